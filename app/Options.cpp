@@ -1,0 +1,46 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// CLI11's messages end in a newline or span lines; the program reports one line.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+ParseResult parseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"bikestunt: a 3D bicycle stunt-racing game", "bikestunt"};
+    cli.set_version_flag("--version", std::string("bikestunt ") + BIKESTUNT_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window or sound card (rendering only for screenshots)");
+    cli.add_option("--seed", o.seed, "Seed the random numbers, for reproducible runs")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", o.fixedDt, "Advance every frame by exactly SECONDS (reproducible runs)")
+        ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frame time")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)");
+    cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")->check(CLI::Range(0, 6));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        cli.exit(e);
+        return ParseResult::Exit;
+    } catch (const CLI::CallForVersion& e) {
+        cli.exit(e);
+        return ParseResult::Exit;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", oneLine(e.what()).c_str());
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+# Helpers that give every module of ours the same flags and layout.
+set(BIKESTUNT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(BIKESTUNT_WERROR)
+  list(APPEND BIKESTUNT_WARNINGS -Werror)
+endif()
+
+function(bikestunt_flags target)
+  target_compile_options(${target} PRIVATE ${BIKESTUNT_WARNINGS})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+# bikestunt_module(<target> <dir> [DEPS ...] [PRIVATE_DEPS ...])
+# A static library made of every .cpp in <dir>; headers are included from the repository root,
+# e.g. "engine/core/GameObject.h".
+function(bikestunt_module target dir)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  bikestunt_flags(${target})
+endfunction()
+
+# bikestunt_test(<name> <dir> DEPS ...): one GoogleTest executable per test folder.
+function(bikestunt_test name dir)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    BIKESTUNT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BIKESTUNT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  bikestunt_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# bikestunt_bench(<name> <source> DEPS ...)
+function(bikestunt_bench name)
+  cmake_parse_arguments(B "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE BIKESTUNT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  bikestunt_flags(${name})
+endfunction()
