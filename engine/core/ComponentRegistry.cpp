@@ -42,7 +42,9 @@ void ComponentRegistry::dispatch(F&& call) {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+        // enableCalled_ is "enabled, active in the hierarchy and not destroyed" kept up to date by
+        // the activation calls, so the check touches the component alone.
+        if (c && c->started_ && c->enableCalled_) call(*c);
     }
 }
 

@@ -64,7 +64,7 @@ void Engine::queueDestroy(Component& component) { componentDestroyQueue_.push_ba
 void Engine::destroyPending() {
     const double now = time_.timeAsDouble();
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
-        if (d.due > now + 1e-9) return false;
+        if (d.due > now + 1e-6) return false;
         destroyQueue_.push_back(d.object);
         return true;
     });

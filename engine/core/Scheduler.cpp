@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// Waits are given as floats: a microsecond of slack keeps 0.1 s from resuming a frame late.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
 Scheduler::~Scheduler() {
     for (auto& [id, e] : entries_)
         for (auto h : e.stack) h.destroy();
@@ -99,8 +104,8 @@ void Scheduler::stopAll(Component& owner) {
 bool Scheduler::ready(const Entry& e) const {
     const auto& p = e.stack.back().promise();
     switch (p.wait) {
-        case WaitKind::GameSeconds: return time_.timeAsDouble() >= p.waitUntil - 1e-9;
-        case WaitKind::RealSeconds: return time_.realtimeSinceStartup() >= p.waitUntil - 1e-9;
+        case WaitKind::GameSeconds: return time_.timeAsDouble() >= p.waitUntil - kSlack;
+        case WaitKind::RealSeconds: return time_.realtimeSinceStartup() >= p.waitUntil - kSlack;
         case WaitKind::FixedStep: return time_.fixedStepCount() > p.waitFrame;
         default: return time_.frameCount() > p.waitFrame;
     }
@@ -133,7 +138,7 @@ void Scheduler::resumeFrame() {
     // Scheduled calls: index loop, a call may schedule more.
     const double now = time_.timeAsDouble();
     for (size_t i = 0; i < calls_.size(); ++i) {
-        if (calls_[i].cancelled || calls_[i].due > now + 1e-9) continue;
+        if (calls_[i].cancelled || calls_[i].due > now + kSlack) continue;
         if (!Object::resolve(calls_[i].ownerId)) {
             calls_[i].cancelled = true;
             continue;

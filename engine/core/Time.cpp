@@ -1,10 +1,19 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 namespace engine {
 
-void Time::setFixedDeltaTime(float seconds) { fixedDeltaTime_ = std::max(1e-4, double(seconds)); }
+void Time::setFixedDeltaTime(float seconds) {
+    // Take the decimal the caller meant (0.02f becomes 0.02, not 0.0199999995), so a step
+    // length that divides the frame length does not drift against it.
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text - 1, seconds).ptr;
+    *end = 0;
+    fixedDeltaTime_ = std::max(1e-4, std::strtod(text, nullptr));
+}
 
 void Time::setTimeScale(float scale) { timeScale_ = std::max(0.0, double(scale)); }
 
@@ -22,7 +31,7 @@ void Time::beginFrame(double realDelta) {
 bool Time::nextFixedStep() {
     // The fixed clock trails the game clock; a step is due while it is a whole step behind.
     // The small tolerance keeps a frame of exactly one step length from missing its step.
-    if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-9) {
+    if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-7) {
         inFixedStep_ = false;
         return false;
     }

@@ -1,0 +1,51 @@
+// Frame-loop dispatch and routine start-up costs.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+struct Busy : Component {
+    float value = 0;
+    void fixedUpdate() override { value += 1; }
+    void update() override { value *= 0.5f; }
+    void lateUpdate() override { value -= 0.25f; }
+};
+
+// 1,000 objects with 3 components each; one frame of one fixed step.
+void BM_FrameDispatch(benchmark::State& state) {
+    Engine e;
+    e.time().setFixedDeltaTime(0.02f);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& g = GameObject::create("object");
+        for (int c = 0; c < 3; ++c) g.addComponent<Busy>();
+    }
+    e.runFrame(0.02);
+    for (auto _ : state) e.runFrame(0.02);
+    state.counters["components"] = double(e.components().size());
+}
+BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+struct Starter : Component {
+    Routine waitAFrame() { co_await NextFrame{}; }
+};
+
+// Starts 10,000 routines that each wait one frame and end, and runs the frame that ends them.
+void BM_TenThousandRoutines(benchmark::State& state) {
+    Engine e;
+    auto& starter = GameObject::create("starter").addComponent<Starter>();
+    e.runFrame(0.02);
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) starter.startRoutine(starter.waitAFrame());
+        e.runFrame(0.02);
+    }
+    if (e.scheduler().runningRoutines() != 0) state.SkipWithError("routines did not end");
+}
+BENCHMARK(BM_TenThousandRoutines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
