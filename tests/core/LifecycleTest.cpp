@@ -18,6 +18,8 @@ struct LifecycleCase {
     Log expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
 class Lifecycle : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(Lifecycle, CallsArriveInOrder) {
