@@ -1,0 +1,24 @@
+#pragma once
+// The app-open step of the first scene: shows an advert if one is ready within 2 seconds, then
+// loads the menu (scene 1): at once after the advert, else after those 2 seconds of real time.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class AppOpenAdController : public engine::Component {
+  public:
+    static inline engine::Ref<AppOpenAdController> instance;
+    static constexpr float waitSeconds = 2;
+    static constexpr int menuScene = 1;
+
+    void awake() override;
+    void start() override;
+    void onDisable() override;
+
+  private:
+    engine::Routine Run();
+    bool showing_ = false;
+};
+
+}  // namespace game

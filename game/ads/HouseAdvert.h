@@ -1,0 +1,31 @@
+#pragma once
+// The advert on screen, if any. No advert network exists in this build: adverts are the game's own
+// full-screen panels (and a banner strip) promoting its content. While one is up the game is paused
+// (time scale 0, sound paused); the panel shows `kind()` and the countdown `secondsLeft()`.
+#include <functional>
+
+namespace game {
+
+enum class AdKind { None, Rewarded, Interstitial, AppOpen };
+
+class HouseAdvert {
+  public:
+    static bool isShowing() { return kind_ != AdKind::None; }
+    static AdKind kind() { return kind_; }
+    // Seconds until the advert closes by itself (real time).
+    static float secondsLeft();
+
+    // Pauses the game and puts the advert up for `seconds`.
+    static void begin(AdKind kind, float seconds);
+    // Takes the advert down and resumes the game (time scale 1, sound on).
+    static void end();
+
+    // Pauses (true) or resumes (false) the game's sound; the audio module connects here.
+    static inline std::function<void(bool paused)> audioPause;
+
+  private:
+    static inline AdKind kind_ = AdKind::None;
+    static inline double endsAt_ = 0;
+};
+
+}  // namespace game
