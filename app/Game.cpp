@@ -8,6 +8,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/ads/AdSettings.h"
+#include "game/state/GameData.h"
 
 namespace app {
 
@@ -19,8 +23,28 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+int Game::openSave() {
+    const auto folder = engine::DataFolder::resolve(options_.dataDir);
+    engine::DataFolder::setCurrent(folder);
+    const auto opened = engine::PreferencesStore::open(folder);
+    if (opened.status == engine::PrefsOpenStatus::InUse) {
+        std::fprintf(stderr, "bikestunt: %s\n", opened.message.c_str());
+        return 1;
+    }
+    game::AdSettings::loadFile(folder / game::AdSettings::fileName);
+    if (!options_.ads.empty()) {
+        if (const std::string problem = game::AdSettings::applyOverride(options_.ads); !problem.empty()) {
+            std::fprintf(stderr, "bikestunt: %s\n", problem.c_str());
+            return 2;
+        }
+    }
+    game::GameData::EnsureFirstUse();
+    return 0;
+}
+
 int Game::run() {
     engine::Engine engine;
+    if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
     for (int i = 0; i < 7; ++i) engine.scenes().registerScene(i, kSceneNames[i], [](engine::Scene&) {});
     engine.scenes().loadScene(options_.scene);
@@ -49,6 +73,7 @@ int Game::run() {
         ++frame;
     }
     engine.shutdown();
+    engine::PreferencesStore::close();
     std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed, options_.headless ? " headless" : "");
     return 0;
 }

@@ -11,6 +11,9 @@ public:
     int run();
 
 private:
+    // Opens the save in the data folder; a non-zero result is the exit status.
+    int openSave();
+
     Options options_;
 };
 

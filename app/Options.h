@@ -14,6 +14,8 @@ struct Options {
     std::optional<double> seconds;
     std::string dataDir;
     int scene = 0;
+    bool printSave = false;
+    std::string ads;
 };
 
 enum class ParseResult { Run, Exit, Error };
