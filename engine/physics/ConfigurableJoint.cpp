@@ -1,0 +1,365 @@
+#include "engine/physics/ConfigurableJoint.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+constexpr float kHugeForce = 1e10f;
+
+float radians(float degrees) { return degrees * float(M_PI) / 180.0f; }
+
+// The joint frame's rotation from its primary and secondary axes (any lengths, any angle).
+Quat frameRotation(const Vec3& primary, const Vec3& secondary) {
+    Vec3 x = glm::length(primary) > 1e-6f ? glm::normalize(primary) : Vec3(1, 0, 0);
+    Vec3 z = glm::cross(x, secondary);
+    if (glm::length(z) < 1e-6f) z = glm::cross(x, std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
+    z = glm::normalize(z);
+    const Vec3 y = glm::cross(z, x);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+
+btTransform comInverse(const Rigidbody* body, const Vec3& com, const Quat& comRot) {
+    if (!body) return btTransform::getIdentity();
+    return btTransform(bt(comRot), bt(com)).inverse();
+}
+
+}  // namespace
+
+ConfigurableJoint::ConfigurableJoint() = default;
+
+ConfigurableJoint::~ConfigurableJoint() {
+    if (world_) world_->removeJoint(*this);
+}
+
+void ConfigurableJoint::awake() {}
+
+void ConfigurableJoint::onEnable() {
+    world_ = &Engine::current().service<PhysicsWorld>();
+    world_->addJoint(*this);
+}
+
+void ConfigurableJoint::onDisable() {
+    if (world_) world_->removeJoint(*this);
+    world_ = nullptr;
+}
+
+Rigidbody* ConfigurableJoint::ownBody() const {
+    Rigidbody* rb = getComponent<Rigidbody>();
+    return rb && rb->isSimulated() ? rb : nullptr;
+}
+
+void ConfigurableJoint::settingsChanged() {
+    settingsDirty_ = true;
+    if (world_) world_->markDirty();
+}
+
+Rigidbody* ConfigurableJoint::liveConnectedBody() const {
+    Rigidbody* c = connectedBody_.get();
+    return c && c->isSimulated() ? c : nullptr;
+}
+
+void ConfigurableJoint::framesChanged() {
+    captureFrames(liveConnectedBody());
+    framesDirty_ = true;
+    if (world_) world_->markDirty();
+}
+
+void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
+    connectedBody_ = body;
+    framesChanged();
+}
+
+void ConfigurableJoint::setAnchor(const Vec3& local) {
+    anchor_ = local;
+    framesChanged();
+}
+
+void ConfigurableJoint::setConnectedAnchor(const Vec3& local) {
+    connectedAnchor_ = local;
+    framesChanged();
+}
+
+void ConfigurableJoint::setAutoConfigureConnectedAnchor(bool on) {
+    autoConnectedAnchor_ = on;
+    framesChanged();
+}
+
+void ConfigurableJoint::setAxis(const Vec3& axis) {
+    axis_ = axis;
+    framesChanged();
+}
+
+void ConfigurableJoint::setSecondaryAxis(const Vec3& axis) {
+    secondaryAxis_ = axis;
+    framesChanged();
+}
+
+void ConfigurableJoint::setConfiguredInWorldSpace(bool on) {
+    worldSpace_ = on;
+    framesChanged();
+}
+
+void ConfigurableJoint::setSwapBodies(bool on) {
+    if (on == swapBodies_) return;
+    swapBodies_ = on;
+    rebuild_ = true;
+    if (world_) world_->markDirty();
+}
+
+void ConfigurableJoint::setEnableCollision(bool on) {
+    if (on == enableCollision_) return;
+    enableCollision_ = on;
+    rebuild_ = true;
+    if (world_) world_->markDirty();
+}
+
+void ConfigurableJoint::setMotion(int axis, ConfigurableJointMotion m) {
+    motion_[axis] = m;
+    settingsChanged();
+}
+
+void ConfigurableJoint::setDrive(int axis, const JointDrive& d) {
+    drive_[axis] = d;
+    settingsChanged();
+}
+
+void ConfigurableJoint::setLinearLimit(const SoftJointLimit& limit) {
+    linearLimit_ = limit;
+    settingsChanged();
+}
+void ConfigurableJoint::setLinearLimitSpring(const SoftJointLimitSpring& spring) {
+    linearLimitSpring_ = spring;
+    settingsChanged();
+}
+void ConfigurableJoint::setLowAngularXLimit(const SoftJointLimit& limit) {
+    lowAngularX_ = limit;
+    settingsChanged();
+}
+void ConfigurableJoint::setHighAngularXLimit(const SoftJointLimit& limit) {
+    highAngularX_ = limit;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularYLimit(const SoftJointLimit& limit) {
+    angularY_ = limit;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularZLimit(const SoftJointLimit& limit) {
+    angularZ_ = limit;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularXLimitSpring(const SoftJointLimitSpring& spring) {
+    angularXSpring_ = spring;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularYZLimitSpring(const SoftJointLimitSpring& spring) {
+    angularYZSpring_ = spring;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularXDrive(const JointDrive& d) {
+    angularXDrive_ = d;
+    settingsChanged();
+}
+void ConfigurableJoint::setAngularYZDrive(const JointDrive& d) {
+    angularYZDrive_ = d;
+    settingsChanged();
+}
+void ConfigurableJoint::setSlerpDrive(const JointDrive& d) {
+    slerpDrive_ = d;
+    settingsChanged();
+}
+void ConfigurableJoint::setRotationDriveMode(RotationDriveMode mode) {
+    rotationDriveMode_ = mode;
+    settingsChanged();
+}
+void ConfigurableJoint::setTargetPosition(const Vec3& p) {
+    targetPosition_ = p;
+    settingsChanged();
+}
+void ConfigurableJoint::setTargetVelocity(const Vec3& v) {
+    targetVelocity_ = v;
+    settingsChanged();
+}
+void ConfigurableJoint::setTargetRotation(const Quat& q) {
+    targetRotation_ = q;
+    settingsChanged();
+}
+void ConfigurableJoint::setTargetAngularVelocity(const Vec3& w) {
+    targetAngularVelocity_ = w;
+    settingsChanged();
+}
+
+Vec3 ConfigurableJoint::worldAnchor() const { return transform().transformPoint(anchor_); }
+
+Vec3 ConfigurableJoint::worldConnectedAnchor() const {
+    if (Rigidbody* c = connectedBody_.get()) return c->transform().transformPoint(connectedAnchor_);
+    return connectedAnchor_;
+}
+
+void ConfigurableJoint::captureFrames(Rigidbody* against) {
+    const Transform& t = transform();
+    const Quat rot = t.rotation();
+    const Quat invRot = glm::inverse(rot);
+    const Vec3 primary = worldSpace_ ? invRot * axis_ : axis_;
+    const Vec3 secondary = worldSpace_ ? invRot * secondaryAxis_ : secondaryAxis_;
+    ownFrameRot_ = frameRotation(primary, secondary);
+    const Vec3 anchorWorld = t.transformPoint(anchor_);
+    ownFramePos_ = invRot * (anchorWorld - t.position());
+    const Quat frameWorld = rot * ownFrameRot_;
+    capturedWith_ = against;
+    if (Rigidbody* c = against) {
+        const Transform& ct = c->transform();
+        const Quat invConn = glm::inverse(ct.rotation());
+        if (autoConnectedAnchor_) connectedAnchor_ = ct.inverseTransformPoint(anchorWorld);
+        connFramePos_ = invConn * (ct.transformPoint(connectedAnchor_) - ct.position());
+        connFrameRot_ = invConn * frameWorld;
+    } else {
+        if (autoConnectedAnchor_) connectedAnchor_ = anchorWorld;
+        connFramePos_ = connectedAnchor_;
+        connFrameRot_ = frameWorld;
+    }
+    framesCaptured_ = true;
+}
+
+void ConfigurableJoint::applyFrames() {
+    framesDirty_ = false;
+    if (!constraint_ || !builtOwn_) return;
+    const btTransform own = comInverse(builtOwn_, builtOwn_->comPosition_, builtOwn_->comRotation_) *
+                            btTransform(bt(ownFrameRot_), bt(ownFramePos_));
+    btTransform connected(bt(connFrameRot_), bt(connFramePos_));
+    if (builtConnected_) connected = comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) * connected;
+    if (swapBodies_) constraint_->setFrames(own, connected);
+    else constraint_->setFrames(connected, own);
+}
+
+namespace {
+
+void applyDrive(btGeneric6DofSpring2Constraint& c, int index, const JointDrive& d, float target, float targetVelocity) {
+    const bool active = d.maximumForce > 0 && (d.positionSpring > 0 || d.positionDamper > 0);
+    c.enableSpring(index, active);
+    if (active) {
+        c.setStiffness(index, d.positionSpring);
+        c.setDamping(index, d.positionDamper);
+        c.setEquilibriumPoint(index, target);
+    }
+    const bool motor = active && d.positionDamper > 0 && targetVelocity != 0;
+    c.enableMotor(index, motor);
+    if (motor) {
+        c.setTargetVelocity(index, targetVelocity);
+        c.setMaxMotorForce(index, std::min(d.maximumForce, kHugeForce));
+    }
+}
+
+// A soft limit as the constraint's stop error reduction and mixing for a spring and damper.
+void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJointLimitSpring& s, float bounce) {
+    c.setBounce(index, std::clamp(bounce, 0.0f, 1.0f));
+    if (s.spring <= 0) {
+        // A hard stop: Bullet lets a body close in on a limit only at this fraction of the gap per step.
+        c.setParam(BT_CONSTRAINT_STOP_ERP, 1.0f, index);
+        c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, index);
+        return;
+    }
+    const float h = Engine::exists() ? Engine::current().time().fixedDeltaTime() : 0.02f;
+    const float denom = h * s.spring + s.damper;
+    c.setParam(BT_CONSTRAINT_STOP_ERP, h * s.spring / denom, index);
+    c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denom, index);
+}
+
+}  // namespace
+
+void ConfigurableJoint::applySettings() {
+    settingsDirty_ = false;
+    if (!constraint_) return;
+    btGeneric6DofSpring2Constraint& c = *constraint_;
+    for (int i = 0; i < 3; ++i) {
+        const float l = std::abs(linearLimit_.limit);
+        switch (motion_[i]) {
+            case ConfigurableJointMotion::Locked: c.setLimit(i, 0, 0); break;
+            case ConfigurableJointMotion::Limited: c.setLimit(i, -l, l); break;
+            case ConfigurableJointMotion::Free: c.setLimit(i, 1, -1); break;
+        }
+        applyLimitSpring(c, i, linearLimitSpring_, linearLimit_.bounciness);
+        applyDrive(c, i, drive_[i], targetPosition_[i], targetVelocity_[i]);
+    }
+    // Bullet's middle Euler angle cannot pass a right angle.
+    const float yMax = float(M_PI) * 0.5f - 0.01f;
+    const float lo[3] = {radians(lowAngularX_.limit), -std::min(radians(std::abs(angularY_.limit)), yMax),
+                         -radians(std::abs(angularZ_.limit))};
+    const float hi[3] = {radians(highAngularX_.limit), std::min(radians(std::abs(angularY_.limit)), yMax),
+                         radians(std::abs(angularZ_.limit))};
+    const Quat target = swapBodies_ ? glm::inverse(targetRotation_) : targetRotation_;
+    btVector3 targetAngles;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(bt(glm::normalize(target))), targetAngles);
+    const bool slerp = rotationDriveMode_ == RotationDriveMode::Slerp;
+    for (int i = 0; i < 3; ++i) {
+        switch (motion_[3 + i]) {
+            case ConfigurableJointMotion::Locked: c.setLimit(3 + i, 0, 0); break;
+            case ConfigurableJointMotion::Limited: c.setLimit(3 + i, std::min(lo[i], hi[i]), std::max(lo[i], hi[i])); break;
+            case ConfigurableJointMotion::Free: c.setLimit(3 + i, 1, -1); break;
+        }
+        const float bounce = i == 0 ? lowAngularX_.bounciness : (i == 1 ? angularY_.bounciness : angularZ_.bounciness);
+        applyLimitSpring(c, 3 + i, i == 0 ? angularXSpring_ : angularYZSpring_, bounce);
+        const JointDrive& d = slerp ? slerpDrive_ : (i == 0 ? angularXDrive_ : angularYZDrive_);
+        applyDrive(c, 3 + i, d, targetAngles[i], targetAngularVelocity_[i]);
+    }
+    int iterations = 0;
+    for (const Rigidbody* b : {builtOwn_, builtConnected_})
+        if (b) iterations = std::max(iterations, b->solverIterations());
+    // Only ever more than the world's own count: an override also caps the constraint's iterations.
+    c.setOverrideNumSolverIterations(iterations > 10 ? iterations : -1);
+}
+
+void ConfigurableJoint::project() {
+    if (projectionMode_ != JointProjectionMode::PositionAndRotation || !builtOwn_ || !constraint_) return;
+    btRigidBody& body = *builtOwn_->body_;
+    if (builtOwn_->isKinematic()) return;
+    const btTransform ownLocal = comInverse(builtOwn_, builtOwn_->comPosition_, builtOwn_->comRotation_) *
+                                 btTransform(bt(ownFrameRot_), bt(ownFramePos_));
+    btTransform connWorld(bt(connFrameRot_), bt(connFramePos_));
+    if (builtConnected_)
+        connWorld = builtConnected_->body_->getWorldTransform() *
+                    comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) * connWorld;
+    btTransform pose = body.getWorldTransform();
+    bool moved = false;
+    const bool angularLocked = motion_[3] == ConfigurableJointMotion::Locked && motion_[4] == ConfigurableJointMotion::Locked &&
+                               motion_[5] == ConfigurableJointMotion::Locked;
+    if (angularLocked) {
+        const Quat want = toQuat(connWorld.getRotation());
+        const Quat have = toQuat((pose * ownLocal).getRotation());
+        const float angle = rotation::angle(have, want);
+        if (angle > projectionAngle_ && angle > 0) {
+            const Quat fixedFrame = rotation::slerp(want, have, projectionAngle_ / angle);
+            pose.setRotation(bt(fixedFrame) * ownLocal.getRotation().inverse());
+            moved = true;
+        }
+    }
+    const bool linearLocked = motion_[0] == ConfigurableJointMotion::Locked && motion_[1] == ConfigurableJointMotion::Locked &&
+                              motion_[2] == ConfigurableJointMotion::Locked;
+    if (linearLocked) {
+        const Vec3 error = toVec(connWorld.getOrigin() - (pose * ownLocal).getOrigin());
+        const float d = glm::length(error);
+        if (d > projectionDistance_) {
+            pose.setOrigin(pose.getOrigin() + bt(error * (1.0f - projectionDistance_ / d)));
+            moved = true;
+        }
+    }
+    if (!moved) return;
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+}
+
+}  // namespace engine

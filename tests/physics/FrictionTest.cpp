@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+using namespace engine;
+using test::steps;
+
+namespace {
+
+struct SlideCase {
+    float friction;
+    float speed;
+};
+
+class SlidingBox : public ::testing::TestWithParam<SlideCase> {};
+
+// v² / (2 μ g): where a box sliding on the flat stops for its dynamic friction.
+TEST_P(SlidingBox, StopsWithinTheDistanceItsFrictionGives) {
+    const SlideCase c = GetParam();
+    Engine e;
+    GameObject& floor = test::ground();
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->dynamicFriction = c.friction;
+    surface->staticFriction = c.friction;
+    surface->frictionCombine = PhysicMaterialCombine::Minimum;
+    floor.getComponent<BoxCollider>()->setMaterial(surface);
+    Rigidbody& box = test::dynamicBox("crate", {0, 0.5f, 0}, {1, 1, 1});
+    box.getComponent<BoxCollider>()->setMaterial(surface);
+    box.setAngularDrag(0);
+    steps(e, 10);
+    box.setVelocity({c.speed, 0, 0});
+    steps(e, 400);
+    const float expected = c.speed * c.speed / (2 * c.friction * 9.81f);
+    EXPECT_NEAR(box.transform().position().x, expected, 0.06f * expected + 0.02f);
+    EXPECT_NEAR(box.velocity().x, 0, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SlidingBox, ::testing::Values(SlideCase{0.2f, 4}, SlideCase{0.5f, 6}, SlideCase{0.8f, 3}));
+
+TEST(Friction, StaticFrictionHoldsOnASlopeThatDynamicFrictionCannot) {
+    Engine e;
+    // A 20° slope: tan 20° ≈ 0.36, between the dynamic (0.2) and static (0.6) friction.
+    GameObject& slope = test::staticBox("slope", {0, -0.5f, 0}, {40, 1, 40});
+    slope.transform().setRotation(rotation::euler(0, 0, 20));
+    auto sticky = std::make_shared<PhysicMaterial>();
+    sticky->staticFriction = 0.6f;
+    sticky->dynamicFriction = 0.2f;
+    slope.getComponent<BoxCollider>()->setMaterial(sticky);
+    Rigidbody& box = test::dynamicBox("crate", slope.transform().transformPoint({0, 1.0f, 0}), {1, 1, 1});
+    box.transform().setRotation(slope.transform().rotation());
+    box.getComponent<BoxCollider>()->setMaterial(sticky);
+    steps(e, 100);
+    const Vec3 rest = box.transform().position();
+    steps(e, 100);
+    EXPECT_LT(glm::length(box.transform().position() - rest), 0.01f);
+
+    // Set moving, it keeps sliding on dynamic friction; the material changes while running.
+    box.setVelocity(slope.transform().rotation() * Vec3(-2, 0, 0));
+    steps(e, 50);
+    EXPECT_GT(glm::length(box.velocity()), 2.0f);
+    sticky->dynamicFriction = 0.9f;
+    steps(e, 100);
+    EXPECT_LT(glm::length(box.velocity()), 0.05f);
+}
+
+TEST(Friction, BouncinessSendsABallBackUp) {
+    Engine e;
+    GameObject& floor = test::ground();
+    auto rubber = std::make_shared<PhysicMaterial>();
+    rubber->bounciness = 0.8f;
+    rubber->bounceCombine = PhysicMaterialCombine::Maximum;
+    floor.getComponent<BoxCollider>()->setMaterial(rubber);
+    Rigidbody& ball = test::dynamicSphere("ball", {0, 3, 0});
+    float highest = 0;
+    bool landed = false;
+    for (int i = 0; i < 150; ++i) {
+        steps(e, 1);
+        if (ball.velocity().y > 0) landed = true;
+        if (landed) highest = std::max(highest, ball.transform().position().y);
+    }
+    // 0.8² of the 2.5 m drop, above the radius.
+    EXPECT_NEAR(highest - 0.5f, 2.5f * 0.64f, 0.25f);
+}
+
+}  // namespace

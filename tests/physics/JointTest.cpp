@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+using test::steps;
+
+namespace {
+
+constexpr Vec3 kFramePos{0, 2, 0};
+constexpr Vec3 kWheelPos{0, 2, 1};
+
+// A held frame and a wheel on an axle joint: linear and angular y/z locked, angular x free.
+struct Axle {
+    Rigidbody* frame = nullptr;
+    Rigidbody* wheel = nullptr;
+    ConfigurableJoint* joint = nullptr;
+
+    Axle() {
+        frame = &test::dynamicBox("frame", kFramePos, {0.3f, 0.3f, 1.5f}, 10);
+        frame->setKinematic(true);
+        wheel = &test::dynamicSphere("wheel", kWheelPos, 0.35f, 2);
+        wheel->setAngularDrag(0);
+        wheel->setMaxAngularVelocity(Physics::kInfinity);
+        joint = &wheel->gameObject().addComponent<ConfigurableJoint>();
+        joint->setConnectedBody(frame);
+        joint->setXMotion(ConfigurableJointMotion::Locked);
+        joint->setYMotion(ConfigurableJointMotion::Locked);
+        joint->setZMotion(ConfigurableJointMotion::Locked);
+        joint->setAngularYMotion(ConfigurableJointMotion::Locked);
+        joint->setAngularZMotion(ConfigurableJointMotion::Locked);
+        joint->setAxis({1, 0, 0});
+    }
+    // Yaw of the wheel relative to the frame, degrees in -180..180.
+    float relativeYaw() const {
+        const Vec3 axle = wheel->transform().rotation() * Vec3(1, 0, 0);
+        return glm::degrees(std::atan2(-axle.z, axle.x));
+    }
+};
+
+TEST(ConfigurableJoint, WheelStaysOnAndSpinsFreelyAboutItsAxis) {
+    Engine e;
+    Axle bike;
+    for (int i = 0; i < 100; ++i) {
+        bike.wheel->addTorque({3, 0.5f, -0.5f});
+        bike.wheel->addForce({0, 0, 40});
+        steps(e, 1);
+    }
+    EXPECT_LT(glm::length(bike.wheel->transform().position() - kWheelPos), 0.01f);
+    EXPECT_LT(glm::length(bike.joint->worldAnchor() - bike.joint->worldConnectedAnchor()), 0.01f);
+    const Vec3 w = bike.wheel->angularVelocity();
+    EXPECT_GT(w.x, 20);
+    EXPECT_NEAR(w.y, 0, 0.05f);
+    EXPECT_NEAR(w.z, 0, 0.05f);
+    EXPECT_NEAR(bike.relativeYaw(), 0, 0.5f);
+}
+
+TEST(ConfigurableJoint, AssigningTheAxisAfterTurningTheWheelSteersIt) {
+    Engine e;
+    Axle bike;
+    steps(e, 5);
+    // Turned without re-assigning the axis, the joint pulls the wheel straight again.
+    bike.wheel->transform().setRotation(rotation::euler(0, 30, 0));
+    steps(e, 30);
+    EXPECT_NEAR(bike.relativeYaw(), 0, 1);
+
+    bike.wheel->transform().setRotation(rotation::euler(0, 30, 0));
+    bike.joint->setAxis({1, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        bike.wheel->addRelativeTorque({3, 0, 0});
+        steps(e, 1);
+    }
+    EXPECT_NEAR(bike.relativeYaw(), 30, 1);
+    // It now spins about its turned axle.
+    const Vec3 axle = bike.wheel->transform().rotation() * Vec3(1, 0, 0);
+    const Vec3 w = bike.wheel->angularVelocity();
+    EXPECT_GT(glm::dot(w, axle), 10);
+    EXPECT_LT(glm::length(w - axle * glm::dot(w, axle)), 0.1f);
+    EXPECT_LT(glm::length(bike.wheel->transform().position() - kWheelPos), 0.01f);
+}
+
+TEST(ConfigurableJoint, LimitedSlideWithASpringDriveReturnsToTheTarget) {
+    Engine e;
+    Physics::setGravity(Vec3(0));
+    Rigidbody& frame = test::dynamicBox("frame", {0, 0, 0}, {1, 1, 1}, 10);
+    frame.setKinematic(true);
+    Rigidbody& slider = test::dynamicBox("slider", {0, -1, 0}, {0.5f, 0.5f, 0.5f}, 1);
+    auto& j = slider.gameObject().addComponent<ConfigurableJoint>();
+    j.setConnectedBody(&frame);
+    j.setXMotion(ConfigurableJointMotion::Locked);
+    j.setZMotion(ConfigurableJointMotion::Locked);
+    j.setAngularXMotion(ConfigurableJointMotion::Locked);
+    j.setAngularYMotion(ConfigurableJointMotion::Locked);
+    j.setAngularZMotion(ConfigurableJointMotion::Locked);
+    j.setYMotion(ConfigurableJointMotion::Limited);
+    j.setLinearLimit({0.2f, 0, 0});
+    j.setYDrive({200, 20, std::numeric_limits<float>::infinity()});
+    steps(e, 2);
+    // A shove that would carry it past the limit: held at 0.2 m, then pulled back by the drive.
+    slider.addForce({0, -8, 0}, ForceMode::VelocityChange);
+    float lowest = 0;
+    for (int i = 0; i < 20; ++i) {
+        steps(e, 1);
+        lowest = std::min(lowest, slider.transform().position().y + 1);
+    }
+    EXPECT_NEAR(lowest, -0.2f, 0.03f);
+    steps(e, 200);
+    EXPECT_NEAR(slider.transform().position().y, -1, 0.01f);
+    EXPECT_NEAR(slider.transform().position().x, 0, 1e-3f);
+}
+
+TEST(ConfigurableJoint, SlerpDriveTurnsTheBodyToTheTargetRotation) {
+    Engine e;
+    Physics::setGravity(Vec3(0));
+    Rigidbody& root = test::dynamicBox("root", {0, 0, 0}, {1, 1, 1}, 10);
+    root.setKinematic(true);
+    Rigidbody& limb = test::dynamicBox("limb", {0, -1, 0}, {0.3f, 1, 0.3f}, 1);
+    limb.setAngularDrag(0);
+    auto& j = limb.gameObject().addComponent<ConfigurableJoint>();
+    j.setConnectedBody(&root);
+    j.setAnchor({0, 0.5f, 0});
+    j.setXMotion(ConfigurableJointMotion::Locked);
+    j.setYMotion(ConfigurableJointMotion::Locked);
+    j.setZMotion(ConfigurableJointMotion::Locked);
+    j.setRotationDriveMode(RotationDriveMode::Slerp);
+    j.setSlerpDrive({60, 6, 2000});
+    j.setTargetRotation(rotation::euler(0, 0, 40));
+    j.setProjectionMode(JointProjectionMode::PositionAndRotation);
+    j.setProjectionDistance(0.05f);
+    steps(e, 300);
+    EXPECT_NEAR(rotation::angle(limb.transform().rotation(), rotation::euler(0, 0, 40)), 0, 2);
+    EXPECT_LT(glm::length(j.worldAnchor() - j.worldConnectedAnchor()), 0.05f);
+}
+
+}  // namespace
