@@ -1,0 +1,46 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer() : renderer_(&Engine::current().service<Renderer>()) { init(); }
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+    : renderer_(&Engine::current().service<Renderer>()), mesh_(std::move(mesh)), material_(std::move(material)) {
+    init();
+}
+
+void MeshRenderer::init() {
+    if (!material_) material_ = Material::lit();
+    renderer_->addMeshRenderer(*this);
+}
+
+MeshRenderer::~MeshRenderer() { renderer_->removeMeshRenderer(*this); }
+
+void MeshRenderer::setInstances(std::vector<Mat4> poses) {
+    instances_ = std::move(poses);
+    boundsMesh_ = nullptr;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh_) return {};
+    const Mat4& m = transform().localToWorldMatrix();
+    if (instances_.empty()) return mesh_->bounds().transformed(m);
+    // Instance boxes are cached; they depend only on the mesh and the instance poses.
+    auto* self = const_cast<MeshRenderer*>(this);
+    if (boundsMesh_ != mesh_.get() || instanceBounds_.size() != instances_.size()) {
+        self->instanceBounds_.clear();
+        self->instancesBox_ = Bounds{};
+        for (const Mat4& pose : instances_) {
+            self->instanceBounds_.push_back(mesh_->bounds().transformed(pose));
+            self->instancesBox_.encapsulate(self->instanceBounds_.back());
+        }
+        self->boundsMesh_ = mesh_.get();
+    }
+    return instancesBox_.transformed(m);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Draws a mesh with a material at its object's pose, on the object's layer. With instances it
+// draws the mesh once per instance pose (relative to the object) in one call: repeated props.
+// The renderer tells it whether any camera sees it, and on a change calls onBecameVisible or
+// onBecameInvisible on every component of its object.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Renderer;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer();
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    ~MeshRenderer() override;
+
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+    const std::shared_ptr<Material>& material() const { return material_; }
+    void setMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+    bool castShadows() const { return castShadows_; }
+    void setCastShadows(bool on) { castShadows_ = on; }
+    bool receiveShadows() const { return receiveShadows_; }
+    void setReceiveShadows(bool on) { receiveShadows_ = on; }
+
+    const std::vector<Mat4>& instances() const { return instances_; }
+    void setInstances(std::vector<Mat4> poses);
+    bool instanced() const { return !instances_.empty(); }
+
+    // Seen by at least one camera in the last frame.
+    bool isVisible() const { return visible_; }
+    // World-space box around everything it draws.
+    Bounds worldBounds() const;
+    // The box of each instance, relative to the object (kept in step with the instances).
+    const std::vector<Bounds>& instanceBounds() const { return instanceBounds_; }
+
+private:
+    friend class Renderer;
+    void init();
+
+    Renderer* renderer_;
+    std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Material> material_;
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
+    bool visible_ = false;
+    std::vector<Mat4> instances_;
+    std::vector<Bounds> instanceBounds_;
+    Bounds instancesBox_;
+    const Mesh* boundsMesh_ = nullptr;
+};
+
+}  // namespace engine

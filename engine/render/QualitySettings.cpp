@@ -1,0 +1,33 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+const std::vector<QualityLevel>& QualitySettings::table() {
+    static const std::vector<QualityLevel> levels = {
+        {"Very Low", 1, 0, 512, 0},     {"Low", 0, 0, 1024, 40},       {"Medium", 0, 0, 1024, 60},
+        {"High", 0, 0, 2048, 80},       {"Very High", 0, 2, 2048, 120}, {"Ultra", 0, 4, 4096, 150},
+    };
+    return levels;
+}
+
+QualitySettings::QualitySettings() { setLevel(3); }
+
+void QualitySettings::setLevel(int level) {
+    level_ = std::clamp(level, 0, int(table().size()) - 1);
+    current_ = table()[size_t(level_)];
+}
+
+void QualitySettings::setTextureMipLimit(int levels) { current_.textureMipLimit = std::clamp(levels, 0, 8); }
+
+void QualitySettings::setAntiAliasing(int samples) {
+    // Only the sample counts the hardware offers; anything else rounds down to one of them.
+    current_.antiAliasing = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}
+
+void QualitySettings::setShadowResolution(int texels) { current_.shadowResolution = std::clamp(texels, 64, 8192); }
+
+void QualitySettings::setShadowDistance(float metres) { current_.shadowDistance = std::max(metres, 0.0f); }
+
+}  // namespace engine

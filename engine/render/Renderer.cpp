@@ -1,0 +1,716 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/StatsOverlay.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTextureUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kSourceUnit = 0;
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The box a renderer covers once the world has bent away from a camera at `eye`.
+Bounds bend(const Bounds& b, const Vec3& eye, const Vec4& curvature, float distance) {
+    if (curvature.x == 0 && curvature.y == 0 && curvature.z == 0) return b;
+    const float dx = std::max(std::fabs(b.min.x - eye.x), std::fabs(b.max.x - eye.x));
+    const float dz = std::max(std::fabs(b.min.z - eye.z), std::fabs(b.max.z - eye.z));
+    const float d = std::max(0.0f, std::sqrt(dx * dx + dz * dz) - distance);
+    Bounds out = b;
+    for (int k = 0; k < 3; ++k) {
+        const float drop = curvature[k] * d * d;
+        if (drop > 0) out.min[k] -= drop;
+        else out.max[k] -= drop;
+    }
+    return out;
+}
+
+struct Drawn {
+    MeshRenderer* renderer;
+    float distance;
+};
+
+}  // namespace
+
+// Everything that lives in the OpenGL context.
+struct Renderer::Gpu {
+    static constexpr int kKinds = 3;
+    ShaderProgram world[kKinds];
+    ShaderProgram depth, sky, particle;
+    // The camera's uniforms go to a world program only when it is first used for that camera.
+    uint64_t cameraStamp = 0;
+    uint64_t worldStamp[kKinds] = {0, 0, 0};
+    DirectionalLight* light = nullptr;
+    Camera* camera = nullptr;
+    std::map<std::string, std::unique_ptr<ShaderProgram>> effects;
+    OffscreenTarget scene, resolveA, resolveB;
+    ShadowMap shadow;
+    std::unique_ptr<StatsOverlay> statsOverlay;
+    GLuint emptyVao = 0;
+    GLuint sceneFramebuffer = 0;  // where the cameras draw: the multisampled target or the surface
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    Mesh particleMesh;
+    int maxSamples = 0;
+    // Per-camera state of the frame being drawn.
+    Mat4 view{1}, projection{1}, lightViewProj{1};
+    Vec3 eye{0};
+    bool shadowsOn = false;
+    std::vector<Mat4> instanceScratch;
+    std::vector<Drawn> drawList;
+
+    ~Gpu() {
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteBuffers(1, &instanceBuffer);
+    }
+};
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+    hook_ = engine_.loop().addHook(FramePhase::Render, [this] { renderPhase(); });
+}
+
+Renderer::~Renderer() {
+    engine_.loop().removeHook(hook_);
+    closeSurface();
+}
+
+// ---- surfaces ----
+
+std::string Renderer::openWindow(const std::string& title, int width, int height, bool vsync) {
+    closeSurface();
+    std::string error;
+    auto window = Window::open(title, width, height, vsync, error);
+    if (!window) return error;
+    window->setStatsToggle([this] { toggleStats(); });
+    surface_ = std::move(window);
+    return startGpu();
+}
+
+std::string Renderer::openHeadless(int width, int height) {
+    closeSurface();
+    std::string error;
+    auto context = HeadlessContext::create(width, height, error);
+    if (!context) return error;
+    surface_ = std::move(context);
+    Screen::setSize(surface_->width(), surface_->height());
+    return startGpu();
+}
+
+void Renderer::closeSurface() {
+    if (!surface_) return;
+    surface_->makeCurrent();
+    gpu_.reset();
+    surface_.reset();
+}
+
+Window* Renderer::window() const { return surface_ && surface_->windowed() ? static_cast<Window*>(surface_.get()) : nullptr; }
+
+std::string Renderer::startGpu() {
+    gpu_ = std::make_unique<Gpu>();
+    Gpu& g = *gpu_;
+    std::string error;
+    for (int kind = 0; kind < Gpu::kKinds && error.empty(); ++kind)
+        error = g.world[kind].build(ShaderSources::worldVertex(), ShaderSources::worldFragment(kind));
+    if (error.empty()) error = g.depth.build(ShaderSources::worldVertex(), ShaderSources::depthFragment());
+    if (error.empty()) error = g.sky.build(ShaderSources::skyVertex(), ShaderSources::skyFragment());
+    if (error.empty()) error = g.particle.build(ShaderSources::particleVertex(), ShaderSources::particleFragment());
+    if (!error.empty()) {
+        closeSurface();
+        return "the renderer's shaders do not build: " + error;
+    }
+    glGenVertexArrays(1, &g.emptyVao);
+    glGenBuffers(1, &g.instanceBuffer);
+    glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+    g.statsOverlay = std::make_unique<StatsOverlay>();
+    Screen::setSize(surface_->width(), surface_->height());
+    return {};
+}
+
+// ---- registration ----
+
+void Renderer::removeCamera(Camera& c) { std::erase(cameras_, &c); }
+void Renderer::removeMeshRenderer(MeshRenderer& r) { std::erase(meshRenderers_, &r); }
+void Renderer::removeLight(DirectionalLight& l) { std::erase(lights_, &l); }
+void Renderer::removeParticleSystem(ParticleSystem& p) { std::erase(particles_, &p); }
+
+int Renderer::addOverlay(std::function<void(int, int)> draw) {
+    overlays_.push_back({nextOverlayId_, std::move(draw)});
+    return nextOverlayId_++;
+}
+
+void Renderer::removeOverlay(int id) {
+    std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+}
+
+DirectionalLight* Renderer::activeLight() const {
+    for (DirectionalLight* l : lights_)
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+std::vector<Camera*> Renderer::camerasByDepth() const {
+    std::vector<Camera*> out;
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+// ---- the frame ----
+
+void Renderer::renderPhase() {
+    updateVisibility();
+    if (!surface_) return;
+    if (surface_->windowed() || renderEveryFrame_ || !pendingScreenshot_.empty()) drawFrame();
+}
+
+void Renderer::updateVisibility() {
+    struct View {
+        Camera* camera;
+        Frustum frustum;
+        Vec3 eye;
+    };
+    std::vector<View> views;
+    for (Camera* c : camerasByDepth())
+        views.push_back({c, Frustum(c->projectionMatrix() * c->viewMatrix()), c->transform().position()});
+    const Vec4 curvature = globals_.getVector("_Curvature");
+    const float distance = globals_.getFloat("_Distance");
+
+    std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
+    for (MeshRenderer* r : meshRenderers_) {
+        bool seen = false;
+        if (r->isActiveAndEnabled() && r->mesh() && r->mesh()->vertexCount()) {
+            const Bounds box = r->worldBounds();
+            const int layer = r->gameObject().layer();
+            for (const View& v : views)
+                if (v.camera->seesLayer(layer) && v.frustum.intersects(bend(box, v.eye, curvature, distance))) {
+                    seen = true;
+                    break;
+                }
+        }
+        if (seen != r->visible_) {
+            r->visible_ = seen;
+            changes.emplace_back(r, seen);
+        }
+    }
+    // Handlers may create or destroy objects: work from handles, not from the live lists.
+    for (auto& [ref, seen] : changes) {
+        MeshRenderer* r = ref.get();
+        if (!r) continue;
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : r->gameObject().components()) targets.emplace_back(c.get());
+        for (Ref<Component>& t : targets) {
+            if (Component* c = t.get()) {
+                if (seen) c->onBecameVisible();
+                else c->onBecameInvisible();
+            }
+        }
+    }
+}
+
+void Renderer::drawFrame() {
+    if (!surface_ || !gpu_) return;
+    const auto started = std::chrono::steady_clock::now();
+    surface_->makeCurrent();
+    Gpu& g = *gpu_;
+    const int width = surface_->width(), height = surface_->height();
+    if (width <= 0 || height <= 0) return;
+    Screen::setSize(width, height);
+    stats_.drawCalls = 0;
+    stats_.triangles = 0;
+    stats_.visibleRenderers = 0;
+
+    const int samples = std::min(quality_.antiAliasing(), g.maxSamples);
+    // Without multisampling the cameras draw straight into the surface: no extra copy.
+    if (samples > 0) {
+        g.scene.ensure(width, height, samples);
+        g.sceneFramebuffer = g.scene.framebuffer();
+    } else {
+        g.scene.release();
+        g.sceneFramebuffer = surface_->framebuffer();
+    }
+    g.resolveA.ensure(width, height, 0);
+
+    const std::vector<Camera*> ordered = camerasByDepth();
+    // Cameras that draw into textures go first, so the others can show their pictures.
+    for (Camera* c : ordered)
+        if (c->targetTexture()) {
+            c->targetTexture()->bindForDrawing();
+            const GLuint fb = GLuint([] { GLint v = 0; glGetIntegerv(GL_FRAMEBUFFER_BINDING, &v); return v; }());
+            drawCamera(*c, fb, 0, 0, c->targetTexture()->width(), c->targetTexture()->height());
+        }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    // A first camera that covers everything and clears it makes the frame's own clear redundant.
+    const Camera* first = nullptr;
+    for (Camera* c : ordered)
+        if (!c->targetTexture()) {
+            first = c;
+            break;
+        }
+    const bool covered = first && first->rect() == Vec4(0, 0, 1, 1) &&
+                         (first->clearFlags() == ClearFlags::SolidColor || first->clearFlags() == ClearFlags::Skybox);
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : ordered) {
+        if (c->targetTexture()) continue;
+        const Vec4 r = c->rect();
+        const int x = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * float(width)));
+        const int y = int(std::lround(std::clamp(r.y, 0.0f, 1.0f) * float(height)));
+        const int w = std::min(int(std::lround(std::max(r.z, 0.0f) * float(width))), width - x);
+        const int h = std::min(int(std::lround(std::max(r.w, 0.0f) * float(height))), height - y);
+        if (w <= 0 || h <= 0) continue;
+        drawCamera(*c, g.sceneFramebuffer, x, y, w, h);
+        drawPostEffects(*c, x, y, w, h);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface_->framebuffer());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        const auto draw = overlays_[i].draw;  // an overlay may remove itself
+        draw(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
+        glViewport(0, 0, width, height);
+    }
+    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (statsVisible_)
+        g.statsOverlay->draw(StatsOverlay::text(stats_, engine_.time().smoothDeltaTime()), width, height);
+    ++stats_.framesDrawn;
+
+    if (!pendingScreenshot_.empty()) {
+        const std::string path = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        if (auto error = readSurface().savePng(path); !error.empty()) Debug::logError(error);
+        else Debug::log("Screenshot written to " + path);
+    }
+    surface_->present();
+}
+
+Image Renderer::readSurface() {
+    const int w = surface_->width(), h = surface_->height();
+    Image image(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface_->framebuffer());
+    if (surface_->windowed()) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<Rgba8> rows(size_t(w) * size_t(h));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; images are top row first.
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&rows[size_t(h - 1 - y) * size_t(w)], w, &image.at(0, y));
+    for (Rgba8& p : image.pixels()) p.a = 255;
+    return image;
+}
+
+Image Renderer::renderToImage() {
+    if (!surface_) return {};
+    const std::string pending = std::move(pendingScreenshot_);
+    pendingScreenshot_.clear();
+    drawFrame();
+    pendingScreenshot_ = pending;
+    return readSurface();
+}
+
+std::string Renderer::captureScreenshot(const std::string& path) {
+    if (!surface_) return "cannot take a screenshot: no window or headless context is open";
+    return renderToImage().savePng(path);
+}
+
+// ---- one camera ----
+
+ShaderProgram& Renderer::useWorld(int kind) {
+    Gpu& g = *gpu_;
+    ShaderProgram& p = g.world[std::clamp(kind, 0, Gpu::kKinds - 1)];
+    p.use();
+    if (g.worldStamp[kind] == g.cameraStamp) return p;
+    g.worldStamp[kind] = g.cameraStamp;
+    Camera& camera = *g.camera;
+    DirectionalLight* light = g.light;
+    const bool shadowsOn = g.shadowsOn;
+    p.set("uView", g.view);
+    p.set("uProjection", g.projection);
+    p.set("uCameraPos", g.eye);
+    p.set("_Curvature", globals_.getVector("_Curvature"));
+    p.set("_Distance", globals_.getFloat("_Distance"));
+    const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
+    const Color lc = light ? light->color() : Color{0, 0, 0, 1};
+    const float li = light ? light->intensity() : 0.0f;
+    p.set("uLightDir", lightDir);
+    p.set("uLightColor", rgb(lc) * li);
+    p.set("uAmbientMode", settings_.ambientMode == AmbientMode::Trilight ? 1 : 0);
+    p.set("uAmbient", rgb(settings_.ambientLight));
+    p.set("uSky", rgb(settings_.ambientSkyColor));
+    p.set("uEquator", rgb(settings_.ambientEquatorColor));
+    p.set("uGround", rgb(settings_.ambientGroundColor));
+    p.set("uFog", settings_.fog ? 1 : 0);
+    p.set("uFogColor", rgb(settings_.fogColor));
+    p.set("uFogStart", settings_.fogStartDistance);
+    p.set("uFogEnd", settings_.fogEndDistance);
+    p.set("uTexture", kTextureUnit);
+    p.set("uShadowMap", kShadowUnit);
+    p.set("uShadows", shadowsOn ? 1 : 0);
+    p.set("uShadowStrength", light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
+    p.set("uShadowTexel", g.shadow.texel());
+    p.set("uShadowBias", g.shadow.bias());
+    p.set("uShadowDistance", std::min(quality_.shadowDistance(), camera.farClipPlane()));
+    p.set("uLightViewProj", g.lightViewProj);
+    g.shadow.bindTexture(kShadowUnit);
+    return p;
+}
+
+void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, int w, int h) {
+    Gpu& g = *gpu_;
+    g.view = camera.viewMatrix();
+    g.projection = camera.projectionMatrix();
+    g.eye = camera.transform().position();
+
+    DirectionalLight* light = activeLight();
+    g.shadowsOn = false;
+    if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
+        drawShadows(camera, *light);
+        g.shadowsOn = true;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    switch (camera.clearFlags()) {
+        case ClearFlags::SolidColor: {
+            const Color b = camera.backgroundColor();
+            glClearColor(b.r, b.g, b.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case ClearFlags::Skybox:
+        case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearFlags::Nothing: break;
+    }
+
+    g.camera = &camera;
+    g.light = light;
+    ++g.cameraStamp;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawRenderers(camera, false);
+    if (camera.clearFlags() == ClearFlags::Skybox) drawSky(camera);
+    drawParticles(camera);
+    drawRenderers(camera, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawSky(Camera& camera) {
+    Gpu& g = *gpu_;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    g.sky.use();
+    g.sky.set("uInverseViewProj", glm::inverse(g.projection * g.view));
+    g.sky.set("uCameraPos", camera.transform().position());
+
+    g.sky.set("uTop", rgb(settings_.skyTopColor));
+    g.sky.set("uHorizon", rgb(settings_.skyHorizonColor));
+    g.sky.set("uBottom", rgb(settings_.skyBottomColor));
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawShadows(Camera& camera, DirectionalLight& light) {
+    Gpu& g = *gpu_;
+    // A sphere around the part of the view that gets shadows.
+    const float reach = std::min(quality_.shadowDistance(), camera.farClipPlane());
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const float halfH = reach * tanHalf, halfW = halfH * camera.aspect();
+    const Transform& t = camera.transform();
+    const float along = std::min(reach, (reach * reach + halfW * halfW + halfH * halfH) / (2 * reach));
+    const Vec3 center = t.position() + t.forward() * (along * 0.5f + camera.nearClipPlane() * 0.5f);
+    const Vec3 farCorner = t.position() + t.forward() * reach + t.right() * halfW + t.up() * halfH;
+    const float radius = std::max(glm::length(farCorner - center), glm::length(t.position() - center)) + 1.0f;
+
+    const Vec3 lightDir = glm::normalize(light.transform().forward());
+    g.shadow.fit(center, radius, lightDir, quality_.shadowResolution());
+    g.lightViewProj = g.shadow.viewProjection();
+    g.shadow.bindForWriting();
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+
+    ShaderProgram& p = g.depth;
+    p.use();
+    p.set("uView", g.shadow.view());
+    p.set("uProjection", g.shadow.projection());
+    p.set("uLightViewProj", Mat4(1));
+    p.set("uCameraPos", g.eye);
+    p.set("_Curvature", globals_.getVector("_Curvature"));
+    p.set("_Distance", globals_.getFloat("_Distance"));
+    const Frustum lightFrustum(g.shadow.viewProjection());
+    for (MeshRenderer* r : meshRenderers_) {
+        if (!r->isActiveAndEnabled() || !r->castShadows() || !r->mesh() || r->material()->transparent) continue;
+        if (!camera.seesLayer(r->gameObject().layer())) continue;
+        if (!lightFrustum.intersects(r->worldBounds())) continue;
+        drawMesh(*r, true, lightFrustum);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
+    Gpu& g = *gpu_;
+    const Frustum frustum(g.projection * g.view);
+    const Vec4 curvature = globals_.getVector("_Curvature");
+    const float distance = globals_.getFloat("_Distance");
+    g.drawList.clear();
+    for (MeshRenderer* r : meshRenderers_) {
+        if (!r->isActiveAndEnabled() || !r->mesh() || !r->mesh()->vertexCount()) continue;
+        if (r->material()->transparent != transparentPass) continue;
+        if (!camera.seesLayer(r->gameObject().layer())) continue;
+        const Bounds box = r->worldBounds();
+        if (!frustum.intersects(bend(box, g.eye, curvature, distance))) continue;
+        g.drawList.push_back({r, glm::length(box.center() - g.eye)});
+    }
+    // Opaque near to far (hidden pixels are skipped early); transparent far to near.
+    std::sort(g.drawList.begin(), g.drawList.end(), [transparentPass](const Drawn& a, const Drawn& b) {
+        return transparentPass ? a.distance > b.distance : a.distance < b.distance;
+    });
+    if (!transparentPass) stats_.visibleRenderers += int(g.drawList.size());
+    if (transparentPass) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    for (const Drawn& d : g.drawList) drawMesh(*d.renderer, false, frustum);
+}
+
+void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum) {
+    Gpu& g = *gpu_;
+    const Mesh& mesh = *r.mesh();
+    const Material& m = *r.material();
+    ShaderProgram& p = depthOnly ? g.depth : useWorld(int(m.kind));
+    const Mat4& model = r.transform().localToWorldMatrix();
+    p.set("uModel", model);
+    if (!depthOnly) {
+        p.set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+        p.set("uColor", m.color);
+        p.set("uProgress", m.getFloat("_Progress", 0));
+        p.set("uEdgeColor", m.edgeColor);
+        p.set("uTextureScale", m.textureScale);
+        p.set("uUseTexture", m.texture ? 1 : 0);
+        p.set("uShadows", g.shadowsOn && r.receiveShadows() ? 1 : 0);
+        if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
+        // A dissolving surface shows its inside through the holes.
+        const bool twoSided = m.kind == MaterialKind::Dissolve;
+        if (twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    }
+    mesh.bind();
+    const GLsizei indexCount = GLsizei(mesh.indices.size());
+    if (!r.instanced()) {
+        p.set("uInstanced", 0);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += mesh.triangleCount();
+        return;
+    }
+    // Only the instances in view go to the GPU.
+    auto& visible = g.instanceScratch;
+    visible.clear();
+    const auto& poses = r.instances();
+    const auto& boxes = r.instanceBounds();
+    for (size_t i = 0; i < poses.size(); ++i)
+        if (i >= boxes.size() || frustum.intersects(boxes[i].transformed(model))) visible.push_back(poses[i]);
+    if (visible.empty()) return;
+    p.set("uInstanced", 1);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    const size_t bytes = visible.size() * sizeof(Mat4);
+    if (bytes > g.instanceCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), visible.data(), GL_STREAM_DRAW);
+        g.instanceCapacity = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), visible.data());
+    }
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(4 + c));
+        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(sizeof(Vec4) * size_t(c)));
+        glVertexAttribDivisor(GLuint(4 + c), 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(visible.size()));
+    for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
+    ++stats_.drawCalls;
+    stats_.triangles += mesh.triangleCount() * visible.size();
+}
+
+void Renderer::drawParticles(Camera& camera) {
+    Gpu& g = *gpu_;
+    const Transform& t = camera.transform();
+    const Vec3 right = t.right(), up = t.up(), eye = t.position();
+    bool first = true;
+    for (ParticleSystem* ps : particles_) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+        if (!camera.seesLayer(ps->gameObject().layer())) continue;
+        const ParticleSettings& s = ps->settings();
+        Mesh& mesh = g.particleMesh;
+        mesh.positions.clear();
+        mesh.colors.clear();
+        mesh.uvs.clear();
+        mesh.indices.clear();
+        mesh.normals.clear();
+        for (const Particle& p : ps->particles()) {
+            const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const float size = s.startSize + (s.endSize - s.startSize) * k;
+            const Color c{s.startColor.r + (s.endColor.r - s.startColor.r) * k, s.startColor.g + (s.endColor.g - s.startColor.g) * k,
+                          s.startColor.b + (s.endColor.b - s.startColor.b) * k, s.startColor.a + (s.endColor.a - s.startColor.a) * k};
+            Vec3 a = right * (size * 0.5f), b = up * (size * 0.5f);
+            Vec3 center = p.position;
+            if (s.stretch > 0 && glm::length(p.velocity) > 1e-3f) {
+                // A streak from where the particle was `stretch` seconds ago to where it is.
+                const Vec3 along = p.velocity * s.stretch;
+                Vec3 side = glm::cross(along, eye - p.position);
+                side = glm::length(side) > 1e-6f ? glm::normalize(side) * (size * 0.5f) : a;
+                a = side;
+                b = along * 0.5f;
+                center = p.position - along * 0.5f;
+            }
+            const uint32_t base = uint32_t(mesh.positions.size());
+            mesh.positions.insert(mesh.positions.end(), {center - a - b, center + a - b, center + a + b, center - a + b});
+            mesh.colors.insert(mesh.colors.end(), {c, c, c, c});
+            mesh.uvs.insert(mesh.uvs.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)});
+            mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        mesh.markChanged();
+        if (first) {
+            ShaderProgram& p = g.particle;
+            p.use();
+            p.set("uView", g.view);
+            p.set("uProjection", g.projection);
+            p.set("uCameraPos", g.eye);
+            p.set("_Curvature", globals_.getVector("_Curvature"));
+            p.set("_Distance", globals_.getFloat("_Distance"));
+            p.set("uFog", settings_.fog ? 1 : 0);
+            p.set("uFogColor", rgb(settings_.fogColor));
+            p.set("uFogStart", settings_.fogStartDistance);
+            p.set("uFogEnd", settings_.fogEndDistance);
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            first = false;
+        }
+        g.particle.set("uAdditive", s.additive ? 1 : 0);
+        if (s.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        mesh.bind();
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += mesh.triangleCount();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
+    std::vector<PostEffect*> effects;
+    for (PostEffect* e : camera.gameObject().getComponents<PostEffect>())
+        if (e->isActiveAndEnabled()) effects.push_back(e);
+    if (effects.empty()) return;
+    Gpu& g = *gpu_;
+    const int width = g.resolveA.width(), height = g.resolveA.height();
+    g.resolveB.ensure(width, height, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveA.framebuffer());
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    OffscreenTarget* source = &g.resolveA;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(g.emptyVao);
+    for (size_t i = 0; i < effects.size(); ++i) {
+        const std::string body = effects[i]->fragmentBody();
+        auto& program = g.effects[body];
+        if (!program) {
+            program = std::make_unique<ShaderProgram>();
+            if (auto error = program->build(ShaderSources::fullscreenVertex(), ShaderSources::postFragment(body)); !error.empty())
+                Debug::logError("Post effect on " + camera.gameObject().name() + " does not build: " + error);
+        }
+        if (!program->valid()) continue;
+        const bool last = i + 1 == effects.size();
+        OffscreenTarget* target = last ? nullptr : (source == &g.resolveA ? &g.resolveB : &g.resolveA);
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : g.sceneFramebuffer);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        program->use();
+        program->set("uSource", kSourceUnit);
+        program->set("uAmount", std::clamp(effects[i]->amount(), 0.0f, 1.0f));
+        glActiveTexture(GL_TEXTURE0 + kSourceUnit);
+        glBindTexture(GL_TEXTURE_2D, source->colorTexture());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        source = target;
+    }
+    // A chain whose last program failed leaves its result in a side target: copy it back.
+    if (source) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.sceneFramebuffer);
+        glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+const char* ShaderSources::worldVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aInstance;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform int uInstanced;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uLightViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 _Curvature;
+uniform float _Distance;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+out vec4 vLight;
+
+// The world bends away from the camera: beyond _Distance on the ground, each vertex moves by
+// _Curvature times the square of the remaining distance.
+vec3 bend(vec3 w) {
+    float d = max(0.0, length(w.xz - uCameraPos.xz) - _Distance);
+    return w - _Curvature.xyz * d * d;
+}
+
+void main() {
+    mat4 model = uInstanced != 0 ? uModel * aInstance : uModel;
+    vec4 world = model * vec4(aPosition, 1.0);
+    world.xyz = bend(world.xyz);
+    vNormal = uInstanced != 0 ? mat3(model) * aNormal : mat3(uNormalMatrix) * aNormal;
+    vWorld = world.xyz;
+    vColor = aColor;
+    vUv = aUv;
+    vec4 view = uView * world;
+    vDepth = view.z;
+    vLight = uLightViewProj * world;
+    gl_Position = uProjection * view;
+}
+)";
+}
+
+std::string ShaderSources::worldFragment(int kind) {
+    // One program per material kind: only the dissolving one discards, so the others keep
+    // early depth rejection.
+    const std::string defines = "#define KIND " + std::to_string(kind) + "\n";
+    return "#version 330 core\n" + defines + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+in vec4 vLight;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform vec2 uTextureScale;
+uniform float uProgress;
+uniform vec4 uEdgeColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform int uAmbientMode;
+uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uEquator;
+uniform vec3 uGround;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;
+uniform float uShadowDistance;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float valueNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
+// 1 lit, 0 in shadow; a 3x3 filter softens the edge and it fades out toward the shadow distance.
+float sunVisibility() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps half a texel apart: a soft edge for the price of four lookups.
+    float z = p.z - uShadowBias;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    float fade = clamp((vDepth - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    return mix(sum * 0.25, 1.0, fade);
+}
+
+void main() {
+    vec4 albedo = uColor * vColor;
+    if (uUseTexture != 0) albedo *= texture(uTexture, vUv * uTextureScale);
+    vec3 emission = vec3(0.0);
+#if KIND == 2
+    float pattern = valueNoise(vWorld * 3.0) * 0.999;
+    if (pattern < uProgress) discard;
+    if (uProgress > 0.0 && pattern < uProgress + 0.06) emission = uEdgeColor.rgb;
+#endif
+    vec3 color;
+#if KIND == 1
+    color = albedo.rgb;
+#else
+    {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 ambient = uAmbient;
+        if (uAmbientMode == 1)
+            ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float sun = ndl > 0.0 ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
+        color = albedo.rgb * (ambient + uLightColor * ndl * sun);
+    }
+#endif
+    color += emission;
+    if (uFog != 0) {
+        float f = uFogEnd > uFogStart ? clamp((uFogEnd - vDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
+                                      : (vDepth < uFogEnd ? 1.0 : 0.0);
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+}
+
+const char* ShaderSources::depthFragment() {
+    return R"(#version 330 core
+in vec4 vColor;
+void main() {}
+)";
+}
+
+const char* ShaderSources::fullscreenVertex() {
+    return R"(#version 330 core
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    vNdc = p * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::skyVertex() {
+    // At the far plane: drawn after the opaque surfaces, it fills only what they left. The view
+    // ray is interpolated from the corners (exact before normalising), so pixels stay cheap.
+    return R"(#version 330 core
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::skyFragment() {
+    return R"(#version 330 core
+in vec3 vRay;
+out vec4 fragColor;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+void main() {
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(min(y, 1.0))) : mix(uHorizon, uBottom, sqrt(min(-y, 1.0)));
+    fragColor = vec4(c, 1.0);
+}
+)";
+}
+
+std::string ShaderSources::postFragment(const std::string& body) {
+    return std::string(R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform float uAmount;
+void main() {
+)") + body + "}\n";
+}
+
+const char* ShaderSources::particleVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uCameraPos;
+uniform vec4 _Curvature;
+uniform float _Distance;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+void main() {
+    vec3 w = aPosition;
+    float d = max(0.0, length(w.xz - uCameraPos.xz) - _Distance);
+    w -= _Curvature.xyz * d * d;
+    vec4 view = uView * vec4(w, 1.0);
+    vDepth = view.z;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uProjection * view;
+}
+)";
+}
+
+const char* ShaderSources::particleFragment() {
+    return R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+out vec4 fragColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uAdditive;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float alpha = vColor.a * (1.0 - smoothstep(0.5, 1.0, r));
+    if (alpha <= 0.002) discard;
+    vec3 c = vColor.rgb;
+    if (uFog != 0) {
+        float f = uFogEnd > uFogStart ? clamp((uFogEnd - vDepth) / (uFogEnd - uFogStart), 0.0, 1.0) : 1.0;
+        if (uAdditive != 0) alpha *= f;
+        else c = mix(uFogColor, c, f);
+    }
+    fragColor = vec4(c, alpha);
+}
+)";
+}
+
+const char* ShaderSources::overlayVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::overlayFragment() {
+    return R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+}
+
+}  // namespace engine

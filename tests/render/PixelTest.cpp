@@ -1,0 +1,262 @@
+// What the renderer draws, checked on small headless frames.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Layers.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GreyscaleEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using engine::AmbientMode;
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Rgba8;
+using engine::Vec3;
+
+using PixelTest = test::RenderFixture;
+
+TEST_F(PixelTest, BoxInFrontOfTheCameraFillsTheCentreWithItsColour) {
+    makeCamera({0, 0, 1, 1});
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1});
+    const auto image = frame();
+    EXPECT_TRUE(test::near(center(image), 255, 0, 0)) << center(image);
+    EXPECT_TRUE(test::near(image.at(2, 2), 0, 0, 255)) << image.at(2, 2);
+}
+
+TEST_F(PixelTest, BoxBehindTheCameraIsNotDrawn) {
+    makeCamera({0, 0, 1, 1});
+    makeBox(Vec3(0, 0, -5), {1, 0, 0, 1});
+    EXPECT_TRUE(test::near(center(frame()), 0, 0, 255));
+}
+
+TEST_F(PixelTest, LinearFogBlendsByViewDepth) {
+    struct Case {
+        float z;
+        Rgba8 expected;
+    };
+    // Fog from 10 to 30 m, colour (0, 255, 0); z is the depth of the box's near face.
+    const Case cases[] = {{5, {255, 0, 0, 255}}, {20, {128, 128, 0, 255}}, {30, {0, 255, 0, 255}}, {900, {0, 255, 0, 255}}};
+    auto& r = renderer();
+    r.settings().fog = true;
+    r.settings().fogColor = {0, 1, 0, 1};
+    r.settings().fogStartDistance = 10;
+    r.settings().fogEndDistance = 30;
+    makeCamera().setClipPlanes(0.3f, 2000);
+    for (const Case& c : cases) {
+        const float size = 1 + c.z * 0.2f;  // large enough to fill the centre far away
+        GameObject& box = makeBox(Vec3(0, 0, c.z + size * 0.5f), {1, 0, 0, 1}, size);
+        const Rgba8 p = center(frame());
+        EXPECT_TRUE(test::near(p, c.expected.r, c.expected.g, c.expected.b, 4)) << "z " << c.z << ": " << p;
+        GameObject::destroy(&box);
+    }
+}
+
+// A lit white quad facing `normal` seen head-on, with no light: it shows the ambient alone.
+Rgba8 ambientOn(PixelTest& t, engine::Renderer& r, const Vec3& normal) {
+    GameObject& camObject = GameObject::create("Cam");
+    auto& cam = camObject.addComponent<engine::Camera>();
+    cam.setClearFlags(engine::ClearFlags::SolidColor);
+    camObject.transform().setPosition(normal * 5.0f);
+    camObject.transform().lookAt(Vec3(0), std::abs(normal.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+    engine::MeshBuilder b;
+    b.box(Vec3(0), Vec3(4));
+    GameObject& g = GameObject::create("Wall");
+    g.addComponent<engine::MeshRenderer>(b.build(), Material::lit({1, 1, 1, 1}));
+    (void)t;
+    engine::Engine::current().runFrame(0.02);
+    const Rgba8 p = test::RenderFixture::center(r.renderToImage());
+    GameObject::destroy(&camObject);
+    GameObject::destroy(&g);
+    engine::Engine::current().runFrame(0.02);
+    return p;
+}
+
+TEST_F(PixelTest, FlatAmbientIsTheSameOnEveryFaceAndTrilightFollowsTheNormal) {
+    auto& s = renderer().settings();
+    s.ambientLight = {0.4f, 0.2f, 0.1f, 1};
+    s.ambientSkyColor = {0, 0, 1, 1};
+    s.ambientEquatorColor = {0, 1, 0, 1};
+    s.ambientGroundColor = {1, 0, 0, 1};
+
+    s.ambientMode = AmbientMode::Flat;
+    for (const Vec3& n : {Vec3(0, 1, 0), Vec3(0, 0, -1), Vec3(0, -1, 0)})
+        EXPECT_TRUE(test::near(ambientOn(*this, renderer(), n), 102, 51, 26)) << n.x << n.y << n.z;
+
+    s.ambientMode = AmbientMode::Trilight;
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, 1, 0)), 0, 0, 255)) << "top: sky";
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, 0, -1)), 0, 255, 0)) << "side: equator";
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, -1, 0)), 255, 0, 0)) << "bottom: ground";
+}
+
+struct ShadowScene {
+    Rgba8 shadowed, lit;
+};
+
+// Sun from 45° above, toward +Z; a block 2 m above a white floor throws its shadow 2 m ahead of it.
+ShadowScene shadowScene(PixelTest& t, engine::Renderer& r) {
+    r.settings().ambientMode = AmbientMode::Flat;
+    r.settings().ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setEulerAngles(Vec3(45, 0, 0));
+    auto& light = sun.addComponent<engine::DirectionalLight>();
+    light.setColor({1, 1, 1, 1});
+    light.setIntensity(0.7f);
+    light.setShadowStrength(1);
+    auto& cam = t.makeCamera();
+    cam.transform().setPosition(Vec3(0, 10, 0));
+    cam.transform().setEulerAngles(Vec3(90, 0, 0));
+    engine::MeshBuilder floor;
+    floor.box(Vec3(0, -0.05f, 0), Vec3(40, 0.1f, 40));
+    GameObject::create("Floor").addComponent<engine::MeshRenderer>(floor.build(), Material::lit({1, 1, 1, 1}));
+    t.makeBox(Vec3(0, 2, 0), {}, 1.2f, Material::lit({1, 1, 1, 1}));
+    const auto image = t.frame();
+    t.keep(image, "shadow");
+    // Image top is +Z: the shadow lies above the block's picture, the lit floor below it.
+    return {image.average(0.48f, 0.32f, 0.52f, 0.38f), image.average(0.48f, 0.7f, 0.52f, 0.76f)};
+}
+
+TEST_F(PixelTest, BlockShadowsTheFloorOnTheFarSideFromTheSun) {
+    const ShadowScene s = shadowScene(*this, renderer());
+    EXPECT_TRUE(test::near(s.lit, 177, 177, 177, 8)) << s.lit;
+    EXPECT_TRUE(test::near(s.shadowed, 51, 51, 51, 8)) << s.shadowed;
+}
+
+TEST_F(PixelTest, ShadowDistanceZeroTurnsShadowsOff) {
+    renderer().quality().setShadowDistance(0);
+    const ShadowScene s = shadowScene(*this, renderer());
+    EXPECT_TRUE(test::near(s.shadowed, s.lit.r, s.lit.g, s.lit.b, 3)) << s.shadowed << " vs " << s.lit;
+}
+
+TEST_F(PixelTest, GreyscaleEffectMakesEveryPixelsChannelsEqual) {
+    auto& cam = makeCamera({0.1f, 0.3f, 0.9f, 1});
+    cam.setClearFlags(engine::ClearFlags::Skybox);
+    makeBox(Vec3(-1.2f, 0, 5), {1, 0, 0, 1});
+    makeBox(Vec3(0, 0, 5), {0, 1, 0, 1});
+    makeBox(Vec3(1.2f, 0, 5), {0, 0, 1, 1});
+    auto equalChannels = [](const engine::Image& image) {
+        for (const Rgba8& p : image.pixels())
+            if (p.r != p.g || p.g != p.b) return false;
+        return true;
+    };
+    EXPECT_FALSE(equalChannels(frame()));
+    auto& grey = cam.gameObject().addComponent<engine::GreyscaleEffect>();
+    const auto image = frame();
+    EXPECT_TRUE(equalChannels(image));
+    EXPECT_TRUE(test::near(center(image), 150, 150, 150, 2)) << "green's luminance: " << center(image);
+    grey.setEnabled(false);
+    EXPECT_FALSE(equalChannels(frame()));
+}
+
+TEST_F(PixelTest, CullingMaskHidesLayersItLeavesOut) {
+    const int water = engine::Layers::nameToLayer("Water");
+    ASSERT_GE(water, 0);
+    struct Case {
+        uint32_t mask;
+        bool seen;
+    };
+    auto& cam = makeCamera();
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1}).setLayer(water);
+    for (const Case c : {Case{~0u, true}, Case{engine::Layers::mask({"Default"}), false},
+                         Case{engine::Layers::mask({"Default", "Water"}), true}, Case{0u, false}}) {
+        cam.setCullingMask(c.mask);
+        const Rgba8 p = center(frame());
+        EXPECT_EQ(test::near(p, 255, 0, 0), c.seen) << "mask " << c.mask << ": " << p;
+    }
+}
+
+TEST_F(PixelTest, CameraWithTheHigherDepthDrawsOnTop) {
+    const int water = engine::Layers::nameToLayer("Water");
+    auto& under = makeCamera({0, 1, 0, 1});
+    under.setCullingMask(engine::Layers::mask({"Default"}));
+    auto& over = makeCamera({0, 0, 0, 1});
+    over.setClearFlags(engine::ClearFlags::Depth);
+    over.setCullingMask(1u << water);
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1}).setLayer(water);
+
+    under.setDepth(0);
+    over.setDepth(1);
+    auto image = frame();
+    EXPECT_TRUE(test::near(center(image), 255, 0, 0)) << "the box of the upper camera shows";
+    EXPECT_TRUE(test::near(image.at(2, 2), 0, 255, 0)) << "around it, the lower camera's picture";
+
+    under.setDepth(2);
+    image = frame();
+    EXPECT_TRUE(test::near(center(image), 0, 255, 0)) << "the solid clear of the now upper camera covers all";
+}
+
+TEST_F(PixelTest, CurvatureLowersDistantVerticesOnly) {
+    auto& cam = makeCamera();
+    cam.setClipPlanes(0.3f, 500);
+    makeBox(Vec3(0, 0, 60), {1, 0, 0, 1}, 12);
+    auto middle = [](const engine::Image& image) { return image.average(0.48f, 0.48f, 0.52f, 0.52f); };
+    auto& globals = renderer().globals();
+    EXPECT_TRUE(test::near(middle(frame()), 255, 0, 0));
+
+    // The near face, 54 m away, drops 0.004 × 54² ≈ 11.7 m: the box leaves the middle and shows lower.
+    globals.setVector("_Curvature", {0, 0.004f, 0, 0});
+    auto image = frame();
+    EXPECT_TRUE(test::near(middle(image), 0, 0, 0)) << middle(image);
+    EXPECT_TRUE(test::near(image.average(0.48f, 0.62f, 0.52f, 0.7f), 255, 0, 0)) << image.average(0.48f, 0.62f, 0.52f, 0.7f);
+
+    // Within "_Distance" of the camera nothing bends.
+    globals.setFloat("_Distance", 70);
+    EXPECT_TRUE(test::near(middle(frame()), 255, 0, 0));
+}
+
+TEST_F(PixelTest, DissolveProgressRemovesTheSurface) {
+    makeCamera({0, 0, 1, 1});
+    auto m = Material::dissolve({1, 0, 0, 1}, {1, 1, 0, 1});
+    m->kind = engine::MaterialKind::Dissolve;
+    makeBox(Vec3(0, 0, 5), {}, 1, m);
+    m->setFloat("_Progress", 0);
+    const Rgba8 whole = center(frame());
+    EXPECT_GT(whole.r, 40);
+    EXPECT_LT(whole.b, 60);
+    m->setFloat("_Progress", 1);
+    EXPECT_TRUE(test::near(center(frame()), 0, 0, 255));
+}
+
+TEST_F(PixelTest, CameraCanDrawIntoATextureThatAMaterialShows) {
+    const int water = engine::Layers::nameToLayer("Water");
+    auto target = std::make_shared<engine::RenderTexture>(32, 32);
+    auto& offscreen = makeCamera({1, 0, 1, 1});
+    offscreen.setTargetTexture(target);
+    offscreen.setCullingMask(engine::Layers::mask({"Default"}));
+    auto& mainCam = makeCamera({0, 0, 0, 1});
+    mainCam.setCullingMask(1u << water);
+    auto screenMaterial = Material::unlit();
+    screenMaterial->texture = target->texture();
+    makeBox(Vec3(0, 0, 5), {}, 1, screenMaterial).setLayer(water);
+    EXPECT_TRUE(test::near(center(frame()), 255, 0, 255)) << center(frame());
+}
+
+TEST_F(PixelTest, TransparentMaterialBlendsOverWhatIsBehind) {
+    makeCamera({0, 0, 1, 1});
+    auto glass = Material::unlit({1, 0, 0, 0.5f});
+    glass->transparent = true;
+    makeBox(Vec3(0, 0, 5), {}, 1, glass);
+    EXPECT_TRUE(test::near(center(frame()), 128, 0, 128, 4)) << center(frame());
+}
+
+TEST_F(PixelTest, InstancesDrawInOneCallAtTheirPoses) {
+    makeCamera();
+    engine::MeshBuilder b;
+    b.box(Vec3(0), Vec3(1));
+    GameObject& g = GameObject::create("Props");
+    auto& r = g.addComponent<engine::MeshRenderer>(b.build(), Material::unlit({1, 1, 0, 1}));
+    std::vector<engine::Mat4> poses;
+    for (int i = -2; i <= 2; ++i) poses.push_back(glm::translate(engine::Mat4(1), Vec3(float(i) * 1.5f, 0, 8)));
+    poses.push_back(glm::translate(engine::Mat4(1), Vec3(0, 0, -8)));  // behind: culled
+    r.setInstances(poses);
+    const auto image = frame();
+    // At 7.5 m the picture is 11.5 m wide: instances every 13% of it, each 8.7% wide.
+    EXPECT_TRUE(test::near(image.average(0.49f, 0.48f, 0.51f, 0.52f), 255, 255, 0)) << "the middle instance";
+    EXPECT_TRUE(test::near(image.average(0.23f, 0.48f, 0.25f, 0.52f), 255, 255, 0)) << "the outer instance";
+    EXPECT_TRUE(test::near(image.average(0.43f, 0.48f, 0.44f, 0.52f), 0, 0, 0)) << "the gap between two";
+    EXPECT_EQ(renderer().stats().triangles, 5u * 12u);
+}
+
+}  // namespace
