@@ -1,0 +1,33 @@
+#pragma once
+// Every sound of the game, synthesized at start-up: the sound effects, the riding and ambience
+// loops and the three music loops, one clip per `SFX` name. The clips are made once per run (in
+// parallel) and shared by every scene's sound player.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "game/settings/SFX.h"
+#include "game/settings/SoundData.h"
+
+namespace game {
+
+class GameSounds {
+public:
+    // Synthesizes one clip now (named after the sound).
+    static std::shared_ptr<engine::AudioClip> make(SFX sound);
+    // Synthesizes every clip now, in `SFX` order; `threads` 0 uses the machine's cores.
+    static std::vector<SoundData> makeAll(unsigned threads = 0);
+    // The clips of this run, made on first use.
+    static const std::vector<SoundData>& library();
+    static std::shared_ptr<engine::AudioClip> clip(SFX sound);
+    // Whether the sound is made to repeat seamlessly.
+    static bool isLoop(SFX sound);
+
+    // Writes every clip as "<name>.wav" into `folder` (made if missing) for listening, with a
+    // summary line per clip in the log. Returns the number of files written, -1 when the folder
+    // cannot be made.
+    static int renderAllSoundsToWav(const std::string& folder);
+};
+
+}  // namespace game
