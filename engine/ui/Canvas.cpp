@@ -1,0 +1,16 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+float Canvas::scaleFactor(int widthPx, int heightPx) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const float logW = std::log2(std::max(1, widthPx) / referenceResolution.x);
+    const float logH = std::log2(std::max(1, heightPx) / referenceResolution.y);
+    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+}  // namespace engine::ui

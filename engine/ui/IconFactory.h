@@ -1,0 +1,20 @@
+#pragma once
+// The game's icons, drawn by code into one sheet (anti-aliased shapes, 128 pixels each). White
+// icons take the image colour as their tint; the coin, gem, star, nitro and flag have their own.
+#include "engine/ui/Sprite.h"
+
+namespace engine::ui {
+
+enum class Icon {
+    Coin, Gem, Star, Lock, Play, Pause, Home, Restart, Settings, Camera, Nitro,
+    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Flag, Count
+};
+
+class IconFactory {
+public:
+    static constexpr int kCellSize = 128;
+    static Sprite sprite(Icon icon);
+    static const std::shared_ptr<Texture>& sheet();
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,88 @@
+#pragma once
+// Plays the game from a scenario script through the scripted input path, frame by frame: it acts
+// at the end of each frame, so what it presses is seen at the start of the next, as a player's
+// finger would be. A failed check or a broken step stops the run with the script's line number
+// and what was found, logs it as an error and asks the program to quit; the end of the script
+// also quits. Commands the interface cannot do alone (stored values, screenshots) are added by
+// the program with addCommand.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Math.h"
+#include "engine/ui/ScenarioScript.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class ScenarioRunner {
+public:
+    // Runs one line's command; returns an empty text on success, else what went wrong.
+    using Handler = std::function<std::string(const std::vector<std::string>& args)>;
+
+    explicit ScenarioRunner(Engine& engine);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    // `name` is one word ("screenshot") or two ("expect stored"). Add before loading.
+    void addCommand(const std::string& name, Handler handler);
+
+    // Parses the script; false (with error() set) when it is malformed. Starts it on success.
+    bool loadText(std::string_view text, const std::string& source);
+    bool loadFile(const std::string& path);
+
+    bool running() const { return started_ && !finished_; }
+    bool finished() const { return finished_; }
+    bool failed() const { return failed_; }
+    // "script.txt:12: expect text CoinText: expected "120", found "100"" and the like.
+    const std::string& error() const { return error_; }
+    // The program's exit status for the run: 0 passed or still running, 1 failed.
+    int exitStatus() const { return failed_ ? 1 : 0; }
+
+    // Runs commands until one has to wait for frames (called at the end of every frame).
+    void step();
+
+    // Finds a widget by name or by path "Parent/Child", inactive ones included.
+    static GameObject* findObject(const std::string& nameOrPath);
+
+private:
+    struct Custom {
+        std::string name;
+        Handler handler;
+    };
+    enum class Wait { None, Frames, Seconds, Swipe };
+
+    // Starts the line's command; returns an error text or "".
+    std::string begin(const ScenarioLine& line);
+    std::string beginSwipe(const ScenarioLine& line);
+    std::string beginClick(const std::string& target, bool press, bool release);
+    std::string expect(const ScenarioLine& line);
+    bool waiting();
+    void fail(const ScenarioLine& line, const std::string& problem);
+    void finish();
+    Vec2 widgetPoint(GameObject& object) const;
+
+    Engine& engine_;
+    HookId hook_;
+    std::vector<Custom> custom_;
+    ScenarioScript script_;
+    size_t next_ = 0;
+    bool started_ = false, finished_ = false, failed_ = false;
+    std::string error_;
+
+    Wait wait_ = Wait::None;
+    long framesLeft_ = 0;
+    double secondsLeft_ = 0;
+    std::vector<std::function<void()>> afterFrames_;  // steps of a click, one per frame
+    Vec2 swipeFrom_{0}, swipeTo_{0};
+    double swipeDuration_ = 0, swipeElapsed_ = 0;
+    Vec2 pressedAt_{0};
+};
+
+}  // namespace engine::ui
