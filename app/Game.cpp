@@ -5,12 +5,17 @@
 #include <string>
 #include <thread>
 
+#include "app/Presentation.h"
+#include "app/ScriptCommands.h"
+#include "app/TestScenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/ads/AdSettings.h"
+#include "engine/ui/ScenarioRunner.h"
+#include "game/settings/GameSounds.h"
 #include "game/state/GameData.h"
 
 namespace app {
@@ -18,10 +23,22 @@ namespace app {
 namespace {
 
 const char* const kSceneNames[] = {"Splash", "Menu", "Game", "Forest", "Snow", "Desert", "Training"};
+// A test scene gets a build index after the game's own.
+constexpr int kSceneTestIndex = 7;
 
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
+
+int Game::renderSounds() {
+    const int written = game::GameSounds::renderAllSoundsToWav(options_.renderSounds);
+    if (written < 0) {
+        std::fprintf(stderr, "bikestunt: cannot write the sounds to %s\n", options_.renderSounds.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "bikestunt: wrote %d sounds to %s\n", written, options_.renderSounds.c_str());
+    return 0;
+}
 
 int Game::openSave() {
     const auto folder = engine::DataFolder::resolve(options_.dataDir);
@@ -42,17 +59,51 @@ int Game::openSave() {
     return 0;
 }
 
+void Game::registerScenes(engine::Engine& engine) {
+    for (int i = 0; i < 7; ++i) engine.scenes().registerScene(i, kSceneNames[i], [](engine::Scene&) {});
+    if (options_.sceneTest.empty()) return;
+    const std::string name = options_.sceneTest;
+    engine.scenes().registerScene(kSceneTestIndex, "SceneTest", [this, name](engine::Scene&) {
+        if (const std::string error = TestScenes::build(name, options_); !error.empty()) engine::Debug::logError(error);
+    });
+}
+
+std::unique_ptr<engine::ui::ScenarioRunner> Game::startScript(engine::Engine& engine) {
+    if (options_.script.empty()) return nullptr;
+    auto runner = std::make_unique<engine::ui::ScenarioRunner>(engine);
+    ScriptCommands::addTo(*runner, engine);
+    if (!runner->loadFile(options_.script)) {
+        std::fprintf(stderr, "bikestunt: %s\n", runner->error().c_str());
+        return nullptr;
+    }
+    return runner;
+}
+
 int Game::run() {
+    if (!options_.renderSounds.empty()) return renderSounds();
+    // Until the menus exist, a player who just starts the game gets something to play.
+    if (!options_.headless && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
-    for (int i = 0; i < 7; ++i) engine.scenes().registerScene(i, kSceneNames[i], [](engine::Scene&) {});
-    engine.scenes().loadScene(options_.scene);
-
-    if (options_.headless)
-        engine::Debug::log("Running headless: no window and no sound");
+    Presentation presentation(engine, options_);
+    if (const std::string error = presentation.open(); !error.empty()) {
+        std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
+        engine.shutdown();
+        engine::PreferencesStore::close();
+        return 1;
+    }
+    registerScenes(engine);
+    engine.scenes().loadScene(options_.sceneTest.empty() ? options_.scene.value_or(0) : kSceneTestIndex);
+    auto script = startScript(engine);
+    if (!options_.script.empty() && !script) {
+        engine.shutdown();
+        engine::PreferencesStore::close();
+        return 2;
+    }
 
     const bool fixed = options_.fixedDt.has_value();
+    const bool paced = fixed || presentation.pacedByDisplay();
     const double frameLength = options_.fixedDt.value_or(1.0 / 60.0);
     long frame = 0;
     double elapsed = 0;
@@ -62,8 +113,8 @@ int Game::run() {
         if (options_.seconds && elapsed >= *options_.seconds - 1e-9) break;
         double dt = frameLength;
         if (!fixed) {
-            // Headless without a fixed step still paces itself at 60 frames a second.
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
+            // Without a display to wait for, the loop paces itself at 60 frames a second.
+            if (!paced) std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -72,10 +123,16 @@ int Game::run() {
         elapsed += dt;
         ++frame;
     }
+    int status = script ? script->exitStatus() : 0;
+    if (const std::string error = presentation.finish(); !error.empty()) {
+        std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
+        status = 1;
+    }
+    script.reset();
     engine.shutdown();
     engine::PreferencesStore::close();
     std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed, options_.headless ? " headless" : "");
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -1,6 +1,15 @@
 #pragma once
 // The running program: the engine, the scene list and the frame driver.
+#include <memory>
+
 #include "app/Options.h"
+
+namespace engine {
+class Engine;
+namespace ui {
+class ScenarioRunner;
+}
+}  // namespace engine
 
 namespace app {
 
@@ -13,6 +22,11 @@ public:
 private:
     // Opens the save in the data folder; a non-zero result is the exit status.
     int openSave();
+    // Writes every sound as a WAV file (--render-sounds); returns the exit status.
+    int renderSounds();
+    void registerScenes(engine::Engine& engine);
+    // The --script runner, started; null without a script or when it does not parse.
+    std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);
 
     Options options_;
 };

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/TestScenes.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
@@ -30,6 +32,17 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--print-save", o.printSave, "Print every stored key with its type and value as JSON and exit");
     cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading");
     cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")->check(CLI::Range(0, 6));
+    cli.add_flag("--mute", o.mute, "Start with the sound muted");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH when the run ends");
+    cli.add_option("--script", o.script, "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
+        ->check(CLI::IsMember(TestScenes::names()));
+    cli.add_option("--render-sounds", o.renderSounds, "Write every sound effect and music loop as WAV files to DIR and exit");
+    cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(CLI::Range(160, 7680));
+    cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(CLI::Range(120, 4320));
+    cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -8,14 +8,23 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool mute = false;
     std::optional<unsigned> seed;
     std::optional<double> fixedDt;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;
-    int scene = 0;
+    std::optional<int> scene;
     bool printSave = false;
     std::string ads;
+    std::string screenshot;   // PNG of the last frame
+    std::string script;       // scenario script to play
+    std::string sceneTest;    // a test scene instead of the game's own scenes
+    std::string renderSounds; // folder for the sounds as WAV files
+    int width = 1280;
+    int height = 720;
+    bool noVsync = false;
+    bool fullscreen = false;
 };
 
 enum class ParseResult { Run, Exit, Error };

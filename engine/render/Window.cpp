@@ -75,8 +75,10 @@ int Window::height() const {
 void Window::present() { SDL_GL_SwapWindow(sdl(window_)); }
 
 bool Window::setVsync(bool on) {
-    vsync_ = on;
-    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    // Some drivers (Xvfb's among them) refuse; then frames are not paced by the display.
+    const bool accepted = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    vsync_ = on && accepted;
+    return accepted;
 }
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(sdl(window_), title.c_str()); }

@@ -1,0 +1,68 @@
+#include "app/Presentation.h"
+
+#include "app/Options.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+bool Presentation::needsHeadlessSurface() const {
+    return !options_.screenshot.empty() || !options_.script.empty() || !options_.sceneTest.empty();
+}
+
+std::string Presentation::openSurface() {
+    auto& renderer = engine_.service<engine::Renderer>();
+    if (!options_.headless) {
+        const std::string error = renderer.openWindow("Bike Stunt", options_.width, options_.height, !options_.noVsync);
+        if (error.empty()) {
+            windowed_ = true;
+            engine::Window* window = renderer.window();
+            if (options_.fullscreen) window->setFullscreen(true);
+            pacedByDisplay_ = window->vsync();
+            engine::Debug::log("Window open: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) +
+                               (pacedByDisplay_ ? ", vsync on" : ", vsync off"));
+            return "";
+        }
+        engine::Debug::log("No window (" + error + "): running headless");
+    }
+    if (!needsHeadlessSurface()) return "";
+    if (std::string error = renderer.openHeadless(options_.width, options_.height); !error.empty())
+        return "cannot draw off-screen: " + error;
+    hasSurface_ = true;
+    return "";
+}
+
+void Presentation::openInput() {
+    auto& input = engine_.service<engine::Input>();
+    if (!windowed_) return;  // headless input is scripted only
+    if (!input.enableSdl()) return;
+    auto& renderer = engine_.service<engine::Renderer>();
+    input.addRawEventListener([&renderer](const void* event) {
+        if (engine::Window* window = renderer.window()) window->handleEvent(event);
+    });
+}
+
+std::string Presentation::open() {
+    if (std::string error = openSurface(); !error.empty()) return error;
+    hasSurface_ = hasSurface_ || windowed_;
+    openInput();
+    engine_.service<engine::ui::UiSystem>();
+    engine::AudioDevice::open(options_.headless, options_.mute);
+    if (options_.headless) engine::Debug::log("Running headless: no window and no sound");
+    return "";
+}
+
+std::string Presentation::finish() {
+    if (options_.screenshot.empty()) return "";
+    if (!hasSurface_) return "no surface to take a screenshot from";
+    std::string error = engine_.service<engine::Renderer>().captureScreenshot(options_.screenshot);
+    if (error.empty()) engine::Debug::log("Screenshot written to " + options_.screenshot);
+    return error;
+}
+
+}  // namespace app
