@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextFormat.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/ads/AdSettings.h"
@@ -30,13 +31,17 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+void Game::logFirstFrame() const {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    engine::Debug::log("First frame presented " + engine::TextFormat::fixed(ms, 1) + " ms after start");
+}
+
 int Game::renderSounds() {
-    const int written = game::GameSounds::renderAllSoundsToWav(options_.renderSounds);
-    if (written < 0) {
-        std::fprintf(stderr, "bikestunt: cannot write the sounds to %s\n", options_.renderSounds.c_str());
+    if (const std::string error = game::GameSounds::renderAllSoundsToWav(options_.renderSounds); !error.empty()) {
+        std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "bikestunt: wrote %d sounds to %s\n", written, options_.renderSounds.c_str());
+    std::fprintf(stderr, "bikestunt: wrote the sounds to %s\n", options_.renderSounds.c_str());
     return 0;
 }
 
@@ -82,7 +87,8 @@ std::unique_ptr<engine::ui::ScenarioRunner> Game::startScript(engine::Engine& en
 int Game::run() {
     if (!options_.renderSounds.empty()) return renderSounds();
     // Until the menus exist, a player who just starts the game gets something to play.
-    if (!options_.headless && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = TestScenes::playable();
+    const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
+    if (wantsPicture && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
@@ -121,7 +127,7 @@ int Game::run() {
         }
         engine.runFrame(dt);
         elapsed += dt;
-        ++frame;
+        if (++frame == 1 && presentation.windowed()) logFirstFrame();
     }
     int status = script ? script->exitStatus() : 0;
     if (const std::string error = presentation.finish(); !error.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // The running program: the engine, the scene list and the frame driver.
+#include <chrono>
 #include <memory>
 
 #include "app/Options.h"
@@ -28,7 +29,10 @@ private:
     // The --script runner, started; null without a script or when it does not parse.
     std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);
 
+    void logFirstFrame() const;
+
     Options options_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace app

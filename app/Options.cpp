@@ -43,6 +43,8 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(CLI::Range(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
+    // A later option wins, so scripts can add to a command line that already has one.
+    for (CLI::Option* option : cli.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

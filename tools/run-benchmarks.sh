@@ -8,4 +8,10 @@ for b in "$build"/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1
 done
+# Whole-program figures.
+for script in "$(dirname "$0")"/../bench/*/*.sh; do
+  [ -x "$script" ] || continue
+  echo "== $(basename "$script")"
+  "$script" "$build" || status=1
+done
 exit $status

@@ -5,10 +5,12 @@ binary=$1; shift
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$binary" "$@"
 fi
+picture="$(dirname "$binary")/headless-run.png"
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless for 10 seconds."
-"$binary" --headless --seconds 10 "$@"
+"$binary" --headless --seconds 10 --screenshot "$picture" "$@"
 status=$?
 if [ $status -eq 0 ]; then
-  echo "The headless run finished cleanly. Run 'make run' on a desktop to play in a window."
+  echo "The headless run finished cleanly; its last frame is in $picture."
+  echo "Run 'make run' on a desktop to play in a window."
 fi
 exit $status
