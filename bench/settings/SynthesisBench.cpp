@@ -15,7 +15,7 @@ void SynthesizeEverything(benchmark::State& state) {
     }
     state.SetLabel(threads == 0 ? "all cores (up to 8)" : std::to_string(threads) + " thread(s)");
 }
-BENCHMARK(SynthesizeEverything)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(SynthesizeEverything)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void SynthesizeOne(benchmark::State& state) {
     const auto sound = game::SFX(state.range(0));

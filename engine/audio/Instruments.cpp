@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 
 size_t framesFor(float seconds, int rate) { return size_t(std::max(0.0f, seconds) * float(rate)); }
 

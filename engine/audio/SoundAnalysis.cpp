@@ -56,6 +56,19 @@ SoundAnalysis::Levels SoundAnalysis::levels(const std::vector<float>& s) {
     return l;
 }
 
+float SoundAnalysis::seamRatio(const std::vector<float>& loop, size_t window) {
+    const size_t n = loop.size();
+    if (n < 3) return 0;
+    window = std::clamp<size_t>(window, 1, (n - 1) / 2);
+    float around = 0;
+    for (size_t i = 0; i < window; ++i) {
+        around = std::max(around, std::abs(loop[i + 1] - loop[i]));
+        around = std::max(around, std::abs(loop[n - 1 - i] - loop[n - 2 - i]));
+    }
+    const float seam = std::abs(loop.front() - loop.back());
+    return around > 0 ? seam / around : (seam > 0 ? 1e9f : 0.0f);
+}
+
 std::vector<float> SoundAnalysis::spectrum(const std::vector<float>& s, size_t size) {
     std::vector<float> power(size / 2 + 1, 0.0f);
     std::vector<std::complex<float>> buf(size);

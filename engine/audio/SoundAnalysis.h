@@ -18,6 +18,9 @@ public:
         float seamStep = 0;       // |x[0] - x[last]|: the step a loop takes at its seam
     };
     static Levels levels(const std::vector<float>& s);
+    // For a loop: the step across its seam over the largest step within `window` samples on
+    // either side of it. Above 1 the seam jumps more than the sound does around it: a click.
+    static float seamRatio(const std::vector<float>& loop, size_t window);
 
     // Share of the energy between `loHz` and `hiHz`, from an averaged spectrum.
     static float bandShare(const std::vector<float>& s, int sampleRate, float loHz, float hiHz);

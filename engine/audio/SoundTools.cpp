@@ -51,6 +51,29 @@ float blockerCoefficient(float cutoffHz, int sampleRate) {
     return std::exp(-2 * 3.14159265f * cutoffHz / float(sampleRate));
 }
 
+// The DC blocker y[i] = x[i] - x[i-1] + r·y[i-1] over s[from..to), in place, carrying its state.
+// Four outputs at a time from one step of the recursion: the chain of dependent multiplies is a
+// quarter as long, which is what limits a filter like this.
+void blockRun(float* s, size_t from, size_t to, float r, float& x1, float& y1, bool write) {
+    const float r2 = r * r, r3 = r2 * r, r4 = r3 * r;
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        const float d0 = s[i] - x1, d1 = s[i + 1] - s[i], d2 = s[i + 2] - s[i + 1], d3 = s[i + 3] - s[i + 2];
+        x1 = s[i + 3];
+        const float y0 = d0 + r * y1;
+        const float ya = d1 + r * d0, yb = d2 + r * d1 + r2 * d0, yc = d3 + r * d2 + r2 * d1 + r3 * d0;
+        const float o1 = ya + r2 * y1, o2 = yb + r3 * y1, o3 = yc + r4 * y1;
+        if (write) { s[i] = y0; s[i + 1] = o1; s[i + 2] = o2; s[i + 3] = o3; }
+        y1 = o3;
+    }
+    for (; i < to; ++i) {
+        const float y = s[i] - x1 + r * y1;
+        x1 = s[i];
+        y1 = y;
+        if (write) s[i] = y;
+    }
+}
+
 }  // namespace
 
 void SoundTools::removeDc(std::vector<float>& s, float cutoffHz, int sampleRate) {
@@ -58,15 +81,9 @@ void SoundTools::removeDc(std::vector<float>& s, float cutoffHz, int sampleRate)
     double mean = 0;
     for (float v : s) mean += v;
     mean /= double(s.size());
-    const float r = blockerCoefficient(cutoffHz, sampleRate);
+    for (float& v : s) v -= float(mean);
     float x1 = 0, y1 = 0;
-    for (float& v : s) {
-        const float x = v - float(mean);
-        const float y = x - x1 + r * y1;
-        x1 = x;
-        y1 = y;
-        v = y;
-    }
+    blockRun(s.data(), 0, s.size(), blockerCoefficient(cutoffHz, sampleRate), x1, y1, true);
 }
 
 void SoundTools::removeDcLoop(std::vector<float>& loop, float cutoffHz, int sampleRate) {
@@ -80,17 +97,8 @@ void SoundTools::removeDcLoop(std::vector<float>& loop, float cutoffHz, int samp
     const size_t n = loop.size();
     const size_t warm = std::min(n, size_t(sampleRate) * 2);
     float x1 = 0, y1 = 0;
-    for (size_t i = n - warm; i < n; ++i) {
-        const float y = loop[i] - x1 + r * y1;
-        x1 = loop[i];
-        y1 = y;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const float y = loop[i] - x1 + r * y1;
-        x1 = loop[i];
-        y1 = y;
-        loop[i] = y;
-    }
+    blockRun(loop.data(), n - warm, n, r, x1, y1, false);
+    blockRun(loop.data(), 0, n, r, x1, y1, true);
 }
 
 void SoundTools::closeLoop(std::vector<float>& s, size_t loopFrames, size_t fadeFrames) {

@@ -99,12 +99,14 @@ Tween& TweenEngine::rotation(Transform& target, const Vec3& to, float duration, 
         [=](Tween& tw) {
             s->startRotation = read();
             s->startEuler = rotation::toEuler(s->startRotation);
-            if (mode == RotateMode::WorldAxisAdd || mode == RotateMode::LocalAxisAdd || tw.isRelative()) {
+            if (mode == RotateMode::WorldAxisAdd || mode == RotateMode::LocalAxisAdd) {
                 s->change = to;
             } else if (mode == RotateMode::FastBeyond360) {
-                s->change = to - s->startEuler;
+                s->change = tw.isRelative() ? to : to - s->startEuler;
             } else {
-                for (int i = 0; i < 3; ++i) s->change[i] = shortestDelta(s->startEuler[i], to[i]);
+                // The short way never turns more than half a turn per axis, relative or not.
+                const Vec3 end = tw.isRelative() ? s->startEuler + to : to;
+                for (int i = 0; i < 3; ++i) s->change[i] = shortestDelta(s->startEuler[i], end[i]);
             }
         },
         [=](float k) {

@@ -27,6 +27,25 @@ std::vector<float> samplesOf(SFX sound) {
     }
 }
 
+// One line per clip for the log: how long and how loud it is, and for a loop how its seam
+// compares with the sound just around it.
+std::string summary(const SoundData& d) {
+    const auto l = engine::SoundAnalysis::levels(d.soundClip->samples());
+    auto dB = [](float v) { return 20 * std::log10(std::max(1e-6f, v)); };
+    char line[256];
+    std::snprintf(line, sizeof line, "%-14s %6.2f s  peak %5.1f dBFS  rms %5.1f dBFS  dc %+.5f  clipped %zu",
+                  SFXName(d.soundName), d.soundClip->length(), double(dB(l.peak)), double(dB(l.rms)), double(l.dc),
+                  l.clipped);
+    std::string text = line;
+    if (GameSounds::isLoop(d.soundName)) {
+        const auto window = size_t(0.005 * d.soundClip->sampleRate());
+        std::snprintf(line, sizeof line, "  loop seam step %.4f, %.2f of the largest within 5 ms", double(l.seamStep),
+                      double(engine::SoundAnalysis::seamRatio(d.soundClip->samples(), window)));
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool GameSounds::isLoop(SFX sound) { return SoundEffects::isLoop(sound); }
@@ -69,28 +88,27 @@ std::shared_ptr<engine::AudioClip> GameSounds::clip(SFX sound) {
     return i < all.size() ? all[i].soundClip : nullptr;
 }
 
-int GameSounds::renderAllSoundsToWav(const std::string& folder) {
+std::string GameSounds::renderAllSoundsToWav(const std::string& folder) {
+    if (folder.empty()) return "no folder given for the sounds";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        engine::Debug::logError("Cannot make the folder " + folder + " for the sounds: " + error.message());
-        return -1;
-    }
+    if (error || !std::filesystem::is_directory(folder))
+        return "cannot make the folder " + folder + (error ? ": " + error.message() : ": a file is in the way");
+    std::string failed;
     int written = 0;
     for (const SoundData& d : library()) {
-        const std::string path = (std::filesystem::path(folder) / (std::string(SFXName(d.soundName)) + ".wav")).string();
-        if (!engine::WavFile::write(path, *d.soundClip)) continue;
+        const std::string name = SFXName(d.soundName);
+        const std::string path = (std::filesystem::path(folder) / (name + ".wav")).string();
+        if (!engine::WavFile::write(path, *d.soundClip)) {
+            failed += (failed.empty() ? "" : ", ") + path;
+            continue;
+        }
         ++written;
-        const auto l = engine::SoundAnalysis::levels(d.soundClip->samples());
-        char line[256];
-        std::snprintf(line, sizeof line, "%-14s %6.2f s  peak %5.1f dBFS  rms %5.1f dBFS  dc %+.5f  clipped %zu%s",
-                      SFXName(d.soundName), d.soundClip->length(), 20 * std::log10(std::max(1e-6f, l.peak)),
-                      20 * std::log10(std::max(1e-6f, l.rms)), double(l.dc), l.clipped,
-                      isLoop(d.soundName) ? "  loop" : "");
-        engine::Debug::log(line);
+        engine::Debug::log(summary(d));
     }
+    if (!failed.empty()) return "cannot write " + failed;
     engine::Debug::log("Wrote " + std::to_string(written) + " sounds to " + folder);
-    return written;
+    return "";
 }
 
 }  // namespace game

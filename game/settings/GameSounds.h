@@ -25,9 +25,9 @@ public:
     static bool isLoop(SFX sound);
 
     // Writes every clip as "<name>.wav" into `folder` (made if missing) for listening, with a
-    // summary line per clip in the log. Returns the number of files written, -1 when the folder
-    // cannot be made.
-    static int renderAllSoundsToWav(const std::string& folder);
+    // summary line per clip in the log (length, levels, and for loops the step at the seam).
+    // Returns "" when every file was written, else what went wrong.
+    static std::string renderAllSoundsToWav(const std::string& folder);
 };
 
 }  // namespace game

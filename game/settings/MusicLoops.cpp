@@ -228,7 +228,7 @@ std::vector<float> MusicLoops::desert() {
         for (int m : drones[size_t(code)]) hz.push_back(Instruments::midiToHz(float(m)));
         return Instruments::pad(hz, hold, R, 0.45f);
     }, 0.08f, 0.3f);
-    const int doum = s.addTrack([](float, float) { return Instruments::doum(R); }, 0.34f, 0.1f, false);
+    const int doum = s.addTrack([](float, float) { return Instruments::doum(R); }, 0.24f, 0.1f, false);
     const int tek = s.addTrack([](float, float) { return Instruments::tek(R, 17); }, 0.3f, 0.2f, false);
     const int jingles = s.addTrack([](float, float) { return Instruments::jingle(R, 19); }, 0.08f, 0.2f, false);
     const int clap = s.addTrack([](float, float) { return Instruments::clap(R, 23); }, 0.16f, 0.4f, false);

@@ -7,8 +7,12 @@
 namespace game {
 
 std::shared_ptr<engine::AudioClip> MyAudioManager::find(const std::string& soundName) const {
-    for (const SoundData& entry : soundDatas)
-        if (soundName == SFXName(entry.soundName)) return entry.soundClip;
+    for (const SoundData& entry : soundDatas) {
+        if (soundName != SFXName(entry.soundName)) continue;
+        // A clip without samples is as empty as none: it must not replace a channel's own clip.
+        if (!entry.soundClip || entry.soundClip->frames() == 0) return nullptr;
+        return entry.soundClip;
+    }
     return nullptr;
 }
 

@@ -384,12 +384,12 @@ Buffer SoundEffects::chain() {
     });
     std::vector<Buffer> ticks;
     for (uint32_t k = 0; k < 4; ++k) {
-        Buffer t = ping(4200 + 300 * float(k), 8.0f, 0.012f, 0.04f, 90 + k, 0.002f);
-        SoundTools::add(t, ping(2600, 6.0f, 0.01f, 0.04f, 95 + k, 0.002f), 0, 0.7f);
+        Buffer t = ping(3300 + 250 * float(k), 8.0f, 0.01f, 0.04f, 90 + k, 0.002f);
+        SoundTools::add(t, ping(2100, 6.0f, 0.01f, 0.04f, 95 + k, 0.002f), 0, 0.8f);
         ticks.push_back(t);
     }
     scatter(b, 32, 0.002f, n, [&](size_t at, int k) {
-        SoundTools::addCircular(b, ticks[size_t(k) % 4], at, n.range(0.6f, 1.0f));
+        SoundTools::addCircular(b, ticks[size_t(k) % 4], at, n.range(0.35f, 0.6f));
     });
     return finishLoop(b, 0.8f);
 }
@@ -440,8 +440,12 @@ Buffer SoundEffects::wood() {
         SoundTools::addCircular(b, knock, at, a);
         SoundTools::addCircular(b, knock, at + frames(0.06f), a * 0.75f);
     });
-    Buffer rattle = ping(1800, 2.0f, 0.008f, 0.03f, 113, 0.003f);
-    scatter(b, 90, 0.01f, n, [&](size_t at, int) { SoundTools::addCircular(b, rattle, at, n.range(0.05f, 0.2f)); });
+    // Loose boards: short dry clatters between the knocks, a little brighter than the knocks.
+    std::vector<Buffer> rattles;
+    for (uint32_t k = 0; k < 3; ++k) rattles.push_back(ping(1300 + 350 * float(k), 3.0f, 0.015f, 0.06f, 113 + k, 0.006f));
+    scatter(b, 90, 0.01f, n, [&](size_t at, int k) {
+        SoundTools::addCircular(b, rattles[size_t(k) % rattles.size()], at, n.range(0.8f, 2.0f));
+    });
     return finishLoop(b, 0.8f);
 }
 
@@ -462,7 +466,7 @@ Buffer SoundEffects::wind() {
         if (i % 32 == 0) g = 0.55f + 0.45f * gust.at(k);
         const float w = n.pink();
         const float whistleLevel = std::max(0.0f, g - 0.6f) * 1.5f;
-        return (rush.bandpass(w) * 0.9f + low.lowpass(w) * 0.6f) * g + whistle.bandpass(n.white()) * whistleLevel * 0.3f;
+        return (rush.bandpass(w) * 0.9f + low.lowpass(w) * 0.35f) * g + whistle.bandpass(n.white()) * whistleLevel * 0.3f;
     });
     return finishLoop(b, 0.8f);
 }
@@ -493,7 +497,7 @@ Buffer SoundEffects::waterfall() {
     float m = 1;
     Buffer b = loopBed(length, [&](size_t i) {
         if (i % 32 == 0) m = 0.9f + 0.1f * surge.at(i % loop);
-        return (rumble.lowpass(n.brown()) * 0.8f + body.bandpass(n.pink()) * 1.6f + spray.highpass(n.white()) * 0.12f) * m;
+        return (rumble.lowpass(n.brown()) * 0.35f + body.bandpass(n.pink()) * 1.6f + spray.highpass(n.white()) * 0.12f) * m;
     });
     std::vector<Buffer> drops;
     for (int k = 0; k < 8; ++k) drops.push_back(bubble(n.range(1500, 4000), n.range(0.005f, 0.012f)));
@@ -512,7 +516,9 @@ Buffer ridingLoop(uint32_t seed, float rumble, float tread, float hiss, int grai
     const float length = 3.0f;
     const size_t loop = frames(length);
     NoiseGenerator n(seed);
-    StateVariableFilter low(180, 0.7f, Rf), hum(700, 0.7f, Rf), sand(3500, 0.5f, Rf);
+    // The rumble is a band round 110 Hz: below that a small speaker plays nothing, and energy
+    // there would only take the loudness the tread and the grains should have.
+    StateVariableFilter low(110, 0.8f, Rf), hum(700, 0.7f, Rf), sand(3500, 0.5f, Rf);
     LoopWave drift(loop, {1, 2, 3}, seed + 1);
     float wheel = 1, sandLevel = 1;
     Buffer b = loopBed(length, [&](size_t i) {
@@ -522,7 +528,7 @@ Buffer ridingLoop(uint32_t seed, float rumble, float tread, float hiss, int grai
             sandLevel = 0.8f + 0.2f * drift.at(k);
         }
         const float w = n.white();
-        return low.lowpass(n.brown()) * rumble + hum.bandpass(w) * tread * wheel + sand.bandpass(w) * hiss * sandLevel;
+        return low.bandpass(n.pink()) * rumble + hum.bandpass(w) * tread * wheel + sand.bandpass(w) * hiss * sandLevel;
     });
     std::vector<Buffer> shapes;
     for (int k = 0; k < 10; ++k)
@@ -543,6 +549,6 @@ Buffer SoundEffects::forestRide() { return ridingLoop(151, 0.8f, 0.6f, 0.05f, 45
 Buffer SoundEffects::snowRide() { return ridingLoop(161, 0.4f, 0.25f, 0.1f, 110, 1200, 3500, 1.2f, 0.007f); }
 
 // Sand: a smooth hiss over a soft rumble, with fine grains.
-Buffer SoundEffects::desertRide() { return ridingLoop(171, 0.5f, 0.3f, 0.6f, 70, 3000, 6000, 0.5f, 0.003f); }
+Buffer SoundEffects::desertRide() { return ridingLoop(171, 0.5f, 0.35f, 0.42f, 70, 2500, 5000, 0.5f, 0.003f); }
 
 }  // namespace game

@@ -90,6 +90,15 @@ TEST_P(SourceStates, PitchScalesTheClockAndPositionCanBeSet) {
     source->setPitch(2);
     engine.runFrames(10, kFrame);
     EXPECT_NEAR(source->time(), 1.6, 0.05);
+    // Pitch 0 (a bicycle standing still) holds the sound where it is, still playing.
+    source->setPitch(0);
+    const double held = source->time();
+    engine.runFrames(10, kFrame);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), held, 0.01);
+    source->setPitch(1);
+    engine.runFrames(10, kFrame);
+    EXPECT_NEAR(source->time(), held + 0.2, 0.05);
 }
 
 TEST_P(SourceStates, OneShotsOverlayAndEnd) {

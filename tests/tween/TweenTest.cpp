@@ -114,12 +114,25 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTween) {
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
-TEST_F(TweenFixture, YoyoLoopsEndAtStart) {
-    tweens.localMove(t, {2, 0, 0}, 0.2f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
-    engine.runFrames(15, kFrame);  // 0.1 s into the backward loop
-    EXPECT_NEAR(t.localPosition().x, 1, 1e-3);
-    engine.runFrames(10, kFrame);
-    EXPECT_NEAR(t.localPosition().x, 0, 1e-5);
+// Two loops of a linear 0 -> 2 move of 0.2 s each: where each loop type is 0.1 s into the
+// second loop and where it ends.
+TEST_F(TweenFixture, LoopTypesRunTheirSecondLoop) {
+    struct Case {
+        LoopType type;
+        float middleOfSecond, end;
+    };
+    for (Case c : {Case{LoopType::Restart, 1, 2}, Case{LoopType::Yoyo, 1, 0}, Case{LoopType::Incremental, 3, 4}}) {
+        SCOPED_TRACE(int(c.type));
+        t.setLocalPosition({0, 0, 0});
+        bool done = false;
+        tweens.localMove(t, {2, 0, 0}, 0.2f).setEase(Ease::Linear).setLoops(2, c.type).onComplete([&] { done = true; });
+        engine.runFrames(15, kFrame);
+        EXPECT_NEAR(t.localPosition().x, c.middleOfSecond, 1e-3);
+        EXPECT_FALSE(done);
+        engine.runFrames(10, kFrame);
+        EXPECT_NEAR(t.localPosition().x, c.end, 1e-5);
+        EXPECT_TRUE(done);
+    }
 }
 
 TEST_F(TweenFixture, PauseRestartAndCompleteOnKill) {
@@ -142,21 +155,31 @@ TEST_F(TweenFixture, PauseRestartAndCompleteOnKill) {
     EXPECT_NEAR(t.localPosition().x, 5, 1e-5);
 }
 
-// Total angle turned about the world vertical axis, summed frame by frame.
-TEST_F(TweenFixture, WorldAxisAddTurnsTwiceFor720) {
-    t.setRotation(rotation::euler(20, 0, 0));
-    const Quat start = t.rotation();
-    tweens.rotate(t, {0, 720, 0}, 1.5f, RotateMode::WorldAxisAdd).setRelative().setEase(Ease::InOutCubic);
-    float turned = 0;
-    Vec3 lastForward = t.forward();
-    for (int i = 0; i < 80; ++i) {
-        engine.runFrame(kFrame);
-        const Vec3 f = t.forward();
-        turned += vec::signedAngle(Vec3(lastForward.x, 0, lastForward.z), Vec3(f.x, 0, f.z), Vec3(0, 1, 0));
-        lastForward = f;
+// A relative turn of 720 degrees about Y from a pitched start: the modes that may pass a whole
+// turn really turn twice (the angle is summed frame by frame about the world vertical); the
+// short way does not turn at all, since 720 degrees ends where it started.
+TEST_F(TweenFixture, RelativeTurnOf720ByRotateMode) {
+    struct Case {
+        RotateMode mode;
+        float turned;
+    };
+    for (Case c : {Case{RotateMode::WorldAxisAdd, 720}, Case{RotateMode::LocalAxisAdd, 720},
+                   Case{RotateMode::FastBeyond360, 720}, Case{RotateMode::Fast, 0}}) {
+        SCOPED_TRACE(int(c.mode));
+        t.setRotation(rotation::euler(20, 0, 0));
+        const Quat start = t.rotation();
+        tweens.rotate(t, {0, 720, 0}, 1.5f, c.mode).setRelative().setEase(Ease::InOutCubic);
+        float turned = 0;
+        Vec3 lastForward = t.forward();
+        for (int i = 0; i < 80; ++i) {
+            engine.runFrame(kFrame);
+            const Vec3 f = t.forward();
+            turned += vec::signedAngle(Vec3(lastForward.x, 0, lastForward.z), Vec3(f.x, 0, f.z), Vec3(0, 1, 0));
+            lastForward = f;
+        }
+        EXPECT_NEAR(turned, c.turned, 1.0);
+        EXPECT_LT(angleBetween(t.rotation(), start), 0.05f);
     }
-    EXPECT_NEAR(turned, 720, 1.0);
-    EXPECT_LT(angleBetween(t.rotation(), start), 0.05f);
 }
 
 TEST_F(TweenFixture, SideFlipLevelsThePitchAndSpins) {
