@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -99,6 +100,8 @@ int Game::run() {
         engine::PreferencesStore::close();
         return 1;
     }
+    // The sounds are made on other cores once the first frame is up, so they never delay it.
+    std::future<void> sounds;
     registerScenes(engine);
     engine.scenes().loadScene(options_.sceneTest.empty() ? options_.scene.value_or(0) : kSceneTestIndex);
     auto script = startScript(engine);
@@ -127,7 +130,10 @@ int Game::run() {
         }
         engine.runFrame(dt);
         elapsed += dt;
-        if (++frame == 1 && presentation.windowed()) logFirstFrame();
+        if (++frame == 1 && presentation.windowed()) {
+            logFirstFrame();
+            sounds = std::async(std::launch::async, [] { game::GameSounds::library(); });
+        }
     }
     int status = script ? script->exitStatus() : 0;
     if (const std::string error = presentation.finish(); !error.empty()) {
@@ -135,6 +141,7 @@ int Game::run() {
         status = 1;
     }
     script.reset();
+    if (sounds.valid()) sounds.wait();
     engine.shutdown();
     engine::PreferencesStore::close();
     std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed, options_.headless ? " headless" : "");
