@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/Presentation.h"
-#include "app/ScriptCommands.h"
 #include "app/TestScenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -17,6 +16,8 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/ads/AdSettings.h"
 #include "engine/ui/ScenarioRunner.h"
+#include "engine/ui/Theme.h"
+#include "game/content/ContentFolder.h"
 #include "game/settings/GameSounds.h"
 #include "game/state/GameData.h"
 
@@ -31,6 +32,17 @@ constexpr int kSceneTestIndex = 7;
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
+
+void Game::loadContent() {
+    std::string problem;
+    const auto folder = game::ContentFolder::Find(options_.contentDir, problem);
+    if (!folder) {
+        engine::Debug::logWarning("No content folder (" + problem + "): using the built-in look");
+        return;
+    }
+    contentFolder_ = *folder;
+    engine::ui::Theme::setCurrent(engine::ui::Theme::load((*folder / "ui" / "theme.json").string()));
+}
 
 void Game::logFirstFrame() const {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
@@ -77,7 +89,6 @@ void Game::registerScenes(engine::Engine& engine) {
 std::unique_ptr<engine::ui::ScenarioRunner> Game::startScript(engine::Engine& engine) {
     if (options_.script.empty()) return nullptr;
     auto runner = std::make_unique<engine::ui::ScenarioRunner>(engine);
-    ScriptCommands::addTo(*runner, engine);
     if (!runner->loadFile(options_.script)) {
         std::fprintf(stderr, "bikestunt: %s\n", runner->error().c_str());
         return nullptr;
@@ -102,6 +113,7 @@ int Game::run() {
     }
     // The sounds are made on other cores once the first frame is up, so they never delay it.
     std::future<void> sounds;
+    loadContent();
     registerScenes(engine);
     engine.scenes().loadScene(options_.sceneTest.empty() ? options_.scene.value_or(0) : kSceneTestIndex);
     auto script = startScript(engine);

@@ -1,6 +1,7 @@
 #pragma once
 // The running program: the engine, the scene list and the frame driver.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "app/Options.h"
@@ -30,8 +31,11 @@ private:
     std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);
 
     void logFirstFrame() const;
+    // Finds the designer data and loads the interface theme from it.
+    void loadContent();
 
     Options options_;
+    std::filesystem::path contentFolder_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

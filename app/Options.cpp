@@ -29,6 +29,7 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of frame time")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)");
+    cli.add_option("--content-dir", o.contentDir, "Read the game's designer data from DIR (default: the content folder next to the program or above it)");
     cli.add_flag("--print-save", o.printSave, "Print every stored key with its type and value as JSON and exit");
     cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading");
     cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")->check(CLI::Range(0, 6));

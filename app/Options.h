@@ -14,6 +14,7 @@ struct Options {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;
+    std::string contentDir;
     std::optional<int> scene;
     bool printSave = false;
     std::string ads;

@@ -4,11 +4,12 @@
 
 #include "app/Options.h"
 #include "engine/render/RenderShowcase.h"
+#include "engine/ui/UiShowcase.h"
 
 namespace app {
 
 const std::vector<std::string>& TestScenes::names() {
-    static const std::vector<std::string> names{"render"};
+    static const std::vector<std::string> names{"render", "ui"};
     return names;
 }
 
@@ -17,6 +18,10 @@ std::string TestScenes::playable() { return "render"; }
 std::string TestScenes::build(const std::string& name, const Options&) {
     if (name == "render") {
         engine::RenderShowcase::build();
+        return "";
+    }
+    if (name == "ui") {
+        engine::ui::UiShowcase::build();
         return "";
     }
     return "there is no test scene '" + name + "'";

@@ -73,6 +73,7 @@ void uiCpu(benchmark::State& state, void (*build)(UiBuilder&)) {
     }
     state.counters["quads"] = double(batch.quadCount());
     state.counters["graphics"] = double(ui.drawList().size());
+    state.counters["drawCalls"] = double(batch.runs().size());
 }
 
 void uiGl(benchmark::State& state, void (*build)(UiBuilder&)) {

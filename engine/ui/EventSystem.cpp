@@ -12,28 +12,40 @@ namespace engine::ui {
 namespace {
 
 template <class Wants>
-Component* nearestHandler(GameObject* object, Wants wants) {
-    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+std::vector<Component*> nearestHandlers(GameObject* object, Wants wants) {
+    std::vector<Component*> found;
+    for (Transform* t = object ? &object->transform() : nullptr; t && found.empty(); t = t->parent())
         for (const auto& c : t->gameObject().components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && wants(*h)) return c.get();
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && wants(*h)) found.push_back(c.get());
         }
-    return nullptr;
+    return found;
 }
 
-PointerHandler* handler(const Ref<Component>& ref) {
-    Component* c = ref.get();
-    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+GameObject* ownerOf(const std::vector<Component*>& handlers) {
+    return handlers.empty() ? nullptr : &handlers.front()->gameObject();
+}
+
+std::vector<Ref<Component>> refs(const std::vector<Component*>& handlers) {
+    return {handlers.begin(), handlers.end()};
+}
+
+// Calls `event` on every handler still alive (one may destroy another).
+template <class Event>
+void each(const std::vector<Ref<Component>>& handlers, Event event) {
+    for (const Ref<Component>& ref : handlers)
+        if (Component* c = ref.get())
+            if (auto* h = dynamic_cast<PointerHandler*>(c)) event(*h);
 }
 
 }  // namespace
 
-Component* EventSystem::pressHandler(GameObject* object) {
-    return nearestHandler(object, [](const PointerHandler& h) { return h.takesPress(); });
+std::vector<Component*> EventSystem::pressHandlers(GameObject* object) {
+    return nearestHandlers(object, [](const PointerHandler& h) { return h.takesPress(); });
 }
 
-Component* EventSystem::dragHandler(GameObject* object) {
-    return nearestHandler(object, [](const PointerHandler& h) { return h.takesDrag(); });
+std::vector<Component*> EventSystem::dragHandlers(GameObject* object) {
+    return nearestHandlers(object, [](const PointerHandler& h) { return h.takesDrag(); });
 }
 
 EventSystem::Pointer* EventSystem::find(int id) {
@@ -72,44 +84,38 @@ void EventSystem::process(UiSystem& ui, const Input& input) {
 void EventSystem::begin(UiSystem& ui, int id, Vec2 position) {
     Graphic* hit = ui.raycast(position);
     GameObject* object = hit ? &hit->gameObject() : nullptr;
-    Pointer p{id, pressHandler(object), dragHandler(object), position, position};
+    const std::vector<Component*> press = pressHandlers(object), drag = dragHandlers(object);
+    Pointer p{id, refs(press), refs(drag), ownerOf(press), ownerOf(drag), position, position};
+    // The pressed object is also the dragged one (a slider, a stick): it follows at once.
+    p.dragging = p.dragObject && p.dragObject == p.pressObject;
     pointers_.push_back(p);
     const PointerEvent e{id, position, position, Vec2(0)};
-    if (PointerHandler* h = handler(p.press)) h->onPointerDown(e);
-    Pointer& stored = pointers_.back();
-    if (stored.drag.get() && stored.drag.get() == stored.press.get()) {
-        // The pressed widget is also the dragged one (a slider, a stick): it follows at once.
-        stored.dragging = true;
-        if (PointerHandler* h = handler(stored.drag)) h->onBeginDrag(e);
-    }
+    each(p.press, [&](PointerHandler& h) { h.onPointerDown(e); });
+    if (p.dragging) each(p.drag, [&](PointerHandler& h) { h.onBeginDrag(e); });
 }
 
 void EventSystem::move(Pointer& p, Vec2 position) {
     const PointerEvent e{p.id, position, p.pressPosition, position - p.lastPosition};
     p.lastPosition = position;
-    if (!p.dragging && p.drag.get() && glm::length(position - p.pressPosition) > dragThresholdPx) {
+    if (!p.dragging && p.dragObject && glm::length(position - p.pressPosition) > dragThresholdPx) {
         p.dragging = true;
-        if (p.drag.get() != p.press.get()) p.clickAllowed = false;
-        if (PointerHandler* h = handler(p.drag)) h->onBeginDrag(e);
+        if (p.dragObject != p.pressObject) p.clickAllowed = false;
+        each(p.drag, [&](PointerHandler& h) { h.onBeginDrag(e); });
     }
-    if (p.dragging)
-        if (PointerHandler* h = handler(p.drag)) h->onDrag(e);
+    if (p.dragging) each(p.drag, [&](PointerHandler& h) { h.onDrag(e); });
 }
 
 void EventSystem::end(UiSystem& ui, Pointer& p, Vec2 position, bool clickable) {
     const PointerEvent e{p.id, position, p.pressPosition, Vec2(0)};
     const Pointer done = p;
     std::erase_if(pointers_, [&](const Pointer& q) { return q.id == done.id; });
-    if (done.dragging)
-        if (PointerHandler* h = handler(done.drag)) h->onEndDrag(e);
-    PointerHandler* pressed = handler(done.press);
-    if (!pressed) return;
-    pressed->onPointerUp(e);
-    if (!clickable || !done.clickAllowed) return;
-    // A click needs the finger to come up over the widget it went down on.
+    if (done.dragging) each(done.drag, [&](PointerHandler& h) { h.onEndDrag(e); });
+    each(done.press, [&](PointerHandler& h) { h.onPointerUp(e); });
+    if (!clickable || !done.clickAllowed || !done.pressObject) return;
+    // A click needs the finger to come up over the object it went down on.
     Graphic* hit = ui.raycast(position);
-    if (hit && pressHandler(&hit->gameObject()) == done.press.get())
-        if (PointerHandler* h = handler(done.press)) h->onPointerClick(e);
+    if (hit && ownerOf(pressHandlers(&hit->gameObject())) == done.pressObject)
+        each(done.press, [&](PointerHandler& h) { h.onPointerClick(e); });
 }
 
 }  // namespace engine::ui

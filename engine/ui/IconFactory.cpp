@@ -182,6 +182,9 @@ void paint(Icon icon, Painter& p) {
                 return dark ? flag : 1.0f;
             }, rgb(0.12f, 0.13f, 0.16f));
             break;
+        case Icon::Close:
+            p.fill([](Vec2 q) { return std::min(segment(q, {-36, -36}, {36, 36}, 17), segment(q, {-36, 36}, {36, -36}, 17)); }, kWhite);
+            break;
         case Icon::Count: break;
     }
 }

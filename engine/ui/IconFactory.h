@@ -7,7 +7,7 @@ namespace engine::ui {
 
 enum class Icon {
     Coin, Gem, Star, Lock, Play, Pause, Home, Restart, Settings, Camera, Nitro,
-    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Flag, Count
+    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Flag, Close, Count
 };
 
 class IconFactory {

@@ -8,7 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/TextFormat.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -229,6 +232,8 @@ std::string ScenarioRunner::begin(const ScenarioLine& line) {
         framesLeft_ = 1;
         return "";
     }
+    if (c == "set") return setStored(a[0], a[1], a[2]);
+    if (c == "screenshot") return screenshot(a[0]);
     if (c.starts_with("expect ")) return expect(line);
     if (c == "log") {
         Debug::log(a[0]);
@@ -287,6 +292,11 @@ std::string ScenarioRunner::expect(const ScenarioLine& line) {
     const std::string& c = line.command;
     const auto& a = line.args;
     if (c == "expect log") return Debug::contains(a[0]) ? "" : "no log line contains " + quoted(a[0]);
+    if (c == "expect stored") {
+        if (!PreferencesStore::current().hasKey(a[0])) return a[0] + ": expected " + quoted(a[1]) + ", nothing is stored";
+        const std::string found = storedText(a[0]);
+        return found == a[1] ? "" : a[0] + ": expected " + quoted(a[1]) + ", found " + quoted(found);
+    }
     GameObject* object = findObject(a[0]);
     if (!object) return "no object named " + a[0];
     if (c == "expect visible") return object->activeInHierarchy() ? "" : a[0] + " is hidden";
@@ -305,6 +315,38 @@ std::string ScenarioRunner::expect(const ScenarioLine& line) {
         return "expected " + quoted(a[1]) + ", found " + quoted(text->text());
     }
     return "unknown check";
+}
+
+std::string ScenarioRunner::setStored(const std::string& type, const std::string& key, const std::string& value) {
+    PreferencesStore& store = PreferencesStore::current();
+    if (type == "int") store.setInt(key, int32_t(toNumber(value)));
+    else if (type == "float") store.setFloat(key, float(toNumber(value)));
+    else store.setString(key, value);
+    return "";
+}
+
+std::string ScenarioRunner::storedText(const std::string& key) {
+    const PreferencesStore& store = PreferencesStore::current();
+    switch (store.typeOf(key)) {
+        case PreferencesStore::Type::Int: return std::to_string(store.getInt(key, 0));
+        case PreferencesStore::Type::Float: return TextFormat::shortest(store.getFloat(key, 0));
+        case PreferencesStore::Type::String: return store.getString(key, "");
+        case PreferencesStore::Type::None: break;
+    }
+    return "";
+}
+
+std::string ScenarioRunner::screenshot(const std::string& path) {
+    Renderer& renderer = engine_.service<Renderer>();
+    if (!renderer.hasSurface()) {
+        // Headless runs draw nothing until a picture is wanted.
+        if (std::string error = renderer.openHeadless(Screen::width(), Screen::height()); !error.empty())
+            return "cannot draw a picture: " + error;
+    }
+    engine_.service<UiSystem>().attachRenderer(renderer);
+    if (std::string error = renderer.captureScreenshot(path); !error.empty()) return error;
+    Debug::log("Scenario screenshot " + path);
+    return "";
 }
 
 }  // namespace engine::ui

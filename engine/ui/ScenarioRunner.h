@@ -3,8 +3,9 @@
 // at the end of each frame, so what it presses is seen at the start of the next, as a player's
 // finger would be. A failed check or a broken step stops the run with the script's line number
 // and what was found, logs it as an error and asks the program to quit; the end of the script
-// also quits. Commands the interface cannot do alone (stored values, screenshots) are added by
-// the program with addCommand.
+// also quits. Stored values go through the current preferences store and screenshots through the
+// renderer (opening a headless surface when there is none). The program may add commands with
+// addCommand; one it adds replaces a built-in command of that name.
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 
     // Finds a widget by name or by path "Parent/Child", inactive ones included.
     static GameObject* findObject(const std::string& nameOrPath);
+    // A stored value as a script writes it: ints in decimal, floats in their shortest form,
+    // strings as they are; empty when the key holds nothing.
+    static std::string storedText(const std::string& key);
 
 private:
     struct Custom {
@@ -63,6 +67,8 @@ private:
     std::string beginSwipe(const ScenarioLine& line);
     std::string beginClick(const std::string& target, bool press, bool release);
     std::string expect(const ScenarioLine& line);
+    std::string setStored(const std::string& type, const std::string& key, const std::string& value);
+    std::string screenshot(const std::string& path);
     bool waiting();
     void fail(const ScenarioLine& line, const std::string& problem);
     void finish();

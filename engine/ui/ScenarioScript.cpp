@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/input/Key.h"
 
@@ -120,13 +121,26 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
         if (l.args.size() == 3 && (!integer(l.args[2], finger) || finger < 0 || finger > 31)) return "finger must be 0 to 31";
         return "";
     }
+    if (c == "set") {
+        if (auto e = expectCount(l, 3, 3, "int|float|string KEY VALUE"); !e.empty()) return e;
+        const std::string& type = l.args[0];
+        if (type != "int" && type != "float" && type != "string") return "the type must be int, float or string";
+        if (l.args[1].empty()) return "the key cannot be empty";
+        long whole;
+        if (type == "int" && (!integer(l.args[2], whole) || whole < INT32_MIN || whole > INT32_MAX))
+            return "'" + l.args[2] + "' is not a whole number";
+        if (type == "float") return checkNumbers(l, 2, 3);
+        return "";
+    }
+    if (c == "expect stored") return expectCount(l, 2, 2, "a key and the value it should hold");
+    if (c == "screenshot") return expectCount(l, 1, 1, "a file name");
     if (c == "expect text") return expectCount(l, 2, 2, "a widget and the text in quotes");
     if (c == "expect visible" || c == "expect hidden" || c == "expect interactable" || c == "expect disabled")
         return expectCount(l, 1, 1, "a widget name or path");
     if (c == "expect log") return expectCount(l, 1, 1, "the text of a log line in quotes");
     if (c == "log") return expectCount(l, 1, 1, "a text in quotes");
     if (c == "quit") return expectCount(l, 0, 0, "nothing");
-    if (c == "expect") return "'expect' needs what to check: text, visible, hidden, interactable, disabled, log";
+    if (c == "expect") return "'expect' needs what to check: text, visible, hidden, interactable, disabled, log, stored";
     return "unknown command '" + c + "'";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A scroll view: a content rectangle moved inside a viewport by dragging, gliding on after release
 // when inertia is on, kept within its range. The normalised position is 1 at the top, 0 at the
-// bottom. Content is expected anchored to the viewport's top (its pivot at the top).
+// bottom. Content is expected anchored to the viewport's top (its pivot at the top). Lists scroll
+// up and down only; switching `vertical` off freezes the list and lets drags pass to its parents.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiEvent.h"
@@ -15,7 +16,6 @@ public:
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr;  // null: this object's rectangle
     bool vertical = true;
-    bool horizontal = false;
     float decelerationRate = 0.135f;  // share of the speed left after one second
     UiEvent<float> onValueChanged;
 
@@ -29,7 +29,7 @@ public:
     // How far the content can move (canvas units); 0 when it fits in the viewport.
     float scrollRange() const;
 
-    bool takesDrag() const override { return vertical || horizontal; }
+    bool takesDrag() const override { return vertical; }
     void onBeginDrag(const PointerEvent&) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent&) override { dragging_ = false; }

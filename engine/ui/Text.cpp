@@ -57,7 +57,7 @@ void Text::populate(UiBatch& batch, const RectTransform& rect) {
     const glm::mat3& m = rect.toScreen();
     const Vec2 axisX(m[0]), axisY(m[1]), origin(m[2]);
     QuadStyle style;
-    style.mode = 1;
+    style.mode = kModeGlyphs;
     for (const PlacedGlyph& g : laid.glyphs) {
         if (g.codepoint == U' ') continue;
         Font& face = g.bold ? boldFace() : regularFace();

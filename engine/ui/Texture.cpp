@@ -20,10 +20,19 @@ Texture Texture::wrapGlTexture(unsigned id, int width, int height) {
     return t;
 }
 
+Texture Texture::drawnByRenderer(std::function<unsigned()> glName, int width, int height) {
+    Texture t(0, 0);
+    t.width_ = width;
+    t.height_ = height;
+    t.external_ = true;
+    t.source_ = std::move(glName);
+    return t;
+}
+
 Texture::Texture(Texture&& other) noexcept
     : glId(other.glId), uploadedVersion(other.uploadedVersion), contextGeneration(other.contextGeneration),
       width_(other.width_), height_(other.height_), format_(other.format_), pixels_(std::move(other.pixels_)),
-      version_(other.version_), external_(other.external_) {
+      version_(other.version_), external_(other.external_), source_(std::move(other.source_)) {
     other.glId = 0;
 }
 

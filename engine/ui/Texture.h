@@ -3,6 +3,7 @@
 // GPU by the interface renderer whenever they change. Can also wrap a texture the renderer made
 // (a picture of a 3D thing drawn to a texture).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine::ui {
@@ -14,6 +15,9 @@ public:
     Texture(int width, int height, Format format = Format::Rgba8);
     // A texture owned elsewhere (by the renderer), drawn as it is; never uploaded or freed here.
     static Texture wrapGlTexture(unsigned glId, int width, int height);
+    // A texture the renderer draws into (a camera's target): its GL name is asked for at every
+    // draw, since the target is made, and made again, in whatever context is current.
+    static Texture drawnByRenderer(std::function<unsigned()> glName, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -30,6 +34,8 @@ public:
     void markChanged() { ++version_; }
     uint64_t version() const { return version_; }
     bool external() const { return external_; }
+    // The GL name of an external texture now (0 when it does not exist in this context).
+    unsigned externalName() const { return source_ ? source_() : glId; }
 
     // The renderer's bookkeeping of the GPU copy.
     unsigned glId = 0;
@@ -42,6 +48,7 @@ private:
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     bool external_ = false;
+    std::function<unsigned()> source_;
 };
 
 }  // namespace engine::ui

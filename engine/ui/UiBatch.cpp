@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::ui {
 
@@ -13,6 +14,36 @@ Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+uint32_t lerpColor(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float ca = float((a >> shift) & 0xffu), cb = float((b >> shift) & 0xffu);
+        out |= uint32_t(std::lround(std::clamp(ca + (cb - ca) * t, 0.0f, 255.0f))) << shift;
+    }
+    return out;
+}
+
+UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
+    auto f = [t](float x, float y) { return x + (y - x) * t; };
+    return {f(a.x, b.x),           f(a.y, b.y),           f(a.u, b.u),         f(a.v, b.v),
+            lerpColor(a.color, b.color, t), f(a.localX, b.localX), f(a.localY, b.localY), a.halfW,
+            a.halfH,               a.radius,              a.softness,          a.mode};
+}
+
+// Cuts a convex polygon to the side of a line where `inside` is not negative.
+template <class Inside>
+std::vector<UiVertex> cut(const std::vector<UiVertex>& polygon, Inside inside) {
+    std::vector<UiVertex> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const UiVertex& a = polygon[i];
+        const UiVertex& b = polygon[(i + 1) % polygon.size()];
+        const float da = inside(a), db = inside(b);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+    }
+    return out;
+}
+
 }  // namespace
 
 uint32_t UiBatch::pack(const Color& c) {
@@ -22,13 +53,65 @@ uint32_t UiBatch::pack(const Color& c) {
 void UiBatch::clear() {
     vertices_.clear();
     runs_.clear();
+    lastTexture_ = nullptr;
+    lastGlyph_ = false;
     clip_ = Rect::everything();
 }
 
+float UiBatch::modeInRun(DrawRun& run, bool glyph, const Texture* texture) {
+    if (!texture) return kModePlain;
+    if (!glyph) {
+        if (run.texture && run.texture != texture) return -1;
+        run.texture = texture;
+        return kModePicture;
+    }
+    for (int slot = 0; slot < 2; ++slot)
+        if (!run.glyphs[slot] || run.glyphs[slot] == texture) {
+            run.glyphs[slot] = texture;
+            return slot == 0 ? kModeGlyphs : kModeGlyphsB;
+        }
+    return -1;
+}
+
 void UiBatch::push(const UiVertex& v, const Texture* texture) {
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, uint32_t(vertices_.size()), 0});
+    // A run ends only when a picture or an atlas does not fit its slots, so that a screen drawn
+    // back to front costs few draws.
+    const bool glyph = v.mode == kModeGlyphs;
+    float mode = lastMode_;
+    if (runs_.empty() || texture != lastTexture_ || glyph != lastGlyph_) {
+        mode = runs_.empty() ? -1 : modeInRun(runs_.back(), glyph, texture);
+        if (mode < 0) {
+            runs_.push_back({nullptr, {nullptr, nullptr}, uint32_t(vertices_.size()), 0});
+            mode = modeInRun(runs_.back(), glyph, texture);
+        }
+        lastTexture_ = texture;
+        lastGlyph_ = glyph;
+        lastMode_ = mode;
+    }
     vertices_.push_back(v);
+    vertices_.back().mode = mode;
     ++runs_.back().count;
+}
+
+void UiBatch::triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, const Texture* texture) {
+    const auto inside = [&](const UiVertex& v) { return clip_.contains({v.x, v.y}); };
+    if (inside(a) && inside(b) && inside(c)) {
+        push(a, texture);
+        push(b, texture);
+        push(c, texture);
+        return;
+    }
+    // Part of it lies outside the clip (a turned widget, a fill in a scroll view): keep the rest.
+    std::vector<UiVertex> polygon{a, b, c};
+    polygon = cut(polygon, [&](const UiVertex& v) { return v.x - clip_.min.x; });
+    polygon = cut(polygon, [&](const UiVertex& v) { return clip_.max.x - v.x; });
+    polygon = cut(polygon, [&](const UiVertex& v) { return v.y - clip_.min.y; });
+    polygon = cut(polygon, [&](const UiVertex& v) { return clip_.max.y - v.y; });
+    for (size_t i = 1; i + 1 < polygon.size(); ++i) {
+        push(polygon[0], texture);
+        push(polygon[i], texture);
+        push(polygon[i + 1], texture);
+    }
 }
 
 void UiBatch::quad(const Vec2 c[4], const QuadStyle& style, const Texture* texture) {
@@ -45,11 +128,12 @@ void UiBatch::quad(const Vec2 c[4], const QuadStyle& style, const Texture* textu
                         {style.uv.min.x, style.uv.min.y}};
     const uint32_t bottom = pack(style.colorBottom), top = pack(style.colorTop);
     const uint32_t colors[4] = {bottom, bottom, top, top};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order)
-        push({c[i].x, c[i].y, uv[i].x, uv[i].y, colors[i], local[i].x, local[i].y, half.x, half.y, style.radius, style.softness,
-              style.mode},
-             texture);
+    UiVertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {c[i].x, c[i].y, uv[i].x, uv[i].y, colors[i], local[i].x, local[i].y, half.x, half.y, style.radius, style.softness,
+                style.mode};
+    triangle(v[0], v[1], v[2], texture);
+    triangle(v[0], v[2], v[3], texture);
 }
 
 void UiBatch::quadClipped(const Vec2 c[4], const QuadStyle& style, const Texture* texture) {
@@ -86,11 +170,7 @@ void UiBatch::fan(const std::vector<Vec2>& local, Vec2 origin, Vec2 axisX, Vec2 
                         style.radius, style.softness, style.mode};
     };
     const UiVertex first = vertexAt(local[0]);
-    for (size_t i = 1; i + 1 < local.size(); ++i) {
-        push(first, texture);
-        push(vertexAt(local[i]), texture);
-        push(vertexAt(local[i + 1]), texture);
-    }
+    for (size_t i = 1; i + 1 < local.size(); ++i) triangle(first, vertexAt(local[i]), vertexAt(local[i + 1]), texture);
 }
 
 }  // namespace engine::ui

@@ -18,11 +18,18 @@ struct UiVertex {
     float localX, localY;    // pixels from the shape's centre, in the shape's own axes
     float halfW, halfH;      // the shape's half size in pixels
     float radius, softness;  // corner radius and edge softness in pixels
-    float mode;              // 0 picture or colour, 1 glyph coverage
+    float mode;              // see the modes below
 };
 
+// How a vertex is coloured: by a picture, by the coverage of one of the run's two glyph atlases,
+// or by its colour alone.
+constexpr float kModePicture = 0, kModeGlyphs = 1, kModePlain = 2, kModeGlyphsB = 3;
+
+// Triangles drawn in one call: one picture texture and up to two glyph atlases (the regular and
+// the bold face), so that captions, icons and plain panels drawn in turn stay in one run.
 struct DrawRun {
-    const Texture* texture;
+    const Texture* texture;     // null: no picture in the run
+    const Texture* glyphs[2];   // null: slot unused
     uint32_t first;
     uint32_t count;
 };
@@ -33,7 +40,7 @@ struct QuadStyle {
     Color colorTop{}, colorBottom{};
     float radius = 0;
     float softness = 1;
-    float mode = 0;
+    float mode = kModePicture;  // or kModeGlyphs for a glyph from `texture`, an atlas
 };
 
 class UiBatch {
@@ -58,11 +65,19 @@ public:
 
 private:
     void push(const UiVertex& v, const Texture* texture);
+    // One triangle, cut to the clip rectangle.
+    void triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, const Texture* texture);
+    // The mode a vertex takes in the open run, or -1 when the run cannot take its texture.
+    static float modeInRun(DrawRun& run, bool glyph, const Texture* texture);
     void quadClipped(const Vec2 corners[4], const QuadStyle& style, const Texture* texture);
 
     std::vector<UiVertex> vertices_;
     std::vector<DrawRun> runs_;
     Rect clip_ = Rect::everything();
+    // What the last vertex pushed went to, so that runs of one texture skip the slot search.
+    const Texture* lastTexture_ = nullptr;
+    bool lastGlyph_ = false;
+    float lastMode_ = kModePlain;
 };
 
 }  // namespace engine::ui

@@ -44,11 +44,20 @@ in vec2 vLocal;
 in vec2 vHalf;
 in vec3 vShape;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
+uniform sampler2D uGlyphsB;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
     vec4 c = vColor;
-    if (vShape.z > 0.5) c.a *= t.r; else c *= t;
+    if (vShape.z > 2.5) {
+        c.a *= texture(uGlyphsB, vUv).r;
+    } else if (vShape.z > 1.5) {
+        // a plain colour
+    } else if (vShape.z > 0.5) {
+        c.a *= texture(uGlyphs, vUv).r;
+    } else {
+        c *= texture(uTexture, vUv);
+    }
     float radius = vShape.x;
     float softness = max(vShape.y, 1.0);
     if (radius > 0.0 || softness > 1.0) {
@@ -79,7 +88,8 @@ unsigned compile(GLenum type, const char* source) {
 
 struct SavedState {
     GLboolean depth, cull, blend, scissor;
-    GLint program, vao, texture, activeTexture;
+    GLint program, vao, activeTexture;
+    GLint textures[3];
     SavedState() {
         depth = glIsEnabled(GL_DEPTH_TEST);
         cull = glIsEnabled(GL_CULL_FACE);
@@ -88,8 +98,10 @@ struct SavedState {
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        for (int unit = 0; unit < 3; ++unit) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures[unit]);
+        }
     }
     ~SavedState() {
         auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
@@ -99,7 +111,10 @@ struct SavedState {
         set(GL_SCISSOR_TEST, scissor);
         glUseProgram(GLuint(program));
         glBindVertexArray(GLuint(vao));
-        glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        for (int unit = 0; unit < 3; ++unit) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, GLuint(textures[unit]));
+        }
         glActiveTexture(GLenum(activeTexture));
     }
 };
@@ -114,8 +129,9 @@ void UiRenderer::release() {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteTextures(1, &white_);
+        glDeleteTextures(1, &clear_);
     }
-    program_ = vao_ = vbo_ = white_ = 0;
+    program_ = vao_ = vbo_ = white_ = clear_ = 0;
     generation_ = 0;
 }
 
@@ -146,6 +162,8 @@ bool UiRenderer::ensureResources() {
     screenUniform_ = glGetUniformLocation(program_, "uScreen");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 1);
+    glUniform1i(glGetUniformLocation(program_, "uGlyphsB"), 2);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -170,13 +188,23 @@ bool UiRenderer::ensureResources() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Shown for a picture whose target has not been drawn in this context yet.
+    const uint32_t clear = 0;
+    glGenTextures(1, &clear_);
+    glBindTexture(GL_TEXTURE_2D, clear_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
 unsigned UiRenderer::textureFor(const Texture* constTexture) {
     if (!constTexture) return white_;
     auto* t = const_cast<Texture*>(constTexture);  // only the GPU bookkeeping changes
-    if (t->external()) return t->glId;
+    if (t->external()) {
+        const unsigned name = t->externalName();
+        return name ? name : clear_;
+    }
     const bool rgba = t->format() == Texture::Format::Rgba8;
     const GLenum format = rgba ? GL_RGBA : GL_RED;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -214,11 +242,21 @@ void UiRenderer::draw(const UiBatch& batch, int widthPx, int heightPx) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(UiVertex)), batch.vertices().data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
+    const Texture* bound[3] = {nullptr, nullptr, nullptr};
+    bool first = true;
     for (const DrawRun& run : batch.runs()) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
+        const Texture* wanted[3] = {run.texture, run.glyphs[0], run.glyphs[1]};
+        for (int unit = 0; unit < 3; ++unit) {
+            // An unused slot keeps whatever is bound: no vertex of the run samples it.
+            if (!first && (!wanted[unit] || wanted[unit] == bound[unit])) continue;
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, textureFor(wanted[unit]));
+            bound[unit] = wanted[unit];
+        }
+        first = false;
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
     }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace engine::ui

@@ -24,7 +24,7 @@ private:
     unsigned textureFor(const Texture* texture);
 
     uint64_t generation_ = 0;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, clear_ = 0;
     int screenUniform_ = -1;
     bool failed_ = false;
 };

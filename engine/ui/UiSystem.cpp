@@ -34,6 +34,9 @@ void UiSystem::attachRenderer(Renderer& renderer) {
 }
 
 void UiSystem::processFrame() {
+    // A renderer made after the interface still gets it drawn over its frames.
+    if (!overlayId_)
+        if (Renderer* r = engine_.findService<Renderer>()) attachRenderer(*r);
     layout(Screen::width(), Screen::height());
     if (Input* input = engine_.findService<Input>()) events_.process(*this, *input);
 }

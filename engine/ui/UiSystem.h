@@ -45,7 +45,8 @@ public:
     // Lays out and draws into the bound framebuffer; needs a current OpenGL 3.3 context.
     void drawOverlay(int widthPx, int heightPx);
     // Draws the interface over every frame the renderer draws. Done on creation when the renderer
-    // service already exists; calling it again does nothing.
+    // service already exists, else at the first frame after it appears; calling it again does
+    // nothing.
     void attachRenderer(Renderer& renderer);
 
     const std::vector<DrawEntry>& drawList() const { return entries_; }

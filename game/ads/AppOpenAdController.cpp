@@ -33,7 +33,7 @@ engine::Routine AppOpenAdController::Run() {
     if (ready() && !HouseAdvert::isShowing()) {
         showing_ = true;
         HouseAdvert::begin(AdKind::AppOpen, settings.appOpenSeconds);
-        co_await engine::WaitForSecondsRealtime{settings.appOpenSeconds};
+        while (HouseAdvert::secondsLeft() > 0) co_await engine::NextFrame{};  // or closed by the player
         showing_ = false;
         HouseAdvert::end();
     }

@@ -19,6 +19,11 @@ void HouseAdvert::begin(AdKind kind, float seconds) {
     if (audioPause) audioPause(true);
 }
 
+void HouseAdvert::requestClose() {
+    if (!closable() || !engine::Engine::exists()) return;
+    endsAt_ = std::min(endsAt_, engine::Engine::current().time().realtimeSinceStartup());
+}
+
 void HouseAdvert::end() {
     if (!isShowing()) return;
     kind_ = AdKind::None;

@@ -19,6 +19,12 @@ class HouseAdvert {
     static void begin(AdKind kind, float seconds);
     // Takes the advert down and resumes the game (time scale 1, sound on).
     static void end();
+    // Whether the player may close the advert before its countdown ends: interstitials and the
+    // app-open advert yes, a rewarded advert no (its reward is for watching it to the end).
+    static bool closable() { return kind_ == AdKind::Interstitial || kind_ == AdKind::AppOpen; }
+    // The close button: ends the countdown of a closable advert now, so that its controller closes
+    // it at the next frame exactly as when the time runs out. Does nothing otherwise.
+    static void requestClose();
 
     // Pauses (true) or resumes (false) the game's sound; the audio module connects here.
     static inline std::function<void(bool paused)> audioPause;

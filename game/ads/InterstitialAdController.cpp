@@ -61,7 +61,8 @@ engine::Routine InterstitialAdController::Present(std::function<void()> onAdClos
     pendingClose_ = std::move(onAdClosed);
     const float seconds = AdSettings::current().interstitialSeconds;
     HouseAdvert::begin(AdKind::Interstitial, seconds);
-    co_await engine::WaitForSecondsRealtime{seconds};
+    // Until the countdown runs out or the player closes the advert.
+    while (HouseAdvert::secondsLeft() > 0) co_await engine::NextFrame{};
     showing_ = false;
     HouseAdvert::end();
     lastClosedAt_ = now();

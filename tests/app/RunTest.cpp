@@ -57,4 +57,13 @@ TEST_F(WholeRun, ScriptSetsAndChecksStoredValuesAndFailsWithItsLineNumber) {
     EXPECT_EQ(run("--headless --script " + malformed.string()).status, 2);
 }
 
+TEST_F(WholeRun, ScriptClicksAWidgetOfTheTestScreenAndChecksItsText) {
+    const auto script = writeFile("ui.txt", "expect text CoinText 100\nclick PlayButton\nframes 2\nexpect text CoinText 120\n"
+                                            "screenshot " + file("ui.png").string() + "\n");
+    const auto r = run("--headless --scene-test ui --width 640 --height 360 --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("passed"), std::string::npos) << r.output;
+    EXPECT_TRUE(isPng(file("ui.png")));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -171,6 +173,91 @@ TEST(KeyNames, ParseScriptNames) {
     EXPECT_FALSE(keyFromName("Hyper").has_value());
     EXPECT_FALSE(keyFromName("").has_value());
     EXPECT_EQ(keyName(Key::B), "B");
+}
+
+}  // namespace
+
+// The real device path: SDL events pushed into SDL's queue, read by the input service at the
+// start of the next frame. The mouse's left button is finger 0, so a drag with the mouse is a swipe.
+namespace {
+
+struct SdlMouse : InputFixture {
+    void SetUp() override {
+        Screen::setSize(1280, 720);
+        if (!input.enableSdl()) GTEST_SKIP() << "SDL input cannot start here";
+    }
+    static void button(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void motion(int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(SdlMouse, LeftButtonDragIsTouchZeroWithItsPhases) {
+    motion(100, 600, 5, 0);  // hovering: pointer movement, no touch
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(input.mousePosition(), Vec2(100, 120));
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Mouse X"), 0.5f);
+
+    button(true, 100, 600);
+    frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).fingerId, 0);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.getTouch(0).position, Vec2(100, 120));  // y from the bottom
+    frame();
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Stationary);
+    motion(300, 560, 200, -40);
+    frame();
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.getTouch(0).deltaPosition, Vec2(200, 40));
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Mouse Y"), 4.0f);
+    button(false, 320, 560);
+    frame();
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.getTouch(0).position, Vec2(320, 160));
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    SDL_Event right{};  // other buttons are not touches
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&right);
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(SdlMouse, KeyEventsReachTheKeyEdges) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_TRUE(input.getKeyDown(Key::A));
+    EXPECT_EQ(input.getAxisRaw("Horizontal"), -1);
+    e.key.repeat = 1;  // held keys repeat; that is no new press
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_FALSE(input.getKeyDown(Key::A));
+    e.type = SDL_KEYUP;
+    e.key.repeat = 0;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_TRUE(input.getKeyUp(Key::A));
+    EXPECT_EQ(input.getAxisRaw("Horizontal"), 0);
 }
 
 }  // namespace

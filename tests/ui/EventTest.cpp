@@ -243,3 +243,36 @@ TEST_F(UiFixture, JoystickAppearsWherePressedAndFollowsTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game puts its own handler beside a button (the on-screen pedal): both hear the finger.
+struct HoldWatcher : Component, PointerHandler {
+    int down = 0, up = 0, clicks = 0;
+    bool takesPress() const override { return true; }
+    void onPointerDown(const PointerEvent&) override { ++down; }
+    void onPointerUp(const PointerEvent&) override { ++up; }
+    void onPointerClick(const PointerEvent&) override { ++clicks; }
+};
+
+TEST_F(UiFixture, EveryHandlerOnThePressedObjectHearsTheFinger) {
+    Button& pedal = build.button("Forward", root.transform(), "", {200, 200});
+    auto& watcher = pedal.gameObject().addComponent<HoldWatcher>();
+    auto& parentWatcher = root.addComponent<HoldWatcher>();  // farther up: the pedal's object wins
+    Counts c;
+    c.watch(pedal);
+    input.simulateTouchBegin(0, {640, 360});
+    frame();
+    EXPECT_EQ(watcher.down, 1);
+    EXPECT_EQ(c.presses, 1);
+    EXPECT_TRUE(pedal.pressed());
+    input.simulateTouchEnd(0, {640, 360});
+    frame();
+    EXPECT_EQ(watcher.up, 1);
+    EXPECT_EQ(watcher.clicks, 1);
+    EXPECT_EQ(c.releases, 1);
+    EXPECT_EQ(c.clicks, 1);
+    EXPECT_EQ(parentWatcher.down + parentWatcher.up + parentWatcher.clicks, 0);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/Debug.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Text.h"
@@ -137,7 +138,11 @@ TEST_F(ScenarioFixture, MalformedScriptIsRefusedWithLineAndProblem) {
         {"frobnicate now", "bad:1: unknown command 'frobnicate'"},
         {"expect text CoinText \"100", "bad:1: a quoted word is not closed"},
         {"expect colour CoinText", "bad:1: unknown command 'expect colour'"},
-        {"screenshot out.png", "bad:1: unknown command 'screenshot'"},
+        {"screenshot", "bad:1: 'screenshot' takes a file name"},
+        {"set int Coins ten", "bad:1: 'ten' is not a whole number"},
+        {"set int Coins 3000000000", "bad:1: '3000000000' is not a whole number"},
+        {"set bool Sound 1", "bad:1: the type must be int, float or string"},
+        {"set float Volume", "bad:1: 'set' takes int|float|string KEY VALUE"},
         {"frames 2.5", "bad:1: '2.5' is not a number of frames"},
         {"touch down 1 2 99", "bad:1: finger must be 0 to 31"},
     };
@@ -148,6 +153,21 @@ TEST_F(ScenarioFixture, MalformedScriptIsRefusedWithLineAndProblem) {
         EXPECT_TRUE(r.failed());
         EXPECT_EQ(r.exitStatus(), 1);
     }
+}
+
+TEST_F(ScenarioFixture, StoredValuesAreSetAndCheckedInTheirOwnType) {
+    PreferencesStore::openInMemory();
+    PreferencesStore::current().setInt("TotalCoins", 250);
+    const char* script = "expect stored TotalCoins 250\nset float MusicVolume 0.1\nset string Name \"Rider One\"\n"
+                         "set int TotalCoins -5\nexpect stored MusicVolume 0.1\nexpect stored Name \"Rider One\"\n"
+                         "expect stored TotalCoins -5\nexpect stored Missing 0\n";
+    ScenarioRunner r(engine);
+    ASSERT_TRUE(r.loadText(script, "s"));
+    for (int i = 0; i < 20 && !r.finished(); ++i) frame();
+    EXPECT_EQ(PreferencesStore::current().typeOf("MusicVolume"), PreferencesStore::Type::Float);
+    EXPECT_EQ(PreferencesStore::current().getString("Name", ""), "Rider One");
+    EXPECT_EQ(r.error(), "s:8: expect stored: Missing: expected \"0\", nothing is stored");
+    PreferencesStore::close();
 }
 
 TEST_F(ScenarioFixture, MissingScriptFileIsReported) {
