@@ -1,5 +1,6 @@
 // Physics figures: one fixed step of three bicycle-like rigs on a 3 km triangle-mesh track with
-// the twelve ground probes of a race step, and a single ground probe against that track.
+// the twelve ground probes of a race step, a single ground probe against that track, and the
+// coin magnet's sphere overlap over it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ struct Rig {
     Rigidbody* wheels[2];
     ConfigurableJoint* joints[2];
     float lane;
+    int restarts = 0;
 
     Rig(float laneOffset, float start) : lane(laneOffset) {
         const Vec3 at = centreAt(start) + Vec3(laneOffset, 0.9f, 0);
@@ -90,22 +92,36 @@ struct Rig {
         }
     }
 
+    // What the bicycle's fixed step does to its bodies: keep the frame's pitch with no roll and
+    // turn its heading towards the road ahead (as the computer riders' guidance does), turn the
+    // front wheel to the steering angle and re-assign its axle, drive the rear wheel, push the
+    // frame and take out part of each wheel's sideways slip.
     void ride() {
         Transform& t = frame->transform();
-        const Vec3 fwd = t.forward();
-        const float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
-        // Upright keeping, steering by re-assigning the front axle, rear-wheel drive.
-        t.setRotation(rotation::euler(0, yaw, 0));
+        const Vec3 angles = rotation::toEuler(t.rotation());
         const float along = t.position().z;
-        const float wanted = centreAt(along + 8).x + lane;
-        const float steer = std::clamp((wanted - t.position().x) * 4.0f - (yaw), -25.0f, 25.0f);
-        wheels[1]->transform().setRotation(rotation::euler(0, yaw + steer, 0));
+        const Vec3 ahead = centreAt(along + 8) + Vec3(lane, 0, 0) - t.position();
+        float turn = glm::degrees(std::atan2(ahead.x, ahead.z)) - angles.y;
+        turn -= 360 * std::round(turn / 360);
+        const float yaw = angles.y + std::clamp(turn, -3.0f, 3.0f);
+        t.setRotation(rotation::euler(angles.x, yaw, 0));
+        wheels[1]->transform().setRotation(rotation::euler(angles.x, yaw + std::clamp(turn, -20.0f, 20.0f), 0));
         joints[1]->setAxis({1, 0, 0});
-        if (frame->velocity().z < 12) wheels[0]->addTorque(t.right() * 18.0f);
+        if (glm::length(frame->velocity()) < 12) {
+            wheels[0]->addTorque(t.right() * 18.0f);
+            frame->addForce(t.forward() * 60.0f);
+        }
+        for (Rigidbody* wheel : wheels) {
+            const Quat r = wheel->transform().rotation();
+            Vec3 local = glm::inverse(r) * wheel->velocity();
+            local.x *= 0.5f;
+            wheel->setVelocity(r * local);
+        }
         if (along > kTrackLength - 50 || t.position().y < centreAt(along).y - 5) restart();
     }
 
     void restart() {
+        ++restarts;
         const Vec3 at = centreAt(20) + Vec3(lane, 0.9f, 0);
         for (Rigidbody* rb : {frame, wheels[0], wheels[1]}) {
             rb->setVelocity(Vec3(0));
@@ -121,7 +137,8 @@ struct Rig {
         int hits = 0;
         RaycastHit hit;
         const Vec3 down(0, -1, 0);
-        hits += Physics::raycast(wheels[0]->transform().position(), down, 0.6f, hit, Physics::kAllLayers, own);
+        hits += Physics::raycast(wheels[0]->transform().position(), wheels[0]->transform().rotation() * down, 0.6f, hit,
+                                 Physics::kAllLayers, own);
         hits += Physics::raycast(wheels[1]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers, own);
         hits += Physics::raycast(wheels[0]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers, own);
         hits += Physics::raycast(frame->transform().position() + Vec3(0, 0.35f, 0), down, Physics::kInfinity, hit,
@@ -154,12 +171,13 @@ void BM_FixedStepThreeRigsOnTrack(benchmark::State& state) {
         world.step(dt);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    benchmark::DoNotOptimize(hits);
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["probe_hit_rate"] = double(hits) / double(12 * micros.size());
-    state.counters["frame_z_m"] = rigs[1]->frame->transform().position().z;
+    int restarts = 0;
+    for (auto& r : rigs) restarts += r->restarts;
+    state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_FixedStepThreeRigsOnTrack)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
@@ -175,7 +193,6 @@ void BM_SingleGroundProbeOnTrack(benchmark::State& state) {
         RaycastHit hit;
         hits += Physics::raycast(origin, Vec3(0, -1, 0), Physics::kInfinity, hit);
     }
-    benchmark::DoNotOptimize(hits);
     state.counters["hit_rate"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SingleGroundProbeOnTrack)->Unit(benchmark::kNanosecond);
@@ -192,10 +209,25 @@ void BM_ShortGroundProbeOnTrack(benchmark::State& state) {
         RaycastHit hit;
         hits += Physics::raycast(origin, Vec3(0, -1, 0), 0.6f, hit);
     }
-    benchmark::DoNotOptimize(hits);
     state.counters["hit_rate"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShortGroundProbeOnTrack)->Unit(benchmark::kNanosecond);
+
+// The coin magnet's query of every fixed step: everything within 25 m of the bicycle, the track
+// included.
+void BM_MagnetOverlapOnTrack(benchmark::State& state) {
+    Engine e;
+    buildTrack();
+    Physics::world().prepare();
+    float s = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        s = s + 7.31f > kTrackLength - 1 ? 0 : s + 7.31f;
+        found += Physics::overlapSphere(centreAt(s) + Vec3(0, 1, 0), 25).size();
+    }
+    state.counters["colliders_found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MagnetOverlapOnTrack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -73,45 +73,46 @@ Rigidbody* ConfigurableJoint::liveConnectedBody() const {
     return c && c->isSimulated() ? c : nullptr;
 }
 
-void ConfigurableJoint::framesChanged() {
-    captureFrames(liveConnectedBody());
+void ConfigurableJoint::framesChanged(bool reanchor) {
+    Rigidbody* against = liveConnectedBody();
+    captureFrames(against, reanchor || !framesCaptured_ || capturedWith_.get() != against);
     framesDirty_ = true;
     if (world_) world_->markDirty();
 }
 
 void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
-    framesChanged();
+    framesChanged(true);
 }
 
 void ConfigurableJoint::setAnchor(const Vec3& local) {
     anchor_ = local;
-    framesChanged();
+    framesChanged(true);
 }
 
 void ConfigurableJoint::setConnectedAnchor(const Vec3& local) {
     connectedAnchor_ = local;
-    framesChanged();
+    framesChanged(true);
 }
 
 void ConfigurableJoint::setAutoConfigureConnectedAnchor(bool on) {
     autoConnectedAnchor_ = on;
-    framesChanged();
+    framesChanged(true);
 }
 
 void ConfigurableJoint::setAxis(const Vec3& axis) {
     axis_ = axis;
-    framesChanged();
+    framesChanged(false);
 }
 
 void ConfigurableJoint::setSecondaryAxis(const Vec3& axis) {
     secondaryAxis_ = axis;
-    framesChanged();
+    framesChanged(false);
 }
 
 void ConfigurableJoint::setConfiguredInWorldSpace(bool on) {
     worldSpace_ = on;
-    framesChanged();
+    framesChanged(false);
 }
 
 void ConfigurableJoint::setSwapBodies(bool on) {
@@ -210,7 +211,7 @@ Vec3 ConfigurableJoint::worldConnectedAnchor() const {
     return connectedAnchor_;
 }
 
-void ConfigurableJoint::captureFrames(Rigidbody* against) {
+void ConfigurableJoint::captureFrames(Rigidbody* against, bool reanchor) {
     const Transform& t = transform();
     const Quat rot = t.rotation();
     const Quat invRot = glm::inverse(rot);
@@ -224,11 +225,11 @@ void ConfigurableJoint::captureFrames(Rigidbody* against) {
     if (Rigidbody* c = against) {
         const Transform& ct = c->transform();
         const Quat invConn = glm::inverse(ct.rotation());
-        if (autoConnectedAnchor_) connectedAnchor_ = ct.inverseTransformPoint(anchorWorld);
+        if (autoConnectedAnchor_ && reanchor) connectedAnchor_ = ct.inverseTransformPoint(anchorWorld);
         connFramePos_ = invConn * (ct.transformPoint(connectedAnchor_) - ct.position());
         connFrameRot_ = invConn * frameWorld;
     } else {
-        if (autoConnectedAnchor_) connectedAnchor_ = anchorWorld;
+        if (autoConnectedAnchor_ && reanchor) connectedAnchor_ = anchorWorld;
         connFramePos_ = connectedAnchor_;
         connFrameRot_ = frameWorld;
     }
@@ -248,15 +249,25 @@ void ConfigurableJoint::applyFrames() {
 
 namespace {
 
-void applyDrive(btGeneric6DofSpring2Constraint& c, int index, const JointDrive& d, float target, float targetVelocity) {
-    const bool active = d.maximumForce > 0 && (d.positionSpring > 0 || d.positionDamper > 0);
-    c.enableSpring(index, active);
-    if (active) {
-        c.setStiffness(index, d.positionSpring);
-        c.setDamping(index, d.positionDamper);
-        c.setEquilibriumPoint(index, target);
-    }
-    const bool motor = active && d.positionDamper > 0 && targetVelocity != 0;
+bool drives(const JointDrive& d) { return d.maximumForce > 0 && (d.positionSpring > 0 || d.positionDamper > 0); }
+
+// The summed inverse masses of the two bodies along an axis, for the soft stops and springs below:
+// exact for a linear axis, the extremes over all directions for an angular one. 0: neither moves.
+struct AxisInverseMass {
+    float linear = 0;
+    float angularLeast = 0;
+    float angularMost = 0;
+};
+
+// How far Bullet's solver may mix a stop before its iterations stop converging (at 1 per unit of
+// the axis' inverse mass); kept well below, so that the stop holds at the strength asked.
+constexpr float kStableMixing = 0.5f;
+// Bullet softens its axis spring beyond this stiffness × step² per unit of mass.
+constexpr float kBulletSpringLimit = 1.0f / 16.0f;
+
+// A motor towards the target velocity, for a drive with a damper.
+void applyDriveMotor(btGeneric6DofSpring2Constraint& c, int index, const JointDrive& d, float targetVelocity) {
+    const bool motor = drives(d) && d.positionDamper > 0 && targetVelocity != 0;
     c.enableMotor(index, motor);
     if (motor) {
         c.setTargetVelocity(index, targetVelocity);
@@ -264,8 +275,26 @@ void applyDrive(btGeneric6DofSpring2Constraint& c, int index, const JointDrive& 
     }
 }
 
-// A soft limit as the constraint's stop error reduction and mixing for a spring and damper.
-void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJointLimitSpring& s, float bounce) {
+void applyBulletSpring(btGeneric6DofSpring2Constraint& c, int index, const JointDrive& d, float target) {
+    c.enableSpring(index, drives(d));
+    if (!drives(d)) return;
+    c.setStiffness(index, d.positionSpring);
+    c.setDamping(index, d.positionDamper);
+    c.setEquilibriumPoint(index, target);
+}
+
+// A spring and damper as a stop's error reduction and mixing over a step of h seconds: solved
+// implicitly, so a stiff spring holds as stiff as asked. Bullet mixes the stop's impulse (not its
+// force), hence the extra 1 / h. A spring too soft for the step and the masses is held at the
+// mixing the solver can still converge on: stiffer than asked, never loose.
+void applySoftStop(btGeneric6DofSpring2Constraint& c, int index, float spring, float damper, float h, float inverseMass) {
+    const float denom = h * spring + damper;
+    c.setParam(BT_CONSTRAINT_STOP_ERP, h * spring / denom, index);
+    c.setParam(BT_CONSTRAINT_STOP_CFM, std::min(1.0f / (h * denom), kStableMixing * inverseMass), index);
+}
+
+void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJointLimitSpring& s, float bounce, float h,
+                      float inverseMass) {
     c.setBounce(index, std::clamp(bounce, 0.0f, 1.0f));
     if (s.spring <= 0) {
         // A hard stop: Bullet lets a body close in on a limit only at this fraction of the gap per step.
@@ -273,10 +302,52 @@ void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJo
         c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, index);
         return;
     }
-    const float h = Engine::exists() ? Engine::current().time().fixedDeltaTime() : 0.02f;
-    const float denom = h * s.spring + s.damper;
-    c.setParam(BT_CONSTRAINT_STOP_ERP, h * s.spring / denom, index);
-    c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denom, index);
+    applySoftStop(c, index, s.spring, s.damper, h, inverseMass);
+}
+
+struct AxisSettings {
+    ConfigurableJointMotion motion;
+    float lo, hi;
+    SoftJointLimitSpring limitSpring;
+    float bounce;
+    JointDrive drive;
+    float target, targetVelocity;
+};
+
+// An axis as its motion asks. A drive on a free linear axis that is too stiff for Bullet's own
+// spring becomes a soft stop at the drive's target instead. Elsewhere it stays Bullet's spring:
+// a stop at an angle the body is driven to does not hold in Bullet (it stays or flies off), and a
+// limited axis has its stops already.
+void applyAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& a, float h, float leastInverseMass,
+               float mostInverseMass) {
+    const bool stiff = mostInverseMass > 0 && a.drive.positionSpring * h * h * mostInverseMass > kBulletSpringLimit;
+    if (index < 3 && a.motion == ConfigurableJointMotion::Free && drives(a.drive) && stiff) {
+        c.setLimit(index, a.target, a.target);
+        c.setBounce(index, 0);
+        applySoftStop(c, index, a.drive.positionSpring, a.drive.positionDamper, h, leastInverseMass);
+        c.enableSpring(index, false);
+        applyDriveMotor(c, index, a.drive, a.targetVelocity);
+        return;
+    }
+    switch (a.motion) {
+        case ConfigurableJointMotion::Locked: c.setLimit(index, 0, 0); break;
+        case ConfigurableJointMotion::Limited: c.setLimit(index, std::min(a.lo, a.hi), std::max(a.lo, a.hi)); break;
+        case ConfigurableJointMotion::Free: c.setLimit(index, 1, -1); break;
+    }
+    applyLimitSpring(c, index, a.limitSpring, a.bounce, h, leastInverseMass);
+    applyBulletSpring(c, index, a.drive, a.target);
+    applyDriveMotor(c, index, a.drive, a.targetVelocity);
+}
+
+AxisInverseMass inverseMassOf(const Rigidbody* a, const Rigidbody* b, const Vec3& inertiaA, const Vec3& inertiaB) {
+    AxisInverseMass m;
+    for (const auto& [body, inertia] : {std::pair{a, inertiaA}, std::pair{b, inertiaB}}) {
+        if (!body || body->isKinematic()) continue;
+        m.linear += 1.0f / body->mass();
+        m.angularLeast += 1.0f / std::max({inertia.x, inertia.y, inertia.z});
+        m.angularMost += 1.0f / std::min({inertia.x, inertia.y, inertia.z});
+    }
+    return m;
 }
 
 }  // namespace
@@ -285,16 +356,15 @@ void ConfigurableJoint::applySettings() {
     settingsDirty_ = false;
     if (!constraint_) return;
     btGeneric6DofSpring2Constraint& c = *constraint_;
-    for (int i = 0; i < 3; ++i) {
-        const float l = std::abs(linearLimit_.limit);
-        switch (motion_[i]) {
-            case ConfigurableJointMotion::Locked: c.setLimit(i, 0, 0); break;
-            case ConfigurableJointMotion::Limited: c.setLimit(i, -l, l); break;
-            case ConfigurableJointMotion::Free: c.setLimit(i, 1, -1); break;
-        }
-        applyLimitSpring(c, i, linearLimitSpring_, linearLimit_.bounciness);
-        applyDrive(c, i, drive_[i], targetPosition_[i], targetVelocity_[i]);
-    }
+    const float h = world_ ? world_->stepLength() : 0.02f;
+    const AxisInverseMass inv = inverseMassOf(builtOwn_, builtConnected_, builtOwn_ ? builtOwn_->inertia_ : Vec3(1),
+                                              builtConnected_ ? builtConnected_->inertia_ : Vec3(1));
+    const float l = std::abs(linearLimit_.limit);
+    for (int i = 0; i < 3; ++i)
+        applyAxis(c, i,
+                  {motion_[i], -l, l, linearLimitSpring_, linearLimit_.bounciness, drive_[i], targetPosition_[i],
+                   targetVelocity_[i]},
+                  h, inv.linear, inv.linear);
     // Bullet's middle Euler angle cannot pass a right angle.
     const float yMax = float(M_PI) * 0.5f - 0.01f;
     const float lo[3] = {radians(lowAngularX_.limit), -std::min(radians(std::abs(angularY_.limit)), yMax),
@@ -306,15 +376,12 @@ void ConfigurableJoint::applySettings() {
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(bt(glm::normalize(target))), targetAngles);
     const bool slerp = rotationDriveMode_ == RotationDriveMode::Slerp;
     for (int i = 0; i < 3; ++i) {
-        switch (motion_[3 + i]) {
-            case ConfigurableJointMotion::Locked: c.setLimit(3 + i, 0, 0); break;
-            case ConfigurableJointMotion::Limited: c.setLimit(3 + i, std::min(lo[i], hi[i]), std::max(lo[i], hi[i])); break;
-            case ConfigurableJointMotion::Free: c.setLimit(3 + i, 1, -1); break;
-        }
         const float bounce = i == 0 ? lowAngularX_.bounciness : (i == 1 ? angularY_.bounciness : angularZ_.bounciness);
-        applyLimitSpring(c, 3 + i, i == 0 ? angularXSpring_ : angularYZSpring_, bounce);
         const JointDrive& d = slerp ? slerpDrive_ : (i == 0 ? angularXDrive_ : angularYZDrive_);
-        applyDrive(c, 3 + i, d, targetAngles[i], targetAngularVelocity_[i]);
+        applyAxis(c, 3 + i,
+                  {motion_[3 + i], lo[i], hi[i], i == 0 ? angularXSpring_ : angularYZSpring_, bounce, d, targetAngles[i],
+                   targetAngularVelocity_[i]},
+                  h, inv.angularLeast, inv.angularMost);
     }
     int iterations = 0;
     for (const Rigidbody* b : {builtOwn_, builtConnected_})

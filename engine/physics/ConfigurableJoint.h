@@ -6,7 +6,8 @@
 // in this object's local space (world space when `configuredInWorldSpace`). The reference frames
 // on both bodies are captured from the bodies' relative pose when the joint starts and again
 // whenever the axis, secondary axis, anchors or connected body are assigned: turning a body and
-// then assigning the axis makes the turned pose the joint's rest pose.
+// then assigning the axis makes the turned pose the joint's rest pose. Assigning an axis turns
+// the frames only: the connected anchor stays where it was set or first configured.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -128,10 +129,13 @@ private:
     void setMotion(int axis, ConfigurableJointMotion m);
     void setDrive(int axis, const JointDrive& d);
     void settingsChanged();
-    void framesChanged();
+    // `reanchor`: the connected anchor is taken again too (when automatic); an axis assignment
+    // keeps it, so that re-assigning the axis on every step cannot let the wheel creep by the
+    // solver's small error of each step.
+    void framesChanged(bool reanchor);
     // Takes both reference frames from the current poses of this object and `against` (the
     // world when null).
-    void captureFrames(Rigidbody* against);
+    void captureFrames(Rigidbody* against, bool reanchor = true);
     // The connected body when it is simulated, else null (the joint then holds to the world).
     Rigidbody* liveConnectedBody() const;
     // Pushes every setting to the constraint.

@@ -180,6 +180,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, TouchingPair> touching;
     uint64_t nextSerial = 1;
     uint64_t steps = 0;
+    float stepLength = 0;
     bool dirty = true;
     bool ownershipDirty = true;
     bool reinsertAll = false;
@@ -218,6 +219,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 btDiscreteDynamicsWorld& PhysicsWorld::native() { return impl_->world; }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+float PhysicsWorld::stepLength() const { return impl_->stepLength > 0 ? impl_->stepLength : engine_.time().fixedDeltaTime(); }
 
 Vec3 PhysicsWorld::gravity() const { return toVec(impl_->world.getGravity()); }
 
@@ -518,7 +521,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& body) {
     body.syncedVersion_ = body.transform().version();
     body.flagsDirty_ = true;
     if (body.inWorld_) impl_->world.updateSingleAabb(&b);
-    for (ConfigurableJoint* j : body.joints_) j->framesDirty_ = true;
+    // Frames hang on the centre of mass; soft limits and drives are tuned to the masses.
+    for (ConfigurableJoint* j : body.joints_) j->framesDirty_ = j->settingsDirty_ = true;
 }
 
 void PhysicsWorld::refreshBodyFlags(Rigidbody& body) {
@@ -704,6 +708,10 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
+    if (dt != impl_->stepLength) {
+        impl_->stepLength = dt;
+        for (ConfigurableJoint* j : impl_->joints) jointSettingsChanged(*j);
+    }
     prepare();
     syncFromTransforms(dt);
     impl_->stepping = true;
@@ -915,24 +923,66 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 namespace {
 
 struct OverlapGather : btCollisionWorld::ContactResultCallback {
-    explicit OverlapGather(const btCollisionObject* probe, uint32_t mask) : probe_(probe), mask_(mask) {}
+    explicit OverlapGather(const btCollisionObject* probe, uint32_t mask, std::vector<Collider*>& found)
+        : probe_(probe), mask_(mask), found_(found) {}
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool probeFirst = w0->getCollisionObject() == probe_;
         Collider* c = colliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
-        if (!c) return 0;
-        const int layer = c->gameObject().layer();
-        if (layer < 0 || layer >= 32 || !(mask_ & (1u << layer))) return 0;
-        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (c && onLayer(*c, mask_) && std::find(found_.begin(), found_.end(), c) == found_.end()) found_.push_back(c);
         return 0;
     }
-    std::vector<Collider*> found;
+    static bool onLayer(const Collider& c, uint32_t mask) {
+        const int layer = c.gameObject().layer();
+        return layer >= 0 && layer < 32 && (mask & (1u << layer));
+    }
 
 private:
     const btCollisionObject* probe_;
     uint32_t mask_;
+    std::vector<Collider*>& found_;
+};
+
+struct AabbCandidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Closest point of triangle abc to p (the regions test of Ericson's Real-Time Collision Detection).
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const btVector3 bp = p - b;
+    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const btScalar denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// Whether any triangle of a mesh or height field comes within the radius of a local point. Only
+// the triangles in the sphere's bounds are visited, and none is tested after the first that is.
+struct TriangleNear : btTriangleCallback {
+    btVector3 centre;
+    btScalar radius2 = 0;
+    bool found = false;
+    void processTriangle(btVector3* t, int, int) override {
+        if (!found) found = (closestOnTriangle(centre, t[0], t[1], t[2]) - centre).length2() <= radius2;
+    }
 };
 
 }  // namespace
@@ -940,15 +990,37 @@ private:
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t layerMask) {
     prepare();
     if (!(radius >= 0)) return {};
-    btSphereShape sphere(std::max(radius, 1e-4f));
+    const float r = std::max(radius, 1e-4f);
+    AabbCandidates candidates;
+    impl_->broadphase.aabbTest(bt(center - Vec3(r)), bt(center + Vec3(r)), candidates);
+    std::vector<Collider*> found;
+    btSphereShape sphere(r);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-    OverlapGather gather(&probe, layerMask);
-    impl_->world.contactTest(&probe, gather);
-    std::sort(gather.found.begin(), gather.found.end(),
-              [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-    return gather.found;
+    OverlapGather gather(&probe, layerMask, found);
+    for (btCollisionObject* o : candidates.objects) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (!shape->isConcave()) {
+            impl_->world.contactPairTest(&probe, o, gather);
+            continue;
+        }
+        // Contact generation against a large mesh makes a manifold per triangle: test distances.
+        Collider* c = colliderOf(o, -1);
+        if (!c || !OverlapGather::onLayer(*c, layerMask) || std::find(found.begin(), found.end(), c) != found.end()) continue;
+        TriangleNear near;
+        near.centre = o->getWorldTransform().invXform(bt(center));
+        near.radius2 = r * r;
+        // The nearest triangles are usually close to the centre: look there first, then wider.
+        for (const float share : {1.0f / 16, 1.0f / 4, 1.0f}) {
+            const btVector3 extent(r * share, r * share, r * share);
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&near, near.centre - extent, near.centre + extent);
+            if (near.found) break;
+        }
+        if (near.found) found.push_back(c);
+    }
+    std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+    return found;
 }
 
 // ---- debug view ----

@@ -50,6 +50,8 @@ public:
     // One fixed step of `dt` seconds, with its messages. The frame loop calls it; tools may too.
     void step(float dt);
     uint64_t stepCount() const;
+    // Seconds of the step being taken, or of the next one (soft joint limits are tuned to it).
+    float stepLength() const;
 
     // Contacts, joint frames and collider outlines of the last step. Large triangle meshes are
     // left out of the outlines unless `includeMeshes`.

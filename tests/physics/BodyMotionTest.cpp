@@ -19,6 +19,12 @@ struct ForceCase {
     float expectedChange;  // of velocity (or angular velocity) along x after one step
 };
 
+// Readable case names for the test list (the padding bytes of a raw dump change from run to run).
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    static const char* const names[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    *os << names[int(c.mode)] << (c.angular ? " torque" : " force");
+}
+
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModes, ChangeVelocityAsTheModeDefines) {

@@ -12,6 +12,8 @@ struct SlideCase {
     float speed;
 };
 
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << "friction " << c.friction << " at " << c.speed << " m/s"; }
+
 class SlidingBox : public ::testing::TestWithParam<SlideCase> {};
 
 // v² / (2 μ g): where a box sliding on the flat stops for its dynamic friction.
@@ -61,6 +63,25 @@ TEST(Friction, StaticFrictionHoldsOnASlopeThatDynamicFrictionCannot) {
     sticky->dynamicFriction = 0.9f;
     steps(e, 100);
     EXPECT_LT(glm::length(box.velocity()), 0.05f);
+}
+
+TEST(Friction, IcingASurfaceUnderARestingBoxSetsItSliding) {
+    Engine e;
+    GameObject& slope = test::staticBox("slope", {0, -0.5f, 0}, {40, 1, 40});
+    slope.transform().setRotation(rotation::euler(0, 0, 15));
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->staticFriction = surface->dynamicFriction = 0.8f;
+    surface->frictionCombine = PhysicMaterialCombine::Minimum;  // with the crate's default 0.6
+    slope.getComponent<BoxCollider>()->setMaterial(surface);
+    Rigidbody& box = test::dynamicBox("crate", slope.transform().transformPoint({0, 1.0f, 0}), {1, 1, 1});
+    box.transform().setRotation(slope.transform().rotation());
+    steps(e, 100);
+    ASSERT_LT(glm::length(box.velocity()), 0.01f);
+    // The contacts under the box are old by now: the new values must reach them as well.
+    surface->staticFriction = surface->dynamicFriction = 0.0f;
+    box.wakeUp();
+    steps(e, 25);
+    EXPECT_GT(glm::length(box.velocity()), 0.5f);
 }
 
 TEST(Friction, BouncinessSendsABallBackUp) {

@@ -81,6 +81,41 @@ TEST(ConfigurableJoint, AssigningTheAxisAfterTurningTheWheelSteersIt) {
     EXPECT_LT(glm::length(bike.wheel->transform().position() - kWheelPos), 0.01f);
 }
 
+TEST(ConfigurableJoint, SteeringByTheAxisOnEveryStepKeepsTheWheelbase) {
+    Engine e;
+    test::ground();
+    // A free frame on two wheels, ridden along the ground: kept upright, driven at the rear, the
+    // front wheel turned and its axis re-assigned on every step, as the bicycle steers.
+    Rigidbody& frame = test::dynamicBox("frame", {0, 0.9f, 0}, {0.25f, 0.5f, 1.3f}, 15);
+    Rigidbody* wheels[2];
+    ConfigurableJoint* joints[2];
+    for (int i = 0; i < 2; ++i) {
+        wheels[i] = &test::dynamicSphere(i ? "front" : "rear", {0, 0.4f, i ? 0.55f : -0.55f}, 0.35f, 2);
+        wheels[i]->setMaxAngularVelocity(Physics::kInfinity);
+        joints[i] = &wheels[i]->gameObject().addComponent<ConfigurableJoint>();
+        joints[i]->setConnectedBody(&frame);
+        joints[i]->setXMotion(ConfigurableJointMotion::Locked);
+        joints[i]->setYMotion(ConfigurableJointMotion::Locked);
+        joints[i]->setZMotion(ConfigurableJointMotion::Locked);
+        joints[i]->setAngularYMotion(ConfigurableJointMotion::Locked);
+        joints[i]->setAngularZMotion(ConfigurableJointMotion::Locked);
+        joints[i]->setAxis({1, 0, 0});
+    }
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 angles = rotation::toEuler(frame.transform().rotation());
+        frame.transform().setRotation(rotation::euler(angles.x, angles.y, 0));  // kept upright
+        wheels[1]->transform().setRotation(rotation::euler(angles.x, angles.y + 5, 0));
+        joints[1]->setAxis({1, 0, 0});
+        wheels[0]->addTorque(frame.transform().right() * 5.0f);
+        steps(e, 1);
+    }
+    EXPECT_GT(glm::length(frame.velocity()), 3);
+    for (int i = 0; i < 2; ++i) {
+        const Vec3 local = frame.transform().inverseTransformPoint(wheels[i]->transform().position());
+        EXPECT_LT(glm::length(local - Vec3(0, -0.5f, i ? 0.55f : -0.55f)), 0.01f) << wheels[i]->gameObject().name();
+    }
+}
+
 TEST(ConfigurableJoint, LimitedSlideWithASpringDriveReturnsToTheTarget) {
     Engine e;
     Physics::setGravity(Vec3(0));
@@ -109,6 +144,65 @@ TEST(ConfigurableJoint, LimitedSlideWithASpringDriveReturnsToTheTarget) {
     steps(e, 200);
     EXPECT_NEAR(slider.transform().position().y, -1, 0.01f);
     EXPECT_NEAR(slider.transform().position().x, 0, 1e-3f);
+}
+
+TEST(ConfigurableJoint, LinearDriveHoldsAtTheDeflectionItsSpringGives) {
+    struct Case {
+        float spring, damper;
+    };
+    // Soft, and stiff beyond what Bullet's own axis spring can carry for a 1 kg body at 0.02 s.
+    for (const Case c : {Case{100, 20}, Case{10000, 500}, Case{100000, 100}}) {
+        Engine e;
+        Physics::setGravity(Vec3(0));
+        Rigidbody& frame = test::dynamicBox("frame", {0, 0, 0}, {1, 1, 1}, 10);
+        frame.setKinematic(true);
+        Rigidbody& slider = test::dynamicBox("slider", {0, -1, 0}, {0.5f, 0.5f, 0.5f}, 1);
+        slider.setDrag(2);
+        auto& j = slider.gameObject().addComponent<ConfigurableJoint>();
+        j.setConnectedBody(&frame);
+        j.setXMotion(ConfigurableJointMotion::Locked);
+        j.setZMotion(ConfigurableJointMotion::Locked);
+        j.setAngularXMotion(ConfigurableJointMotion::Locked);
+        j.setAngularYMotion(ConfigurableJointMotion::Locked);
+        j.setAngularZMotion(ConfigurableJointMotion::Locked);
+        j.setYDrive({c.spring, c.damper, std::numeric_limits<float>::infinity()});
+        for (int i = 0; i < 400; ++i) {
+            slider.addForce({0, -100, 0});
+            steps(e, 1);
+        }
+        const float expected = 100 / c.spring;
+        EXPECT_NEAR(-1 - slider.transform().position().y, expected, 0.02f * expected) << "spring " << c.spring;
+    }
+}
+
+TEST(ConfigurableJoint, SoftLimitKeepsItsStiffnessWhenTheFixedStepChanges) {
+    Engine e;
+    Physics::setGravity(Vec3(0));
+    Rigidbody& frame = test::dynamicBox("frame", {0, 0, 0}, {1, 1, 1}, 10);
+    frame.setKinematic(true);
+    Rigidbody& slider = test::dynamicBox("slider", {0, -1, 0}, {0.5f, 0.5f, 0.5f}, 1);
+    slider.setDrag(2);
+    auto& j = slider.gameObject().addComponent<ConfigurableJoint>();
+    j.setConnectedBody(&frame);
+    j.setXMotion(ConfigurableJointMotion::Locked);
+    j.setZMotion(ConfigurableJointMotion::Locked);
+    j.setAngularXMotion(ConfigurableJointMotion::Locked);
+    j.setAngularYMotion(ConfigurableJointMotion::Locked);
+    j.setAngularZMotion(ConfigurableJointMotion::Locked);
+    j.setYMotion(ConfigurableJointMotion::Limited);
+    j.setLinearLimit({0.1f, 0, 0});
+    j.setLinearLimitSpring({10000, 500});  // the front suspension's
+    // Pulled with 300 N, the spring gives 3 cm past the limit, whatever the step.
+    auto settledDrop = [&] {
+        for (int i = 0; i < 400; ++i) {
+            slider.addForce({0, -300, 0});
+            steps(e, 1);
+        }
+        return -1 - slider.transform().position().y;
+    };
+    EXPECT_NEAR(settledDrop(), 0.13f, 0.002f);
+    e.time().setFixedDeltaTime(0.005f);
+    EXPECT_NEAR(settledDrop(), 0.13f, 0.002f);
 }
 
 TEST(ConfigurableJoint, SlerpDriveTurnsTheBodyToTheTargetRotation) {

@@ -45,6 +45,8 @@ struct RayCase {
     const char* expectedObject;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.what; }
+
 class Raycasts : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(Raycasts, ReturnExactDistancesAndSkipTriggers) {
@@ -122,6 +124,33 @@ TEST(Queries, SphereOverlapFindsCollidersWithinTheRadiusTriggersIncluded) {
     EXPECT_FALSE(has(far));
     EXPECT_TRUE(has(bike.gameObject()));
     EXPECT_EQ(found.size(), 2u);
+}
+
+TEST(Queries, SphereOverlapMeetsMeshesAndHeightFieldsAtTheirNearestPoint) {
+    Engine e;
+    // A flat 8 m square of two triangles and a flat 9 × 9 m height field, both at y = 0.
+    GameObject& mesh = GameObject::create("mesh");
+    mesh.addComponent<MeshCollider>().setMesh({{-4, 0, -4}, {4, 0, -4}, {4, 0, 4}, {-4, 0, 4}}, {0, 2, 1, 0, 3, 2});
+    GameObject& field = GameObject::create("field");
+    field.transform().setPosition({100, 0, 0});
+    field.addComponent<HeightFieldCollider>().setHeights(10, 10, std::vector<float>(100, 0.0f), 1, 1);
+    struct Case {
+        Vec3 centre;
+        float radius;
+        size_t meets;
+    };
+    const Case cases[] = {
+        {{0, 2, 0}, 1.99f, 0},        {{0, 2, 0}, 2.01f, 1},         // straight above the middle
+        {{1, 10, 1}, 9.99f, 0},       {{1, 10, 1}, 10.01f, 1},       // far above
+        {{7, 0, 0}, 2.99f, 0},        {{7, 0, 0}, 3.01f, 1},         // beside an edge
+        {{7, 4, 7}, 5.8f, 0},         {{7, 4, 7}, 5.85f, 1},         // off a corner: √(9 + 16 + 9) ≈ 5.83
+        {{104.5f, 3, 4.5f}, 2.99f, 0}, {{104.5f, 3, 4.5f}, 3.01f, 1},  // over the height field
+        {{50, 0, 0}, 60, 2},                                         // both, 46 and 50 m away
+    };
+    for (const Case& c : cases) {
+        const std::vector<Collider*> found = Physics::overlapSphere(c.centre, c.radius);
+        EXPECT_EQ(found.size(), c.meets) << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
+    }
 }
 
 TEST(Queries, LayersSetToIgnoreEachOtherDoNotCollide) {
