@@ -1,5 +1,9 @@
 # Helpers that give every module of ours the same flags and layout.
-set(BIKESTUNT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(BIKESTUNT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC can warn of local shadowing alone; clang only knows the broader -Wshadow.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND BIKESTUNT_WARNINGS -Wshadow=local)
+endif()
 if(BIKESTUNT_WERROR)
   list(APPEND BIKESTUNT_WARNINGS -Werror)
 endif()
