@@ -1,0 +1,853 @@
+#include "game/level/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureGenerator.h"
+#include "engine/tween/TweenAnimation.h"
+#include "game/level/EnvironmentStyle.h"
+#include "game/level/LevelDetail.h"
+#include "game/level/Rotate.h"
+#include "game/level/TrackPath.h"
+#include "game/level/WaypointPath.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mat4;
+using engine::Mathf;
+using engine::MeshBuilder;
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kCell = 5;       // terrain grid spacing, metres
+constexpr float kMargin = 115;   // terrain beyond the track's extent
+constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
+constexpr float kDitchExitSlope = 0.35f;
+constexpr float kRavineDepth = 5;
+
+Color rgb(int r, int g, int b) {
+    return engine::RenderSettings::rgb255(r, g, b);
+}
+
+// A small generator of our own, so a level looks the same in every run.
+struct Scatter {
+    uint32_t state;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1 << 24);
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+Quat Facing(const TrackPath::Frame& f) {
+    Vec3 flat(f.forward.x, 0, f.forward.z);
+    if (glm::length(flat) < 1e-4f) flat = Vec3(0, 0, 1);
+    return engine::rotation::lookRotation(glm::normalize(flat), Vec3(0, 1, 0));
+}
+
+Quat DeckFacing(const TrackPath::Frame& f) {
+    return engine::rotation::lookRotation(f.forward, f.up);
+}
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    GameObject& g = GameObject::create(name, &parent.transform());
+    return g;
+}
+
+GameObject& Trigger(GameObject& parent, const std::string& name, const std::string& tag, const Vec3& at,
+                    const Quat& facing, const Vec3& size) {
+    GameObject& g = Child(parent, name);
+    g.setTag(tag);
+    g.transform().setPositionAndRotation(at, facing);
+    auto& box = g.addComponent<engine::BoxCollider>();
+    box.setSize(size);
+    box.setTrigger(true);
+    return g;
+}
+
+void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Material> material, bool collider,
+             bool shadows = true) {
+    auto mesh = b.build();
+    if (collider) {
+        auto& c = g.addComponent<engine::MeshCollider>();
+        c.setMesh(mesh->positions, mesh->indices);
+    }
+    auto& r = g.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    r.setCastShadows(shadows);
+}
+
+// The nearest track sample of every terrain vertex, found by stamping the track onto the grid and
+// then sweeping the grid twice so every vertex inherits its neighbours' best candidate.
+struct TrackField {
+    int countX = 0, countZ = 0;
+    Vec3 origin{0};
+    std::vector<int> nearest;     // sample index
+    std::vector<float> distance;  // horizontal metres from the centre line
+    std::vector<float> height;    // ground height
+
+    size_t index(int x, int z) const { return size_t(z) * size_t(countX) + size_t(x); }
+    Vec3 vertex(int x, int z) const { return origin + Vec3(float(x) * kCell, 0, float(z) * kCell); }
+
+    // Bilinear, clamped to the grid.
+    float sample(const std::vector<float>& grid, float wx, float wz) const {
+        const float fx = std::clamp((wx - origin.x) / kCell, 0.0f, float(countX - 1) - 0.001f);
+        const float fz = std::clamp((wz - origin.z) / kCell, 0.0f, float(countZ - 1) - 0.001f);
+        const int x = int(fx), z = int(fz);
+        const float tx = fx - float(x), tz = fz - float(z);
+        const float a = grid[index(x, z)], b = grid[index(x + 1, z)], c = grid[index(x, z + 1)],
+                    d = grid[index(x + 1, z + 1)];
+        return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
+    }
+    float heightAt(float wx, float wz) const { return sample(height, wx, wz); }
+    float distanceAt(float wx, float wz) const { return sample(distance, wx, wz); }
+};
+
+class Builder {
+  public:
+    Builder(const LevelData& level, GameObject& root)
+        : level_(level),
+          root_(root),
+          path_(level.track),
+          style_(EnvironmentStyle::ForMap(level.map)),
+          rng_{level.decorationSeed * 2654435761u + 17u} {}
+
+    StartMarks run() {
+        field();
+        terrain();
+        deck();
+        ramps();
+        bridges();
+        obstacles();
+        pickups();
+        volumes();
+        StartMarks marks = startMarks();
+        guidance();
+        decoration();
+        return marks;
+    }
+
+  private:
+    float half() const { return level_.track.width * 0.5f; }
+    float ditch(float d) const { return LevelGenerator::DitchDepth(level_, d); }
+    // A point on the ridden surface (ditches and ramps included).
+    Vec3 surface(float d, float side, float lift = 0) const {
+        return path_.pointAt(d, side, lift + LevelGenerator::RampHeight(level_, d, side)) -
+               Vec3(0, ditch(d), 0);
+    }
+    // The ground is cut wider and deeper than the ditch itself, so that between the terrain's
+    // samples it never rises through the ditch's floor.
+    float ditchAround(float d) const {
+        if (level_.gaps.empty()) return 0;
+        float deepest = 0;
+        for (float k = -7; k <= 7; k += 1) deepest = std::max(deepest, ditch(d + k));
+        return deepest > 0 ? deepest + 0.4f : 0;
+    }
+    float ravine(float d, float fromCentre) const {
+        float depth = 0;
+        for (const LevelBridge& b : level_.bridges) {
+            const float along = std::min(Mathf::SmoothStep(0, 1, (d - b.at - 1) / 5),
+                                         Mathf::SmoothStep(0, 1, (b.at + b.length - 1 - d) / 5));
+            const float across = 1 - Mathf::SmoothStep(0, 1, (fromCentre - half() - 8) / 14);
+            depth = std::max(depth, kRavineDepth * along * across);
+        }
+        return depth;
+    }
+
+    void field() {
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& f : path_.frames()) {
+            lo = glm::min(lo, f.center);
+            hi = glm::max(hi, f.center);
+        }
+        f_.origin = Vec3(std::floor((lo.x - kMargin) / kCell) * kCell, 0,
+                         std::floor((lo.z - kMargin) / kCell) * kCell);
+        f_.countX = int((hi.x + kMargin - f_.origin.x) / kCell) + 2;
+        f_.countZ = int((hi.z + kMargin - f_.origin.z) / kCell) + 2;
+        const size_t n = size_t(f_.countX) * size_t(f_.countZ);
+        f_.nearest.assign(n, -1);
+        f_.distance.assign(n, 1e9f);
+        const auto& frames = path_.frames();
+        auto consider = [&](int x, int z, int sample) {
+            const Vec3 v = f_.vertex(x, z);
+            const float d =
+                std::hypot(v.x - frames[size_t(sample)].center.x, v.z - frames[size_t(sample)].center.z);
+            const size_t i = f_.index(x, z);
+            if (d < f_.distance[i]) {
+                f_.distance[i] = d;
+                f_.nearest[i] = sample;
+            }
+        };
+        const int reach = int(24 / kCell);
+        for (size_t s = 0; s < frames.size(); s += 2) {
+            const int cx = int((frames[s].center.x - f_.origin.x) / kCell),
+                      cz = int((frames[s].center.z - f_.origin.z) / kCell);
+            for (int z = std::max(0, cz - reach); z <= std::min(f_.countZ - 1, cz + reach); ++z)
+                for (int x = std::max(0, cx - reach); x <= std::min(f_.countX - 1, cx + reach); ++x)
+                    consider(x, z, int(s));
+        }
+        // Refine near the track with every sample, then carry candidates outward.
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool forward = pass == 0;
+            for (int zi = 0; zi < f_.countZ; ++zi)
+                for (int xi = 0; xi < f_.countX; ++xi) {
+                    const int x = forward ? xi : f_.countX - 1 - xi, z = forward ? zi : f_.countZ - 1 - zi;
+                    const int dz = forward ? -1 : 1, dx = forward ? -1 : 1;
+                    for (const auto& [nx, nz] : {std::pair{x + dx, z}, std::pair{x, z + dz},
+                                                 std::pair{x + dx, z + dz}, std::pair{x - dx, z + dz}}) {
+                        if (nx < 0 || nz < 0 || nx >= f_.countX || nz >= f_.countZ) continue;
+                        const int candidate = f_.nearest[f_.index(nx, nz)];
+                        if (candidate < 0) continue;
+                        for (int s = std::max(0, candidate - 2);
+                             s <= std::min(int(frames.size()) - 1, candidate + 2); ++s)
+                            consider(x, z, s);
+                    }
+                }
+        }
+        // The track's height under every vertex, and a smoothed copy for the ground far from it,
+        // so two stretches of different height meet in a slope instead of a step.
+        std::vector<float> base(n), smooth;
+        for (size_t i = 0; i < n; ++i) base[i] = baseAt(f_.nearest[i], f_.distance[i]);
+        smooth = base;
+        for (int pass = 0; pass < 3; ++pass) Blur(smooth, f_.countX, f_.countZ, 6);
+        f_.height.resize(n);
+        for (int z = 0; z < f_.countZ; ++z)
+            for (int x = 0; x < f_.countX; ++x) {
+                const size_t i = f_.index(x, z);
+                f_.height[i] = groundAt(f_.vertex(x, z), f_.nearest[i], f_.distance[i], base[i], smooth[i]);
+            }
+    }
+
+    static void Blur(std::vector<float>& grid, int countX, int countZ, int radius) {
+        std::vector<float> out(grid.size());
+        auto run = [&](bool alongX) {
+            const int lines = alongX ? countZ : countX, length = alongX ? countX : countZ;
+            for (int line = 0; line < lines; ++line) {
+                auto at = [&](int i) -> float& {
+                    return alongX ? grid[size_t(line) * size_t(countX) + size_t(i)]
+                                  : grid[size_t(i) * size_t(countX) + size_t(line)];
+                };
+                auto put = [&](int i) -> float& {
+                    return alongX ? out[size_t(line) * size_t(countX) + size_t(i)]
+                                  : out[size_t(i) * size_t(countX) + size_t(line)];
+                };
+                float sum = 0;
+                int count = 0;
+                for (int i = 0; i < std::min(radius, length); ++i) sum += at(i), ++count;
+                for (int i = 0; i < length; ++i) {
+                    if (i + radius < length) sum += at(i + radius), ++count;
+                    if (i - radius - 1 >= 0) sum -= at(i - radius - 1), --count;
+                    put(i) = sum / float(count);
+                }
+            }
+            grid.swap(out);
+        };
+        run(true);
+        run(false);
+    }
+
+    float baseAt(int sample, float fromCentre) const {
+        const auto& f = path_.frames()[size_t(std::max(sample, 0))];
+        const float d = float(sample) * TrackPath::kStep;
+        const float bankDrop = std::fabs(std::sin(f.bank * Mathf::Deg2Rad)) * half();
+        return f.center.y - 0.3f - bankDrop - (fromCentre < half() + 8 ? ditchAround(d) : 0);
+    }
+
+    float groundAt(const Vec3& v, int sample, float fromCentre, float base, float smooth) const {
+        const float d = float(std::max(sample, 0)) * TrackPath::kStep;
+        const float n1 =
+            Mathf::PerlinNoise(v.x * style_.hillScale + 3.1f, v.z * style_.hillScale + 7.7f) - 0.35f;
+        const float n2 =
+            Mathf::PerlinNoise(v.x * style_.hillScale * 4 + 1.3f, v.z * style_.hillScale * 4 + 5.9f) - 0.5f;
+        const float n3 = Mathf::PerlinNoise(v.x * 0.004f + 9.4f, v.z * 0.004f + 2.2f);
+        const float hills = n1 * style_.hillHeight + n2 * style_.hillHeight * 0.25f +
+                            style_.ridgeHeight * n3 * Mathf::SmoothStep(0, 1, (fromCentre - 50) / 160);
+        const float blend = Mathf::SmoothStep(0, 1, (fromCentre - half() - 1.5f) / 22);
+        const float under = base + (smooth - base) * Mathf::SmoothStep(0, 1, (fromCentre - half() - 4) / 30);
+        return under + std::max(hills, -1.0f) * blend - ravine(d, fromCentre);
+    }
+
+    void terrain() {
+        GameObject& ground = Child(root_, "Terrain");
+        GameObject& field = Child(ground, "TerrainCollider");
+        field.transform().setPosition(f_.origin);
+        auto& collider = field.addComponent<engine::HeightFieldCollider>();
+        collider.setHeights(f_.countX, f_.countZ, f_.height, kCell, kCell);
+        const float h = half();
+        auto height = [this](float x, float z) { return f_.heightAt(x, z); };
+        auto paint = [this, h](const Vec3& c, const Vec3& n) {
+            return style_.paintGround(c, n, f_.distanceAt(c.x, c.z), h);
+        };
+        for (int cz = 0; cz < f_.countZ - 1; cz += kChunkCells)
+            for (int cx = 0; cx < f_.countX - 1; cx += kChunkCells) {
+                const int cellsX = std::min(kChunkCells, f_.countX - 1 - cx),
+                          cellsZ = std::min(kChunkCells, f_.countZ - 1 - cz);
+                // Ground that no point of the track sees through the fog is left undrawn.
+                float closest = 1e9f;
+                for (int z = cz; z <= cz + cellsZ; z += 2)
+                    for (int x = cx; x <= cx + cellsX; x += 2)
+                        closest = std::min(closest, f_.distance[f_.index(x, z)]);
+                if (closest > style_.fogEnd) continue;
+                MeshBuilder b;
+                const Vec3 corner = f_.vertex(cx, cz);
+                b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell),
+                          cellsX, cellsZ, height, paint);
+                GameObject& chunk = Child(ground, "TerrainChunk");
+                AddMesh(chunk, b, engine::Material::lit(), false, false);
+            }
+        // Creeks under the bridges: water in the forest, ice in the mountains, a dry bed in the desert.
+        for (const LevelBridge& bridge : level_.bridges) {
+            const auto mid = path_.frameAt(bridge.at + bridge.length * 0.5f);
+            MeshBuilder w;
+            w.setColor(style_.water);
+            const Vec3 along = glm::normalize(Vec3(mid.forward.x, 0, mid.forward.z));
+            const Vec3 across(along.z, 0, -along.x);
+            const Vec3 c = mid.center - Vec3(0, kRavineDepth - 0.9f, 0);
+            const float a = bridge.length * 0.5f - 3, s = h + 30;
+            w.quad(c - along * a - across * s, c + along * a - across * s, c + along * a + across * s,
+                   c - along * a + across * s, Vec3(0, 1, 0));
+            auto material = engine::Material::lit();
+            AddMesh(Child(root_, "Creek"), w, material, false, false);
+        }
+    }
+
+    // The deck: a band along the track with low kerbs, following ditches, skipping the bridges.
+    void deck() {
+        GameObject& track = Child(root_, "Track");
+        MeshBuilder b;
+        const float h = half();
+        const float sides[] = {-h - 0.35f, -h, -h * 0.5f, 0, h * 0.5f, h, h + 0.35f};
+        const float length = path_.length();
+        auto onBridge = [&](float d) {
+            for (const LevelBridge& br : level_.bridges)
+                if (d > br.at && d < br.at + br.length) return true;
+            return false;
+        };
+        const float step = 1.5f;
+        for (float d = 0; d < length - 0.01f; d += step) {
+            const float e = std::min(d + step, length);
+            if (onBridge(d + step * 0.5f)) continue;
+            const float shade = (Mathf::PerlinNoise(d * 0.11f, 3.3f) - 0.5f) * 0.08f;
+            for (int k = 0; k + 1 < 7; ++k) {
+                const bool kerb = k == 0 || k == 5;
+                // The outer edge of each kerb stands 12 cm proud of the deck.
+                auto edge = [&](float at, int side) {
+                    const float raise = side == 0 || side == 6 ? 0.12f : 0.0f;
+                    return path_.pointAt(at, sides[side], raise) - Vec3(0, ditch(at), 0);
+                };
+                const Vec3 a = edge(d, k), bb = edge(d, k + 1), c = edge(e, k + 1), dd = edge(e, k);
+                Color col = kerb ? (int(d / 3) % 2 ? style_.deckEdge : rgb(235, 235, 230)) : style_.deck;
+                if (!kerb)
+                    col = {std::clamp(col.r + shade, 0.f, 1.f), std::clamp(col.g + shade, 0.f, 1.f),
+                           std::clamp(col.b + shade, 0.f, 1.f), 1};
+                b.setColor(col).quad(a, bb, c, dd, path_.frameAt(d).up);
+            }
+            // Skirts hide the gap to the ground below the deck's edges.
+            for (float s : {-h - 0.35f, h + 0.35f}) {
+                const Vec3 a = path_.pointAt(d, s, 0.12f) - Vec3(0, ditch(d), 0),
+                           c = path_.pointAt(e, s, 0.12f) - Vec3(0, ditch(e), 0);
+                const Vec3 out = path_.frameAt(d).right * (s > 0 ? 1.0f : -1.0f);
+                const float drop = 1.2f + ditchAround(d);
+                b.setColor(style_.deckEdge).quad(a, c, c - Vec3(0, drop, 0), a - Vec3(0, drop, 0), out);
+            }
+        }
+        AddMesh(track, b, engine::Material::lit(), true);
+    }
+
+    void ramps() {
+        for (size_t i = 0; i < level_.ramps.size(); ++i) {
+            const LevelRamp& r = level_.ramps[i];
+            GameObject& g = Child(root_, "Ramp_" + std::to_string(i));
+            MeshBuilder b;
+            const int steps = 10;
+            const float l = r.side - r.width * 0.5f, rr = r.side + r.width * 0.5f;
+            auto top = [&](float t, float side) {
+                const float d = r.at + r.length * t;
+                return path_.pointAt(d, side, r.height * (0.6f * t * t + 0.4f * t) + 0.02f) -
+                       Vec3(0, ditch(d), 0);
+            };
+            auto base = [&](float t, float side) {
+                const float d = r.at + r.length * t;
+                return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0);
+            };
+            for (int s = 0; s < steps; ++s) {
+                const float t0 = float(s) / steps, t1 = float(s + 1) / steps;
+                const auto f = path_.frameAt(r.at + r.length * t0);
+                const Color slat =
+                    s % 2 ? style_.wood
+                          : Color{style_.wood.r * 0.88f, style_.wood.g * 0.88f, style_.wood.b * 0.88f, 1};
+                b.setColor(slat).quad(top(t0, l), top(t0, rr), top(t1, rr), top(t1, l), f.up);
+                b.setColor(style_.deckEdge);
+                b.quad(base(t0, rr), base(t1, rr), top(t1, rr), top(t0, rr), f.right);
+                b.quad(base(t0, l), base(t1, l), top(t1, l), top(t0, l), -f.right);
+            }
+            const auto end = path_.frameAt(r.at + r.length);
+            b.setColor(style_.deckEdge).quad(base(1, l), base(1, rr), top(1, rr), top(1, l), end.forward);
+            AddMesh(g, b, engine::Material::lit(), true);
+        }
+    }
+
+    void bridges() {
+        for (size_t i = 0; i < level_.bridges.size(); ++i) {
+            const LevelBridge& br = level_.bridges[i];
+            GameObject& g = Child(root_, "Bridge_" + std::to_string(i));
+            MeshBuilder deck, posts, surfaceMesh;
+            const float h = half() + 0.3f;
+            const float step = 0.8f;
+            for (float d = br.at - 0.5f; d < br.at + br.length + 0.5f; d += step) {
+                const float e = d + step * 0.9f;
+                const auto f = path_.frameAt(d);
+                const Color plank = int(d / step) % 3 == 0 ? style_.wood
+                                                           : Color{style_.wood.r * 0.9f, style_.wood.g * 0.9f,
+                                                                   style_.wood.b * 0.92f, 1};
+                const Vec3 a = path_.pointAt(d, -h), b = path_.pointAt(d, h), c = path_.pointAt(e, h),
+                           dd = path_.pointAt(e, -h);
+                deck.setColor(plank).quad(a, b, c, dd, f.up);
+                surfaceMesh.quad(a, b, path_.pointAt(d + step, h), path_.pointAt(d + step, -h), f.up);
+                deck.setColor(style_.deckEdge).quad(a - f.up * 0.3f, b - f.up * 0.3f, b, a, -f.forward);
+            }
+            // Beams under the planks, railings and posts down into the creek.
+            for (float d = br.at; d <= br.at + br.length + 0.01f; d += 3) {
+                const float e = std::min(d + 3, br.at + br.length);
+                for (float s : {-h, h}) {
+                    const Vec3 p = path_.pointAt(d, s), q = path_.pointAt(e, s);
+                    posts.setColor(style_.deckEdge)
+                        .tube(p - Vec3(0, 0.15f, 0), p + Vec3(0, 1.1f, 0), 0.08f, 5);
+                    if (e > d)
+                        posts.setColor(style_.wood)
+                            .tube(p + Vec3(0, 1.0f, 0), q + Vec3(0, 1.0f, 0), 0.06f, 5)
+                            .tube(p - Vec3(0, 0.2f, 0), q - Vec3(0, 0.2f, 0), 0.12f, 5);
+                    if (std::fmod(d - br.at, 9.0f) < 0.01f)
+                        posts.setColor(style_.deckEdge)
+                            .tube(p - Vec3(0, kRavineDepth + 1, 0), p - Vec3(0, 0.2f, 0), 0.2f, 6);
+                    if (e > d) {
+                        // Invisible railing, so the deck cannot be ridden off.
+                        const auto mid = path_.frameAt((d + e) * 0.5f);
+                        GameObject& rail = Child(g, "Railing");
+                        rail.transform().setPositionAndRotation((p + q) * 0.5f + Vec3(0, 0.55f, 0),
+                                                                Facing(mid));
+                        rail.addComponent<engine::BoxCollider>().setSize(
+                            Vec3(0.2f, 1.2f, glm::length(q - p) + 0.1f));
+                    }
+                }
+            }
+            AddMesh(g, deck, engine::Material::lit(), false);
+            // One smooth surface to ride on; the planks' seams are only drawn.
+            const auto ridden = surfaceMesh.build();
+            g.addComponent<engine::MeshCollider>().setMesh(ridden->positions, ridden->indices);
+            AddMesh(Child(g, "Posts"), posts, engine::Material::lit(), false);
+            // The wooden surface sound plays while inside these volumes.
+            for (float d = br.at; d < br.at + br.length - 0.01f; d += 10) {
+                const float e = std::min(d + 10, br.at + br.length);
+                const auto mid = path_.frameAt((d + e) * 0.5f);
+                Trigger(g, "WoodVolume", "Wood", mid.center + mid.up * 1.2f, DeckFacing(mid),
+                        Vec3(h * 2 + 1, 3, e - d + 0.2f));
+            }
+        }
+    }
+
+    void obstacles() {
+        GameObject& group = Child(root_, "Obstacles");
+        for (size_t i = 0; i < level_.obstacles.size(); ++i) {
+            const LevelObstacle& o = level_.obstacles[i];
+            const auto f = path_.frameAt(o.at);
+            GameObject& g = Child(group, "Obstacle_" + std::to_string(i));
+            g.setTag("Obstacle");
+            g.transform().setPositionAndRotation(surface(o.at, o.side), DeckFacing(f));
+            auto& box = g.addComponent<engine::BoxCollider>();
+            if (o.kind == ObstacleKind::Low) {
+                g.transform().setLocalScale(Vec3(0.5f, 1, 1));
+                box.setCenter(Vec3(0, 0.3f, 0));
+                box.setSize(Vec3(3.2f, 0.6f, 0.6f));
+                g.addComponent<engine::MeshRenderer>(style_.lowObstacle, engine::Material::lit());
+            } else {
+                box.setCenter(Vec3(0, 0.6f, 0));
+                box.setSize(Vec3(1.2f, 1.2f, 1.2f));
+                g.addComponent<engine::MeshRenderer>(style_.blockObstacle, engine::Material::lit());
+            }
+        }
+    }
+
+    static void CollectEffect(GameObject& g, float idleHeight) {
+        auto& idle = g.addComponent<engine::TweenAnimation>();
+        idle.id = "Idle";
+        idle.kind = engine::TweenAnimationKind::Move;
+        idle.isRelative = true;
+        idle.endValue = Vec3(0, idleHeight, 0);
+        idle.duration = 0.8f;
+        idle.loops = -1;
+        idle.loopType = engine::LoopType::Yoyo;
+        idle.ease = engine::Ease::InOutSine;
+        auto& shrink = g.addComponent<engine::TweenAnimation>();
+        shrink.id = "Collect";
+        shrink.kind = engine::TweenAnimationKind::Scale;
+        shrink.endValue = Vec3(0);
+        shrink.duration = 0.35f;
+        shrink.autoplay = false;
+        auto& rise = g.addComponent<engine::TweenAnimation>();
+        rise.id = "Collect";
+        rise.kind = engine::TweenAnimationKind::Move;
+        rise.isRelative = true;
+        rise.endValue = Vec3(0, 1.5f, 0);
+        rise.duration = 0.35f;
+        rise.autoplay = false;
+    }
+
+    void pickups() {
+        GameObject& coins = Child(root_, "CoinRows");
+        auto coinMaterial = engine::Material::lit();
+        for (const LevelCoinRow& row : level_.coins)
+            for (int k = 0; k < row.count; ++k) {
+                const float t = row.count > 1 ? float(k) / float(row.count - 1) : 0.0f;
+                const float d = row.at + row.length * t;
+                const float lift = 0.9f + row.arc * 4 * t * (1 - t);
+                GameObject& coin = Child(coins, "Coin");
+                coin.setTag("Coins");
+                Vec3 at = surface(d, row.side, lift);
+                if (row.arc > 0) at.y = std::max(at.y, path_.pointAt(d, row.side, lift).y);
+                coin.transform().setPositionAndRotation(at, Facing(path_.frameAt(d)));
+                auto& box = coin.addComponent<engine::BoxCollider>();
+                box.setSize(Vec3(0.9f));
+                box.setTrigger(true);
+                coin.addComponent<engine::MeshRenderer>(EnvironmentStyle::CoinMesh(), coinMaterial)
+                    .setCastShadows(false);
+                coin.addComponent<Rotate>();
+                CollectEffect(coin, 0.15f);
+            }
+        GameObject& gems = Child(root_, "Gems");
+        auto gemMaterial = engine::Material::lit();
+        for (const LevelGem& gem : level_.gems) {
+            GameObject& g = Child(gems, "Gem");
+            g.setTag("Gems");
+            g.transform().setPosition(path_.pointAt(gem.at, gem.side, gem.height) -
+                                      Vec3(0, gem.height < 2 ? ditch(gem.at) : 0, 0));
+            auto& box = g.addComponent<engine::BoxCollider>();
+            box.setSize(Vec3(1.0f));
+            box.setTrigger(true);
+            g.addComponent<engine::MeshRenderer>(EnvironmentStyle::GemMesh(), gemMaterial)
+                .setCastShadows(false);
+            g.addComponent<Rotate>();
+            CollectEffect(g, 0.2f);
+        }
+        MeshBuilder pad;
+        pad.setColor(rgb(30, 34, 40)).box(Vec3(0, 0.03f, 0), Vec3(2.4f, 0.06f, 3.0f));
+        pad.setColor(rgb(255, 120, 20));
+        for (int c = 0; c < 3; ++c) {
+            const float z = -0.9f + float(c) * 0.8f;
+            pad.quad(Vec3(-0.9f, 0.07f, z), Vec3(0, 0.07f, z + 0.5f), Vec3(0, 0.07f, z + 0.8f),
+                     Vec3(-0.9f, 0.07f, z + 0.3f), Vec3(0, 1, 0));
+            pad.quad(Vec3(0, 0.07f, z + 0.5f), Vec3(0.9f, 0.07f, z), Vec3(0.9f, 0.07f, z + 0.3f),
+                     Vec3(0, 0.07f, z + 0.8f), Vec3(0, 1, 0));
+        }
+        auto padMesh = pad.build();
+        auto padMaterial = engine::Material::unlit();
+        for (const LevelBooster& booster : level_.boosters) {
+            const auto f = path_.frameAt(booster.at);
+            GameObject& g = Child(root_, "Booster");
+            g.transform().setPositionAndRotation(surface(booster.at, booster.side, 0.01f), DeckFacing(f));
+            auto& box = g.addComponent<engine::BoxCollider>();
+            box.setCenter(Vec3(0, 0.6f, 0));
+            box.setSize(Vec3(2.4f, 1.2f, 3.0f));
+            box.setTrigger(true);
+            g.addComponent<engine::MeshRenderer>(padMesh, padMaterial).setCastShadows(false);
+        }
+    }
+
+    GameObject& plane(const std::string& name, const std::string& tag, float d, float thickness = 1.0f) {
+        const auto f = path_.frameAt(d);
+        return Trigger(root_, name, tag, surface(d, 0, 3), Facing(f),
+                       Vec3(level_.track.width + 4, 14, thickness));
+    }
+
+    void gate(const std::string& name, float d, bool finish) {
+        const auto f = path_.frameAt(d);
+        const Vec3 at = path_.pointAt(d, 0);
+        const Quat facing = Facing(f);
+        const float w = level_.track.width + 1.2f;
+        // The sheet the riders pass through; it dissolves when they reach the dissolve trigger.
+        GameObject& sheet = Child(root_, name);
+        sheet.transform().setPositionAndRotation(at, facing);
+        MeshBuilder s;
+        s.setColor(Color{}).box(Vec3(0, 2.0f, 0), Vec3(w, 4.0f, 0.04f));
+        auto material =
+            engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(90, 200, 255), rgb(255, 240, 120));
+        material->transparent = true;
+        material->color.a = 0.55f;
+        sheet.addComponent<engine::MeshRenderer>(s.build(), material).setCastShadows(false);
+        // The arch around it.
+        GameObject& arch = Child(root_, finish ? "FinishArch" : "StartArch");
+        arch.transform().setPositionAndRotation(at, facing);
+        MeshBuilder a;
+        const Color post = finish ? rgb(30, 30, 34) : rgb(220, 60, 40);
+        a.setColor(post)
+            .box(Vec3(-w * 0.5f - 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f))
+            .box(Vec3(w * 0.5f + 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f));
+        for (int i = 0; i < 12; ++i) {
+            const float x0 = -w * 0.5f - 0.55f + (w + 1.1f) * float(i) / 12;
+            const Color c = finish ? ((i % 2) ? rgb(20, 20, 20) : rgb(245, 245, 245))
+                                   : ((i % 2) ? rgb(255, 210, 40) : rgb(220, 60, 40));
+            a.setColor(c).box(Vec3(x0 + (w + 1.1f) / 24, 4.75f, 0), Vec3((w + 1.1f) / 12, 0.9f, 0.3f));
+        }
+        AddMesh(arch, a, engine::Material::lit(), false);
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& p = Child(arch, "GatePost");
+            p.transform().setLocalPosition(Vec3(side * (w * 0.5f + 0.3f), 2.3f, 0));
+            p.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f, 4.6f, 0.5f));
+        }
+    }
+
+    void volumes() {
+        for (size_t i = 0; i < level_.respawns.size(); ++i) {
+            const float d = level_.respawns[i];
+            const auto f = path_.frameAt(d);
+            Trigger(root_, "Respawn_" + std::to_string(i), "Respawn", surface(d, 0, 0.6f), Facing(f),
+                    Vec3(level_.track.width + 2, 5, 2));
+        }
+        const float frontMark = std::max({level_.playerStart.at, level_.ai1Start.at, level_.ai2Start.at});
+        plane("EntryPlane", "EntryPlane", level_.startGate - 0.5f);
+        plane("DestinationPlane", "DestinationPlane", level_.finishGate);
+        plane("DestinationWPFinish", "DestinationWPFinish", level_.finishGate + 18);
+        plane("StartDissolve", "StartDissolve", (frontMark + level_.startGate) * 0.5f);
+        plane("EndDissolve", "EndDissolve", level_.finishGate - 6);
+        gate("Start_Plane", level_.startGate, false);
+        gate("Finish_Plane", level_.finishGate, true);
+
+        GameObject& progress = Child(root_, "DistancePath");
+        auto& detail = root_.addComponent<LevelDetail>();
+        const float span = level_.finishGate - level_.startGate;
+        const int count = std::max(2, int(std::round(span / level_.progressSpacing)) + 1);
+        for (int i = 0; i < count; ++i) {
+            const float d = level_.startGate + span * float(i) / float(count - 1);
+            const auto f = path_.frameAt(d);
+            GameObject& wp = Trigger(progress, "DistanceWP_" + std::to_string(i), "DistanceWP",
+                                     surface(d, 0, 3), Facing(f), Vec3(level_.track.width + 4, 14, 1.5f));
+            detail.distanceWaypoints.emplace_back(&wp);
+        }
+    }
+
+    StartPose mark(const std::string& name, const LevelMark& m) {
+        const auto f = path_.frameAt(m.at);
+        GameObject& g = Child(root_, name);
+        StartPose pose{surface(m.at, m.side, 0.1f), Facing(f)};
+        g.transform().setPositionAndRotation(pose.position, pose.rotation);
+        return pose;
+    }
+
+    StartMarks startMarks() {
+        return {mark("PlayerStart", level_.playerStart), mark("AI1Start", level_.ai1Start),
+                mark("AI2Start", level_.ai2Start)};
+    }
+
+    void guidance() {
+        const float end = std::min(path_.length() - 2, level_.finishGate + 34);
+        // Waypoint1_ leads AI2, Waypoint2_ leads AI1.
+        const LevelMark* starts[] = {&level_.ai2Start, &level_.ai1Start};
+        for (int p = 0; p < 2; ++p) {
+            const std::string name = p == 0 ? "Waypoint1_" : "Waypoint2_";
+            GameObject& pathObject = Child(root_, name);
+            auto& component = pathObject.addComponent<WaypointPath>();
+            component.setEnabled(false);
+            const float lane = level_.waypointLanes[size_t(p)];
+            Vec3 last = surface(starts[p]->at, starts[p]->side);
+            float lastAt = starts[p]->at;
+            int n = 0;
+            auto place = [&](float d) {
+                const Vec3 at = surface(d, laneAt(d, lane), 0.3f);
+                GameObject& wp = Child(pathObject, "WP" + std::to_string(p + 1) + "_" + std::to_string(n++));
+                wp.transform().setPosition(at);
+                component.waypoints.emplace_back(&wp);
+                last = at;
+                lastAt = d;
+            };
+            for (float d = starts[p]->at + 10; d <= end; d += 1) {
+                const Vec3 at = surface(d, laneAt(d, lane), 0.3f);
+                const float chord = glm::length(at - last);
+                if (skipped(d)) {
+                    // One just before a ditch or a lip, so the line over it starts straight.
+                    const Vec3 before = surface(d - 1, laneAt(d - 1, lane), 0.3f);
+                    if (!skipped(d - 1) && glm::length(before - last) > 10.5f) place(d - 1);
+                    continue;
+                }
+                // Closer together in bends, so the straight line between two stays on the deck.
+                const bool bend = chord > 10.5f && chordDeviation(lastAt, d, lane, last, at) > 0.9f;
+                if (chord >= level_.waypointSpacing || bend) place(d);
+            }
+            // The last one at the end of the run-out, so the riders cross every finish trigger.
+            if (glm::length(surface(end, lane, 0.3f) - last) > 10.5f) place(end);
+        }
+    }
+
+    // The lane a computer rider keeps: its own, drawn toward the middle of a ramp from 20 m before
+    // it until it has landed, so that it takes the jump square.
+    float laneAt(float d, float lane) const {
+        float out = lane;
+        for (const LevelRamp& r : level_.ramps) {
+            float landing = r.at + r.length + 8;
+            for (const LevelGap& g : level_.gaps)
+                if (g.at >= r.at + r.length - 0.01f && g.at <= r.at + r.length + 3)
+                    landing = g.at + g.length + 8;
+            const float w = std::min(Mathf::SmoothStep(0, 1, (d - (r.at - 20)) / 12),
+                                     Mathf::SmoothStep(0, 1, (landing + 8 - d) / 8));
+            if (w <= 0) continue;
+            const float room = std::max(0.0f, r.width * 0.5f - 0.9f);
+            const float target = r.side + std::clamp(lane - r.side, -room, room);
+            out += (target - out) * w;
+        }
+        return out;
+    }
+
+    // How far the lane strays, seen from above, from the straight line between two of its points.
+    float chordDeviation(float from, float to, float lane, const Vec3& a, const Vec3& b) const {
+        const Vec2 a2(a.x, a.z), ab = Vec2(b.x, b.z) - a2;
+        const float len = glm::length(ab);
+        if (len < 1e-3f) return 0;
+        float worst = 0;
+        for (float d = from + 1; d < to; d += 1) {
+            const Vec3 q = path_.pointAt(d, laneAt(d, lane));
+            const Vec2 aq = Vec2(q.x, q.z) - a2;
+            worst = std::max(worst, std::fabs(ab.x * aq.y - ab.y * aq.x) / len);
+        }
+        return worst;
+    }
+
+    // No waypoint in a ditch or at a ramp's lip, where it would hang in the air above the surface.
+    bool skipped(float d) const {
+        for (const LevelGap& g : level_.gaps)
+            if (d > g.at - 2 && d < g.at + g.length + 2) return true;
+        for (const LevelRamp& r : level_.ramps)
+            if (d > r.at + r.length - 1.5f && d < r.at + r.length + 1.0f) return true;
+        return false;
+    }
+
+    void decoration() {
+        GameObject& group = Child(root_, "Decoration");
+        const float areaX = float(f_.countX - 1) * kCell, areaZ = float(f_.countZ - 1) * kCell;
+        float totalWeight = 0;
+        for (const PropKind& k : style_.props) totalWeight += k.weight;
+        // Props within reach of the track only; beyond it the fog hides them anyway.
+        const float reachArea = path_.length() * 2 * 120;
+        const int candidates = int(reachArea / 10000.0f * style_.propsPerHectare * level_.decorationDensity);
+        constexpr float chunk = kCell * kChunkCells * 2;
+        std::map<std::pair<int, size_t>, std::vector<Mat4>> placed;
+        for (int i = 0; i < candidates; ++i) {
+            const float along = rng_.next() * path_.length();
+            const float sideways = (rng_.next() * 2 - 1) * 125;
+            const auto f = path_.frameAt(along);
+            Vec3 flatRight = glm::cross(Vec3(0, 1, 0), f.forward);
+            flatRight = glm::normalize(Vec3(flatRight.x, 0, flatRight.z));
+            const Vec3 p = f.center + flatRight * sideways;
+            if (p.x < f_.origin.x || p.z < f_.origin.z || p.x > f_.origin.x + areaX ||
+                p.z > f_.origin.z + areaZ)
+                continue;
+            const float fromEdge = f_.distanceAt(p.x, p.z) - half();
+            float pick = rng_.next() * totalWeight;
+            size_t kind = 0;
+            while (kind + 1 < style_.props.size() && pick > style_.props[kind].weight)
+                pick -= style_.props[kind++].weight;
+            const PropKind& k = style_.props[kind];
+            const float scale = rng_.range(k.minScale, k.maxScale);
+            const float yaw = rng_.next() * 360;
+            if (fromEdge < k.nearest || fromEdge > k.farthest || nearGate(p)) continue;
+            add(placed, p, kind, scale, yaw, chunk);
+        }
+        for (size_t li = 0; li < style_.landmarks.size(); ++li) {
+            const PropKind& k = style_.landmarks[li];
+            const int count = int(std::max(2.0f, path_.length() / 220 * k.weight));
+            for (int i = 0, tries = 0; i < count && tries < count * 20; ++tries) {
+                const float along = rng_.next() * path_.length();
+                const float sideways = (rng_.next() < 0.5f ? -1 : 1) * rng_.range(k.nearest, k.farthest);
+                const auto f = path_.frameAt(along);
+                Vec3 flatRight = glm::normalize(Vec3(f.forward.z, 0, -f.forward.x));
+                const Vec3 p = f.center + flatRight * sideways;
+                float fromCentre = 0;
+                path_.nearest(p, fromCentre);
+                if (fromCentre < k.nearest * 0.8f) continue;
+                add(placed, p, style_.props.size() + li, rng_.range(k.minScale, k.maxScale),
+                    rng_.next() * 360, chunk);
+                ++i;
+            }
+        }
+        for (auto& [key, poses] : placed) {
+            const size_t kind = key.second;
+            const PropKind& k = kind < style_.props.size() ? style_.props[kind]
+                                                           : style_.landmarks[kind - style_.props.size()];
+            GameObject& g = Child(group, "Props");
+            auto& r = g.addComponent<engine::MeshRenderer>(k.mesh, engine::Material::lit());
+            r.setInstances(std::move(poses));
+            r.setCastShadows(kind < style_.props.size() && k.farthest <= 130);
+        }
+    }
+
+    bool nearGate(const Vec3& p) const {
+        for (float d : {level_.startGate, level_.finishGate})
+            if (glm::length(Vec3(p.x, 0, p.z) - Vec3(path_.pointAt(d, 0).x, 0, path_.pointAt(d, 0).z)) <
+                half() + 3)
+                return true;
+        return false;
+    }
+
+    void add(std::map<std::pair<int, size_t>, std::vector<Mat4>>& placed, const Vec3& p, size_t kind,
+             float scale, float yaw, float chunk) {
+        Vec3 at(p.x, f_.heightAt(p.x, p.z), p.z);
+        Mat4 m = glm::translate(Mat4(1), at - Vec3(0, 0.1f, 0));
+        m = glm::rotate(m, yaw * Mathf::Deg2Rad, Vec3(0, 1, 0));
+        m = glm::scale(m, Vec3(scale));
+        const int cell = int(std::floor((p.x - f_.origin.x) / chunk)) * 4096 +
+                         int(std::floor((p.z - f_.origin.z) / chunk));
+        placed[{cell, kind}].push_back(m);
+    }
+
+    const LevelData& level_;
+    GameObject& root_;
+    TrackPath path_;
+    const EnvironmentStyle& style_;
+    Scatter rng_;
+    TrackField f_;
+};
+
+}  // namespace
+
+float LevelGenerator::DitchDepth(const LevelData& level, float d) {
+    float depth = 0;
+    for (const LevelGap& g : level.gaps) {
+        if (d <= g.at || d >= g.at + g.length) continue;
+        const float in = std::clamp((d - g.at) / 1.0f, 0.0f, 1.0f);
+        const float out = std::clamp((g.at + g.length - d) * kDitchExitSlope / g.depth, 0.0f, 1.0f);
+        depth = std::max(depth, g.depth * std::min(in, out));
+    }
+    return depth;
+}
+
+float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
+    for (const LevelRamp& r : level.ramps)
+        if (d >= r.at && d <= r.at + r.length && std::fabs(side - r.side) <= r.width * 0.5f) {
+            const float t = (d - r.at) / r.length;
+            return r.height * (0.6f * t * t + 0.4f * t);
+        }
+    return 0;
+}
+
+float LevelGenerator::ViewDistance(int map) {
+    return EnvironmentStyle::ForMap(map).fogEnd * 1.1f;
+}
+
+StartMarks LevelGenerator::Generate(const LevelData& level, GameObject& root) {
+    return Builder(level, root).run();
+}
+
+}  // namespace game

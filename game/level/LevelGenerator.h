@@ -1,0 +1,35 @@
+#pragma once
+// Turns a level recipe into scene objects under a level object: the track deck, the terrain with
+// its colliders, ramps, ditches and wooden bridges, obstacles, coins, gems and boosters, the
+// trigger volumes of the race, the computer riders' waypoint paths, the progress path with its
+// `LevelDetail`, the start and finish gates, the start marks and the environment's decoration.
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "game/level/LevelData.h"
+
+namespace game {
+
+struct StartPose {
+    engine::Vec3 position{0};
+    engine::Quat rotation{1, 0, 0, 0};
+};
+
+struct StartMarks {
+    StartPose player, ai1, ai2;
+};
+
+class LevelGenerator {
+  public:
+    // Builds everything as children of `root`; the start marks are also left as objects named
+    // "PlayerStart", "AI1Start" and "AI2Start".
+    static StartMarks Generate(const LevelData& level, engine::GameObject& root);
+
+    // How far a ditch has dropped the deck below the track's height at a distance along it.
+    static float DitchDepth(const LevelData& level, float distance);
+    // Height of the ramps above the deck at a point of the track.
+    static float RampHeight(const LevelData& level, float distance, float side);
+    // The metres of slack the view may reach: the fog's end for the environment, plus a margin.
+    static float ViewDistance(int map);
+};
+
+}  // namespace game
