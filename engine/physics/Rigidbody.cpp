@@ -150,9 +150,12 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody* b = readyBody();
     if (!b || isKinematic_) return;
     b->activate();
+    // A continuous torque goes in as this step's impulse, at once: Bullet's friction rows do not see
+    // torque accumulated for the step, so a driven wheel would slip by a step's spin whatever its grip.
+    const float step = world_ ? world_->stepLength() : Engine::current().time().fixedDeltaTime();
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(bt(torque)); break;
-        case ForceMode::Acceleration: b->applyTorque(inertiaTimes(*b, inertia_, bt(torque))); break;
+        case ForceMode::Force: b->applyTorqueImpulse(bt(torque) * step); break;
+        case ForceMode::Acceleration: b->applyTorqueImpulse(inertiaTimes(*b, inertia_, bt(torque)) * step); break;
         case ForceMode::Impulse: b->applyTorqueImpulse(bt(torque)); break;
         case ForceMode::VelocityChange: b->applyTorqueImpulse(inertiaTimes(*b, inertia_, bt(torque))); break;
     }

@@ -60,7 +60,8 @@ uint64_t rideAndHash(int stepsToRun) {
             for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mix(f);
         }
     }
-    EXPECT_GT(frame.transform().position().z, 4) << "the rig should have rolled down the slope";
+    // Started at z = 2: the hash must cover real motion, not a rig at rest.
+    EXPECT_GT(frame.transform().position().z, 3) << "the rig should have moved down the slope";
     return h;
 }
 

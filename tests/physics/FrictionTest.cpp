@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 using test::steps;
@@ -104,3 +105,20 @@ TEST(Friction, BouncinessSendsABallBackUp) {
 }
 
 }  // namespace
+
+// A wheel driven by a torque its grip can carry rolls without slipping: the contact point stays put.
+TEST(Friction, ATorqueTheGripCanCarryRollsTheWheelWithoutSlip) {
+    Engine e;
+    test::ground();
+    Rigidbody& wheel = test::dynamicSphere("wheel", {0, 0.35f, 0}, 0.35f, 2);
+    wheel.setMaxAngularVelocity(Physics::kInfinity);
+    wheel.setAngularDrag(0);
+    steps(e, 10);
+    for (int s = 0; s < 50; ++s) {
+        wheel.addTorque({3, 0, 0});
+        steps(e, 1);
+    }
+    const float rolling = wheel.angularVelocity().x * 0.35f;
+    EXPECT_GT(wheel.velocity().z, 1.0f) << "the torque should drive the wheel forward";
+    EXPECT_NEAR(wheel.velocity().z, rolling, 0.03f) << "the tyre slips at the contact";
+}
