@@ -1,0 +1,759 @@
+#include "game/bicycle/BicycleController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/bicycle/ControlsHud.h"
+#include "game/bicycle/MobileButtonHandler.h"
+#include "game/camera/BicycleCamera.h"
+#include "game/camera/RideSession.h"
+#include "game/settings/MyAudioManager.h"
+#include "game/settings/SFX.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+using engine::Mathf;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kTiltControls = 2;
+constexpr float kWheelContactDistance = 0.5f;
+constexpr float kAirborneClearance = 1.2f;
+constexpr float kAirProbeLift = 0.35f;
+constexpr float kRearProbeLength = 0.6f;
+constexpr float kRearLandingDistance = 0.55f;
+constexpr float kRearClearanceForStunts = 1.0f;
+constexpr float kRestingCrankGround = 10;
+constexpr float kRestingCrankAir = 100;
+
+engine::Input& input() { return engine::Engine::current().service<engine::Input>(); }
+engine::Time& time() { return engine::Engine::current().time(); }
+
+// Normalised linear interpolation along the shorter way.
+Quat Nlerp(const Quat& from, Quat to, float t) {
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
+                               from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t));
+}
+
+template <class T>
+engine::Ref<T> ComponentOn(const engine::Ref<engine::GameObject>& object) {
+    if (!object) return {};
+    return engine::Ref<T>(object->getComponent<T>());
+}
+
+// t − floor(t / 360) × 360, clamped to 0..360.
+float Wrap360(float t) { return Mathf::Clamp(t - std::floor(t / 360.0f) * 360.0f, 0.0f, 360.0f); }
+
+}  // namespace
+
+// ---- creation and first activation ----
+
+void BicycleController::awake() {
+    if (soilDustObj) soilDustObj->gameObject().setActive(false);
+    if (snowDustObj) snowDustObj->gameObject().setActive(false);
+    const float heading = transform().eulerAngles().y;
+    transform().setRotation(engine::rotation::euler(0, heading, 0));
+    inTraining = bool(ControlsHud::TrainingHud);
+    _GameplayUIManager = ControlsHud::RaceHud;
+    _TrainingUIManager = ControlsHud::TrainingHud;
+    rb = getComponent<engine::Rigidbody>();
+}
+
+void BicycleController::start() {
+    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    // The follow camera of the scene is the one on its TPCamera object.
+    if (session && session->TPCamera && BicycleCamera::Agent &&
+        &BicycleCamera::Agent->gameObject() == session->TPCamera.get())
+        TPCameraDistance = BicycleCamera::Agent;
+    pedalSource = getComponent<engine::AudioSource>();
+    engine::AudioListener::setVolume(1);
+    switch (GameData::GetCurrentMapIndex()) {
+        case 0: currentmap = SFXName(SFX::forestOnBike); break;
+        case 1: currentmap = SFXName(SFX::snowOnBike); break;
+        case 2: currentmap = SFXName(SFX::dessertOnBike); break;
+        default: break;
+    }
+    CheckParticles();
+    if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource) {
+        audio->BikeAudioSource->setPitch(0);
+        audio->OnRepeatSound(currentmap, audio->BikeAudioSource);
+    }
+    if (fPhysicsWheel) fWheelRb = fPhysicsWheel->getComponent<engine::Rigidbody>();
+    if (rPhysicsWheel) rWheelRb = rPhysicsWheel->getComponent<engine::Rigidbody>();
+    ownBodies_.clear();
+    for (const auto& body : {rb, fWheelRb, rWheelRb})
+        if (body) {
+            body->setMaxAngularVelocity(engine::Physics::kInfinity);
+            ownBodies_.push_back(body.get());
+        }
+    currentTopSpeed = topSpeed;
+    if (cycleGeometry.handles) initialHandlesRotation = cycleGeometry.handles->localRotation();
+    if (cycleGeometry.lowerFork) initialLowerForkLocalRotaion = cycleGeometry.lowerFork->localRotation();
+    fPhysicsWheelConfigJoint = ComponentOn<engine::ConfigurableJoint>(fPhysicsWheel);
+    rPhysicsWheelConfigJoint = ComponentOn<engine::ConfigurableJoint>(rPhysicsWheel);
+    if (wayPointSystem.recordingState == RecordingState::DoNothing ||
+        wayPointSystem.recordingState == RecordingState::Record)
+        wayPointSystem.Clear();
+    if (!isAI) InitilizeControls();
+    if (MyAudioManager* audio = MyAudioManager::instance.get()) {
+        for (const SoundData& data : audio->soundDatas) {
+            if (!pedalingclip && pedalingclipName == SFXName(data.soundName)) pedalingclip = data.soundClip;
+            if (!notPedalingclip && notPedalingclipName == SFXName(data.soundName)) notPedalingclip = data.soundClip;
+        }
+    }
+    if (isAI && pedalSource) pedalSource->setMute(true);
+}
+
+void BicycleController::CheckParticles() {
+    if (!isParticleOn) {
+        StopParticles();
+        return;
+    }
+    const auto show = [](const engine::Ref<engine::ParticleSystem>& dust, bool on) {
+        if (dust) dust->gameObject().setActive(on);
+    };
+    switch (GameData::GetCurrentMapIndex()) {
+        case 0:
+        case 2:
+            show(soilDustObj, true);
+            show(snowDustObj, false);
+            break;
+        case 1:
+            show(soilDustObj, false);
+            show(snowDustObj, true);
+            break;
+        default: break;
+    }
+}
+
+void BicycleController::StopParticles() {
+    if (soilDustObj) soilDustObj->gameObject().setActive(false);
+    if (snowDustObj) snowDustObj->gameObject().setActive(false);
+}
+
+void BicycleController::InitilizeControls() {
+    ControlsHud* hud = inTraining ? _TrainingUIManager.get() : _GameplayUIManager.get();
+    if (!hud) return;
+    switch (hud->ControlsDropdownIndex) {
+        case 0:
+            mobileControls.forward = ComponentOn<MobileButtonHandler>(hud->mButtonForward);
+            mobileControls.backward = ComponentOn<MobileButtonHandler>(hud->mButtonBackward);
+            mobileControls.left = ComponentOn<MobileButtonHandler>(hud->mButtonLeft);
+            mobileControls.right = ComponentOn<MobileButtonHandler>(hud->mButtonRight);
+            mobileControls.sprint = ComponentOn<MobileButtonHandler>(hud->mButtonSprint);
+            mobileControls.bHop = ComponentOn<MobileButtonHandler>(hud->mButtonBHop);
+            break;
+        case 1:
+            floatingJoystick = ComponentOn<engine::ui::FloatingJoystick>(hud->floatingJoystick);
+            mobileControls.sprint = ComponentOn<MobileButtonHandler>(hud->mJoystickSprint);
+            mobileControls.bHop = ComponentOn<MobileButtonHandler>(hud->mJoystickBHop);
+            if (!inTraining) {
+                mobileControls.forward = ComponentOn<MobileButtonHandler>(hud->mButtonForwardJ);
+                mobileControls.backward = ComponentOn<MobileButtonHandler>(hud->mButtonBackwardJ);
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---- the fixed step ----
+
+void BicycleController::fixedUpdate() {
+    if (!rb || !fWheelRb || !rWheelRb) return;
+    const float dt = time().fixedDeltaTime();
+    TiltSteering();
+    LeanFromSteering(dt);
+    // The race controller enables the bicycle's sound once its start animation is over; without
+    // one the source keeps the state it was given.
+    LandingAndRotationLock();
+    RearWheelProbe();
+    const float speed = Speed();  // measured once, before this step's forces
+    if (isAI) ComputerRiderGuidance(dt, speed);
+    else SpeedDisplay(speed);
+    SteerFrontWheel(speed);
+    Drive(dt, speed);
+    CentreOfMass();
+    PoseSteering(speed);
+    PoseCrankAndPedals(dt);
+    SwayAndLean(dt, speed);
+    Friction();
+    DetectImpact();
+    AirborneAndAirRotation();
+    KeepUpright(dt);
+    Wheelie();
+    EaseFollowCamera();
+}
+
+void BicycleController::TiltSteering() {
+    if (GameData::GetCurrentControls() != kTiltControls) return;
+    customSteerAxis = transform().rotation().z + input().acceleration().x * 2.5f;
+}
+
+void BicycleController::LeanFromSteering(float dt) {
+    if (isAirborne || isAI || isPremium) return;
+    const float qz = transform().rotation().z;
+    transform().rotate(Vec3(0, 0, 1), Mathf::Lerp(qz, customSteerAxis * -200.0f, dt * 0.1f), engine::Space::Self);
+}
+
+void BicycleController::LandingAndRotationLock() {
+    if (isGrounded) startRoutine(BikeLanded());
+    else if (!CanStunt && freezeRotate) rb->setConstraints(engine::RigidbodyConstraints::FreezeRotation);
+}
+
+void BicycleController::RearWheelProbe() {
+    const engine::Transform& wheel = rWheelRb->transform();
+    // The stored direction is carried through the wheel's orientation, so it turns with the wheel.
+    directionRay = wheel.transformDirection(directionRay);
+    if (const float length = glm::length(directionRay); length > 0) directionRay /= length;
+    if (Probe(wheel.position(), directionRay, kRearProbeLength, hit1) && hit1.distance > kRearLandingDistance) {
+        freezeRotate = false;
+        startRoutine(BikeLanded());
+    }
+}
+
+void BicycleController::ComputerRiderGuidance(float dt, float speed) {
+    // No race controller means no start presentation to wait for.
+    startRoutine(AIDelay());
+    if (waypoint.empty()) return;
+    if (IsAiDelay) {
+        const int last = int(waypoint.size()) - 1;
+        waypointindex = Mathf::Clamp(waypointindex, 0, last);
+        const engine::Transform* target = waypoint[size_t(waypointindex)].get();
+        const float d = target ? glm::length(target->position() - transform().position()) : 0;
+        if (d > 10) {
+            customAccelerationAxis = rawCustomAccelerationAxis = 1;
+        } else if (d < 10) {
+            if (waypointindex < last) {
+                ++waypointindex;
+                customSteerAxis = 0;
+            } else {
+                customAccelerationAxis = rawCustomAccelerationAxis = 0;
+                rb->setConstraints(engine::RigidbodyConstraints::FreezeRotation);
+            }
+            if (waypointindex < last - 1) {
+                sprint = true;
+            } else {
+                sprint = false;
+                customAccelerationAxis = rawCustomAccelerationAxis = speed > 5 ? -1.0f : 0.0f;
+            }
+        }
+    }
+    if (const engine::Transform* target = waypoint[size_t(Mathf::Clamp(waypointindex, 0, int(waypoint.size()) - 1))].get()) {
+        const Vec3 f = transform().forward();
+        const Vec3 d = target->position() - transform().position();
+        const Vec3 turned = f + (d - f) * Mathf::Clamp01(dt);
+        if (glm::length(turned) > 1e-5f) transform().setRotation(engine::rotation::lookRotation(turned, Vec3(0, 1, 0)));
+    }
+    customSteerAxis = 0;
+}
+
+void BicycleController::SpeedDisplay(float speed) {
+    if (speedtext) speedtext->setText(std::to_string(Mathf::RoundToInt(speed * 3.6f)));
+    const float fill = float(Mathf::RoundToInt(speed)) / topSpeed;
+    if (SpeedImg) SpeedImg->setFillAmount(fill);
+    if (SpeedSlider) SpeedSlider->setValue(fill);
+}
+
+void BicycleController::SteerFrontWheel(float speed) {
+    sprint = true;
+    const Vec3 euler = transform().eulerAngles();
+    const float yaw = euler.y + customSteerAxis * steerAngle.Evaluate(speed) + oscillationSteerEffect;
+    fWheelRb->transform().setRotation(engine::rotation::euler(euler.x, yaw, 0));
+    if (fPhysicsWheelConfigJoint) fPhysicsWheelConfigJoint->setAxis(Vec3(1, 0, 0));
+}
+
+void BicycleController::Drive(float dt, float speed) {
+    const float target = topSpeed * (sprint ? 1.0f : relaxedSpeed);
+    currentTopSpeed = Mathf::Lerp(currentTopSpeed, target, dt);
+    const Vec3 forward = transform().forward();
+    const float push = accelerationCurve.Evaluate(customAccelerationAxis);
+    const bool onGroundFree = !isAirborne && !isBunnyHopping;
+    if (speed < currentTopSpeed && rawCustomAccelerationAxis > 0) {
+        rWheelRb->addTorque(transform().right() * torque * customAccelerationAxis, engine::ForceMode::Force);
+        if (onGroundFree) rb->addForce(forward * push, engine::ForceMode::Force);
+    }
+    if (speed < reversingSpeed && rawCustomAccelerationAxis < 0 && onGroundFree)
+        rb->addForce(-forward * push * 0.5f, engine::ForceMode::Force);
+    isReversing = transform().inverseTransformDirection(rb->velocity()).z < 0;
+    if (rawCustomAccelerationAxis < 0 && !isReversing && onGroundFree)
+        rb->addForce(-forward * push * 2.0f, engine::ForceMode::Force);
+}
+
+void BicycleController::CentreOfMass() { rb->setCenterOfMass(stuntMode ? FrameBoxCentre() : centerOfMassOffset); }
+
+void BicycleController::PoseSteering(float speed) {
+    const float s = customSteerAxis * steerAngle.Evaluate(speed) + oscillationSteerEffect * 5.0f;
+    const float k = customSteerAxis * -axisAngle;
+    if (cycleGeometry.handles) cycleGeometry.handles->setLocalRotation(engine::rotation::euler(0, s, 0) * initialHandlesRotation);
+    if (cycleGeometry.lowerFork)
+        cycleGeometry.lowerFork->setLocalRotation(engine::rotation::euler(0, s, k) * initialLowerForkLocalRotaion);
+    const float yaw = transform().eulerAngles().y * Mathf::Deg2Rad;
+    xQuat = std::sin(yaw);
+    zQuat = std::cos(yaw);
+    if (cycleGeometry.fWheelVisual) {
+        engine::Transform& wheel = *cycleGeometry.fWheelVisual;
+        wheel.setRotation(engine::rotation::euler(xQuat * k, s, zQuat * k));
+        if (wheel.childCount() > 0 && cycleGeometry.RWheel) wheel.child(0)->setLocalRotation(cycleGeometry.RWheel->rotation());
+    }
+}
+
+void BicycleController::PoseCrankAndPedals(float dt) {
+    crankCurrentQuat = cycleGeometry.RWheel ? cycleGeometry.RWheel->eulerAngles().x : 0;
+    if (customAccelerationAxis > 0 && !isAirborne && !isBunnyHopping) {
+        float d = Wrap360(crankLastQuat - crankCurrentQuat);
+        if (d > 180) d -= 360;
+        crankSpeed = std::fmod(crankSpeed + std::sqrt(customAccelerationAxis * std::abs(d * pedalAdjustments.pedalingSpeed)), 360.0f);
+    } else if (std::floor(crankSpeed) > restingCrank) {
+        crankSpeed -= 6;
+    } else if (std::floor(crankSpeed) < restingCrank) {
+        crankSpeed = Mathf::Lerp(crankSpeed, restingCrank, dt * 5);
+    }
+    crankLastQuat = crankCurrentQuat;
+    if (cycleGeometry.crank) cycleGeometry.crank->setLocalRotation(engine::rotation::euler(crankSpeed, 0, 0));
+    const float r = pedalAdjustments.crankRadius;
+    const float a = crankSpeed * Mathf::Deg2Rad;
+    const Vec3& lo = pedalAdjustments.lPedalOffset;
+    const Vec3& ro = pedalAdjustments.rPedalOffset;
+    if (cycleGeometry.lPedal)
+        cycleGeometry.lPedal->setLocalPosition({lo.x, r * std::cos(a + Mathf::PI) + lo.y, r * std::sin(a + Mathf::PI) + lo.z});
+    if (cycleGeometry.rPedal) cycleGeometry.rPedal->setLocalPosition({ro.x, r * std::cos(a) + ro.y, r * std::sin(a) + ro.z});
+    if (cycleGeometry.fGear && cycleGeometry.crank) cycleGeometry.fGear->setRotation(cycleGeometry.crank->rotation());
+    if (cycleGeometry.rGear) cycleGeometry.rGear->setRotation(rWheelRb->transform().rotation());
+}
+
+void BicycleController::SwayAndLean(float dt, float speed) {
+    if ((speed > 5 && sprint && !isReversing) || isAirborne || isBunnyHopping) pickUpSpeed += 2 * dt;
+    else pickUpSpeed -= 2 * dt;
+    pickUpSpeed = Mathf::Clamp(pickUpSpeed, 0.1f, 1.0f);
+    // At rest both ratios are infinite and clamp to their upper bound.
+    const float topRatio = Mathf::Clamp(currentTopSpeed / speed, 1.0f, 1.5f);
+    cycleOscillation = pickUpSpeed * oscillationAmount * topRatio * std::sin(-(crankSpeed + 90) * Mathf::Deg2Rad);
+    turnLeanAmount = std::min(speed * 0.1f, 1.0f) * -leanCurve.Evaluate(customLeanAxis);
+    oscillationSteerEffect = cycleOscillation * Mathf::Clamp(customAccelerationAxis, 0.0f, 1.0f) *
+                             oscillationAffectSteerRatio * Mathf::Clamp(topSpeed / speed, 1.0f, 1.5f);
+}
+
+void BicycleController::Friction() {
+    const WheelFrictionSettings& f = wheelFrictionSettings;
+    if (f.fPhysicMaterial) {
+        f.fPhysicMaterial->staticFriction = f.fFriction.x;
+        f.fPhysicMaterial->dynamicFriction = f.fFriction.y;
+    }
+    if (f.rPhysicMaterial) {
+        f.rPhysicMaterial->staticFriction = f.rFriction.x;
+        f.rPhysicMaterial->dynamicFriction = f.rFriction.y;
+    }
+    const auto grip = [this](engine::Rigidbody& wheel, const engine::Vec2& friction) {
+        const engine::Transform& t = wheel.transform();
+        if (!Probe(t.position(), Vec3(0, -1, 0), engine::Physics::kInfinity, hit) || hit.distance >= kWheelContactDistance)
+            return;
+        Vec3 local = t.inverseTransformDirection(wheel.velocity());
+        local.x *= Mathf::Clamp(1.0f / (friction.x + friction.y), 0.0f, 1.0f);
+        wheel.setVelocity(t.transformDirection(local));
+    };
+    grip(*fWheelRb, f.fFriction);
+    grip(*rWheelRb, f.rFriction);
+}
+
+void BicycleController::DetectImpact() {
+    const Vec3 v = fWheelRb->velocity();
+    deceleration = (v - lastVelocity) / time().fixedDeltaTime();
+    lastVelocity = v;
+    impactFrames = Mathf::Clamp(impactFrames - 1, 0, 15);
+    if (deceleration.y > 200 && lastDeceleration.y < -1) impactFrames = 30;
+    lastDeceleration = deceleration;
+    if (impactFrames > 0 && inelasticCollision)
+        for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()}) {
+            Vec3 w = wheel->velocity();
+            w.y = -std::abs(w.y);
+            wheel->setVelocity(w);
+        }
+}
+
+void BicycleController::AirborneAndAirRotation() {
+    if (!Probe(transform().position() + Vec3(0, kAirProbeLift, 0), Vec3(0, -1, 0), engine::Physics::kInfinity, hit))
+        return;
+    const float h = hit.distance;
+    if (h > kAirborneClearance || impactFrames > 0) {
+        isAirborne = true;
+        restingCrank = kRestingCrankAir;
+    } else if (isBunnyHopping) {
+        restingCrank = kRestingCrankAir;
+    } else {
+        isAirborne = false;
+        restingCrank = kRestingCrankGround;
+    }
+    if (h > airTimeSettings.heightThreshold && airTimeSettings.freestyle) {
+        stuntMode = true;
+        const float sensitivity = airTimeSettings.airTimeRotationSensitivity;
+        rb->addTorque(Vec3(0, 1, 0) * customSteerAxis * 4.0f * sensitivity, engine::ForceMode::Impulse);
+        rb->addTorque(transform().right() * rawCustomAccelerationAxis * -3.0f * sensitivity, engine::ForceMode::Impulse);
+    } else {
+        stuntMode = false;
+    }
+}
+
+float BicycleController::GroundConformity(bool toggle) {
+    if (toggle) groundZ = transform().eulerAngles().z;
+    return groundZ;
+}
+
+void BicycleController::KeepUpright(float dt) {
+    const float r = turnLeanAmount + cycleOscillation + GroundConformity(groundConformity);
+    const Vec3 euler = transform().eulerAngles();
+    const Quat q = transform().rotation();
+    const float snap = airTimeSettings.groundSnapSensitivity;
+    const Quat inAir = engine::rotation::euler(0, euler.y, r);
+    const Quat onGround = engine::rotation::euler(euler.x, euler.y, r);
+    if (!airTimeSettings.freestyle) {
+        transform().setRotation(isAirborne ? Nlerp(q, inAir, Mathf::Clamp01(dt * snap)) : onGround);
+    } else if (!stuntMode) {
+        transform().setRotation(isAirborne ? Nlerp(q, inAir, Mathf::Clamp01(dt * snap))
+                                           : Nlerp(q, onGround, Mathf::Clamp01(dt * 10 * snap)));
+    }
+    if (!isAirborne) HoldRollRate();
+}
+
+void BicycleController::HoldRollRate() {
+    // On the ground the roll is set above, not simulated. A roll rate left in the bodies would let
+    // the round tyres roll sideways under the frame, so that they lose their sideways grip.
+    const auto hold = [](engine::Rigidbody& body, const Vec3& rollAxis) {
+        const float length = glm::length(rollAxis);
+        if (length < 1e-4f) return;
+        const Vec3 axis = rollAxis / length;
+        const Vec3 w = body.angularVelocity();
+        body.setAngularVelocity(w - axis * glm::dot(w, axis));
+    };
+    hold(*rb, transform().forward());
+    // A wheel rolls along the line across its axle; about that line it must not turn.
+    for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()})
+        hold(*wheel, glm::cross(wheel->transform().right(), Vec3(0, 1, 0)));
+}
+
+void BicycleController::Wheelie() {
+    if (!isAirborne && wheelieInput && rawCustomAccelerationAxis > 0) {
+        rb->setAngularDrag(15);
+        wheeliePower = customAccelerationAxis * 150.0f * (wheelieToggle ? 1.0f : 0.0f);
+        const Vec3 f = transform().forward();
+        const Quat q = engine::rotation::fromToRotation(f, Vec3(f.x, 0.75f, f.z));
+        rb->addTorque(Vec3(q.x, q.y, q.z) * wheeliePower, engine::ForceMode::Acceleration);
+    } else {
+        rb->setAngularDrag(1);
+    }
+}
+
+void BicycleController::EaseFollowCamera() {
+    if (wayPointSystem.recordingState != RecordingState::DoNothing) return;
+    if (isAirborne) ++totalAirTime;
+    if (!TPCameraDistance) return;
+    BicycleCamera& camera = *TPCameraDistance;
+    if (isAirborne) {
+        if (camera.distance <= AirCamDistance) camera.distance += 0.1f;
+        if (camera.height <= AirCamHeight) camera.height += 0.1f;
+    } else {
+        if (camera.distance >= DefaultCamDistance) camera.distance -= 0.05f;
+        if (camera.height >= DefaultCamHeight) camera.height -= 0.1f;
+    }
+}
+
+// ---- the frame update ----
+
+float BicycleController::SmoothAxis(float target, float& axis, float sensitivity, float gravity, bool isRaw, float u) {
+    if (isRaw) axis = target;
+    else if (target != 0) axis = Mathf::Clamp(axis + target * sensitivity * u, -1.0f, 1.0f);
+    else axis = (axis >= 0 ? 1.0f : -1.0f) * Mathf::Clamp(std::abs(axis) - u * gravity, 0.0f, 1.0f);
+    return axis;
+}
+
+float BicycleController::CustomInput(const char* name, float& axis, float sensitivity, float gravity, bool isRaw) {
+    return SmoothAxis(input().getAxisRaw(name), axis, sensitivity, gravity, isRaw, time().unscaledDeltaTime());
+}
+
+float BicycleController::MobileInput(float instruction, float& axis, float sensitivity, float gravity, bool isRaw) {
+    return SmoothAxis(2 * instruction, axis, sensitivity, gravity, isRaw, time().unscaledDeltaTime());
+}
+
+float BicycleController::WayPointInput(float instruction, float& axis, float sensitivity, float gravity, bool isRaw) {
+    return SmoothAxis(instruction, axis, sensitivity, gravity, isRaw, time().unscaledDeltaTime());
+}
+
+void BicycleController::update() {
+    ApplyCustomInput();
+    if (NitroBoost) customAccelerationAxis = rawCustomAccelerationAxis = 1;
+    const float speed = rb ? Speed() : 0;
+    if (!isAI) PedallingSounds(speed);
+    BunnyHop(time().deltaTime());
+    GroundFlags();
+    RearClearance();
+}
+
+void BicycleController::ApplyCustomInput() {
+    const RecordingState state = wayPointSystem.recordingState;
+    if (state == RecordingState::DoNothing || state == RecordingState::Record) {
+        // No race controller here means no start presentation holding the keyboard back.
+        if (!isAI) {
+            CustomInput("Horizontal", customSteerAxis, 5, 5);
+            CustomInput("Vertical", customAccelerationAxis, 1, 1);
+            CustomInput("Horizontal", customLeanAxis, 1, 1);
+            rawCustomAccelerationAxis = input().getAxisRaw("Vertical");
+        }
+        OnScreenInput();
+        SprintInput();
+        BunnyHopInput();
+        if (state == RecordingState::Record) RecordFrame();
+    } else if (state == RecordingState::Playback) {
+        PlaybackFrame();
+    }
+}
+
+void BicycleController::OnScreenInput() {
+    ControlsHud* hud = inTraining ? _TrainingUIManager.get() : _GameplayUIManager.get();
+    if (!hud) return;
+    MobileControls& m = mobileControls;
+    const auto pedalButtons = [&] {
+        if (!m.forward || !m.backward) return;
+        const int n = m.forward->buttonPressed + m.backward->buttonPressed;
+        MobileInput(float(n), customAccelerationAxis, 1, 1);
+        rawCustomAccelerationAxis = 2.0f * float(n);
+        if (m.forward->buttonPressed == 1) sprint = true;
+    };
+    if (hud->ControlsDropdownIndex == 0) {
+        pedalButtons();
+        if (m.right && m.left) {
+            const int n = m.right->buttonPressed + m.left->buttonPressed;
+            MobileInput(float(n), customSteerAxis, 5, 5);
+            MobileInput(float(n), customLeanAxis, 1, 1);
+        }
+    } else if (hud->ControlsDropdownIndex == 1) {
+        if (floatingJoystick) {
+            const float v = floatingJoystick->vertical();
+            const float h = floatingJoystick->horizontal();
+            MobileInput(2 * v, customAccelerationAxis, 1, 1);
+            rawCustomAccelerationAxis = 4 * v;
+            MobileInput(2 * h, customSteerAxis, 5, 5);
+            MobileInput(2 * h, customLeanAxis, 1, 1);
+        }
+        pedalButtons();
+    }
+}
+
+void BicycleController::SprintInput() {
+    if (mobileControls.sprint) sprint = mobileControls.sprint->buttonPressed == 1;
+    else sprint = input().getKey(engine::Key::LeftShift);
+}
+
+void BicycleController::BunnyHopInput() {
+    const auto spaceKey = [this] {
+        if (input().getKey(engine::Key::Space)) bunnyHopInputState = 1;
+        else if (input().getKeyUp(engine::Key::Space)) bunnyHopInputState = -1;
+        else bunnyHopInputState = 0;
+    };
+    MobileControls& m = mobileControls;
+    if (!inTraining) {
+        // A bound bunny-hop button jumps through the race controller instead.
+        if (!m.bHop) spaceKey();
+        return;
+    }
+    if (!m.bHop) {
+        spaceKey();
+        return;
+    }
+    const int b = m.bHop->buttonPressed;
+    if (m.prevBHopInput == 1 && b == 0) {
+        bunnyHopInputState = -1;
+        m.prevBHopInput = 0;
+    } else {
+        bunnyHopInputState = b;
+        m.prevBHopInput = b;
+    }
+}
+
+void BicycleController::RecordFrame() {
+    if (!wayPointSystem.RecordsFrame(time().frameCount())) return;
+    const WayPointSystem::Instruction instruction{int(std::trunc(input().getAxisRaw("Horizontal"))),
+                                                  int(std::trunc(input().getAxisRaw("Vertical")))};
+    wayPointSystem.Append(transform().position(), transform().rotation(), instruction, sprint, bunnyHopInputState);
+}
+
+void BicycleController::PlaybackFrame() {
+    const std::optional<size_t> index = wayPointSystem.PlaybackIndex(time().frameCount());
+    if (!index) return;
+    const size_t i = *index;
+    const float t = Mathf::Clamp01(time().deltaTime() * float(wayPointSystem.frameIncrement));
+    const Vec3 p = transform().position();
+    transform().setPosition(p + (wayPointSystem.bicyclePositionTransform[i] - p) * t);
+    transform().setRotation(Nlerp(transform().rotation(), wayPointSystem.bicycleRotationTransform[i], t));
+    const WayPointSystem::Instruction instruction = wayPointSystem.movementInstructionSet[i];
+    WayPointInput(float(instruction.x), customSteerAxis, 5, 5);
+    WayPointInput(float(instruction.y), customAccelerationAxis, 1, 1);
+    WayPointInput(float(instruction.x), customLeanAxis, 1, 1);
+    rawCustomAccelerationAxis = float(instruction.y);
+    sprint = wayPointSystem.sprintInstructionSet[i];
+    bunnyHopInputState = wayPointSystem.bHopInstructionSet[i];
+}
+
+void BicycleController::PlayOnPedalSource(const std::shared_ptr<engine::AudioClip>& clip, bool onlyWhenActive, float pitch) {
+    if (!pedalSource) return;
+    engine::AudioSource& source = *pedalSource;
+    source.setClip(clip);
+    // Restarting a clip that already plays would cut it off every frame.
+    if ((!onlyWhenActive || source.isActiveAndEnabled()) && clip && !source.isPlaying()) source.play();
+    source.setPitch(pitch);
+}
+
+void BicycleController::PedallingSounds(float speed) {
+    if (customAccelerationAxis != 0 && !isAirborne) {
+        PlayOnPedalSource(pedalingclip, true, speed / 10);
+        if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource)
+            audio->BikeAudioSource->setPitch(speed / 10);
+    } else if (isAirborne) {
+        PlayOnPedalSource(notPedalingclip, false, 0.9f);
+    } else {
+        PlayOnPedalSource(notPedalingclip, true, speed / 10);
+    }
+}
+
+void BicycleController::BunnyHop(float dt) {
+    if (bunnyHopInputState == 1) {
+        isBunnyHopping = true;
+        bunnyHopAmount += dt * 8;
+    }
+    if (bunnyHopInputState == -1) {
+        startRoutine(DelayBunnyHop());
+        if (!isAirborne && rb)
+            rb->addForce(transform().up() * bunnyHopAmount * bunnyHopStrength, engine::ForceMode::VelocityChange);
+    }
+    if (bunnyHopInputState != -1 || isAirborne) bunnyHopAmount = Mathf::Lerp(bunnyHopAmount, 0, dt * 8);
+    bunnyHopAmount = Mathf::Clamp01(bunnyHopAmount);
+}
+
+void BicycleController::SetDust(bool playing) {
+    if (!isParticleOn) return;
+    for (const auto& dust : {soilDustObj, snowDustObj}) {
+        if (!dust) continue;
+        if (playing) dust->play();
+        else dust->stop();
+    }
+}
+
+void BicycleController::GroundFlags() {
+    if (isGrounded) {
+        if (isAirborne && hit.distance > airTimeSettings.heightThreshold) {
+            CanStunt = true;
+            isGrounded = false;
+            SetDust(false);
+        }
+    } else if (!isAirborne) {
+        CanStunt = false;
+        isGrounded = true;
+        SetDust(true);
+    }
+}
+
+void BicycleController::RearClearance() {
+    if (!rWheelRb) return;
+    engine::RaycastHit rear;
+    if (Probe(rWheelRb->transform().position(), directionRay, engine::Physics::kInfinity, rear) &&
+        rear.distance < kRearClearanceForStunts)
+        CanStunt = false;
+}
+
+// ---- jumps, respawn and triggers ----
+
+void BicycleController::Jump() {
+    if (isAirborne || !CanJump || !rb) return;
+    rb->addForce(transform().up() * 0.65f * bunnyHopStrength, engine::ForceMode::VelocityChange);
+    CanJump = false;
+    startRoutine(JumpCheck());
+}
+
+void BicycleController::RespawnCycle() {
+    // The wheels are stopped with the frame: left spinning they would drag it on at once.
+    for (const auto& body : {rb, fWheelRb, rWheelRb}) {
+        if (!body) continue;
+        body->setVelocity(Vec3(0));
+        body->setAngularVelocity(Vec3(0));
+    }
+    if (RespawnPoint) {
+        const engine::Transform& point = RespawnPoint->transform();
+        transform().setPositionAndRotation(point.position(), point.rotation());
+    }
+}
+
+void BicycleController::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& volume = other.gameObject();
+    if (volume.compareTag("Wood") && !isAI) {
+        if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource) {
+            audio->OnRepeatSound(SFXName(SFX::wood), audio->BikeAudioSource);
+            audio->BikeAudioSource->setTime(1.2);
+        }
+    } else if (volume.compareTag("Respawn")) {
+        RespawnPoint = &volume;
+    }
+}
+
+void BicycleController::onTriggerExit(engine::Collider& other) {
+    if (!other.gameObject().compareTag("Wood") || isAI) return;
+    if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource)
+        audio->OnRepeatSound(currentmap, audio->BikeAudioSource);
+}
+
+// ---- timed routines ----
+
+engine::Routine BicycleController::JumpCheck() {
+    co_await engine::WaitForSeconds{0.5f};
+    CanJump = true;
+}
+
+engine::Routine BicycleController::DelayBunnyHop() {
+    co_await engine::WaitForSeconds{0.5f};
+    isBunnyHopping = false;
+    co_await engine::NextFrame{};
+}
+
+engine::Routine BicycleController::BikeLanded() {
+    co_await engine::WaitForSeconds{0.1f};
+    if (rb) rb->setConstraints(engine::RigidbodyConstraints::None);
+    co_await engine::WaitForSeconds{2.0f};
+    freezeRotate = true;
+}
+
+engine::Routine BicycleController::AIDelay() {
+    co_await engine::WaitForSeconds{engine::Random::Range(0.5f, 1.0f)};
+    IsAiDelay = true;
+}
+
+// ---- helpers ----
+
+bool BicycleController::Probe(const Vec3& origin, const Vec3& direction, float maxDistance, engine::RaycastHit& into) const {
+    return engine::Physics::raycast(origin, direction, maxDistance, into, engine::Physics::kAllLayers, ownBodies_);
+}
+
+float BicycleController::Speed() const { return glm::length(rb->velocity()); }
+
+Vec3 BicycleController::FrameBoxCentre() const {
+    if (const auto* box = getComponent<engine::BoxCollider>()) return box->center();
+    return centerOfMassOffset;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/bicycle/BicycleFactory.h"
+
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/bicycle/BicycleDust.h"
+#include "game/bicycle/BicycleModelBuilder.h"
+#include "game/bicycle/BicycleStatus.h"
+
+namespace game {
+
+using engine::ConfigurableJointMotion;
+using engine::GameObject;
+
+namespace {
+
+// The solver needs a few more passes than usual to hold light wheels on a heavy frame.
+constexpr int kSolverIterations = 12;
+
+std::shared_ptr<engine::PhysicMaterial> TyreMaterial(const engine::Vec2& friction, float bounciness) {
+    auto material = std::make_shared<engine::PhysicMaterial>();
+    material->staticFriction = friction.x;
+    material->dynamicFriction = friction.y;
+    material->bounciness = bounciness;
+    return material;
+}
+
+// A wheel body on an axle joint: held at its hub, free to spin about the frame's X axis only.
+engine::Rigidbody& MakeWheel(const char* name, const BicycleTemplate::WheelBody& wheel, GameObject& frame,
+                             engine::Rigidbody& frameBody, std::shared_ptr<engine::PhysicMaterial> material) {
+    GameObject& object = GameObject::create(name, &frame.transform());
+    object.setTag(frame.tag());
+    object.transform().setLocalPosition(wheel.position);
+    auto& sphere = object.addComponent<engine::SphereCollider>();
+    sphere.setRadius(wheel.radius);
+    sphere.setMaterial(std::move(material));
+    auto& body = object.addComponent<engine::Rigidbody>();
+    body.setMass(wheel.mass);
+    body.setAngularDrag(wheel.angularDrag);
+    body.setMaxAngularVelocity(engine::Physics::kInfinity);
+    body.setSolverIterations(kSolverIterations);
+    auto& joint = object.addComponent<engine::ConfigurableJoint>();
+    joint.setConnectedBody(&frameBody);
+    joint.setXMotion(ConfigurableJointMotion::Locked);
+    joint.setYMotion(ConfigurableJointMotion::Locked);
+    joint.setZMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularYMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularZMotion(ConfigurableJointMotion::Locked);
+    joint.setAxis({1, 0, 0});
+    return body;
+}
+
+}  // namespace
+
+void BicycleFactory::ApplyTuning(const BicycleTemplate::Controller& t, BicycleController& c) {
+    c.isFatBike = t.isFatBike;
+    c.isMountainBike = t.isMountainBike;
+    c.isOffroadBike = t.isOffroadBike;
+    c.isPennyFarthing = t.isPennyFarthing;
+    c.isPremium = t.isPremium;
+    c.accelerationCurve = t.accelerationCurve;
+    c.steerAngle = t.steerAngle;
+    c.axisAngle = t.axisAngle;
+    c.leanCurve = t.leanCurve;
+    c.torque = t.torque;
+    c.topSpeed = t.topSpeed;
+    c.relaxedSpeed = t.relaxedSpeed;
+    c.reversingSpeed = t.reversingSpeed;
+    c.centerOfMassOffset = t.centerOfMassOffset;
+    c.oscillationAmount = t.oscillationAmount;
+    c.oscillationAffectSteerRatio = t.oscillationAffectSteerRatio;
+    c.wheelFrictionSettings.fFriction = t.wheelFrictionSettings.fFriction;
+    c.wheelFrictionSettings.rFriction = t.wheelFrictionSettings.rFriction;
+    c.pedalAdjustments = {t.pedalAdjustments.crankRadius, t.pedalAdjustments.lPedalOffset,
+                          t.pedalAdjustments.rPedalOffset, t.pedalAdjustments.pedalingSpeed};
+    c.groundConformity = t.groundConformity;
+    c.inelasticCollision = t.inelasticCollision;
+    c.wheelieInput = t.wheelieInput;
+    c.wheelieToggle = t.wheelieToggle;
+    c.bunnyHopStrength = t.bunnyHopStrength;
+    c.wayPointSystem.recordingState = RecordingState(t.wayPointSystem.recordingState);
+    c.wayPointSystem.frameIncrement = t.wayPointSystem.frameIncrement;
+    c.airTimeSettings = {t.airTimeSettings.freestyle, t.airTimeSettings.airTimeRotationSensitivity,
+                         t.airTimeSettings.heightThreshold, t.airTimeSettings.groundSnapSensitivity};
+    c.pedalingclipName = t.pedalingclip;
+    c.notPedalingclipName = t.notPedalingclip;
+}
+
+BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
+                                         const engine::Quat& rotation, const Options& options) {
+    GameObject& root = GameObject::create(options.name);
+    // Held inactive while it is put together, so that every component is created complete.
+    root.setActive(false);
+    root.setTag(options.tag);
+    root.transform().setPositionAndRotation(position, rotation);
+
+    const BicycleTemplate::FrameBody& frame = bicycle.bodies.frame;
+    auto& box = root.addComponent<engine::BoxCollider>();
+    box.setCenter(frame.colliderCenter);
+    box.setSize(frame.colliderSize);
+    auto& body = root.addComponent<engine::Rigidbody>();
+    body.setMass(frame.mass);
+    body.setDrag(frame.drag);
+    body.setSolverIterations(kSolverIterations);
+    auto& audio = root.addComponent<engine::AudioSource>();
+    audio.playOnAwake = false;
+    audio.setLoop(true);
+
+    const auto& friction = bicycle.controller.wheelFrictionSettings;
+    auto frontMaterial = TyreMaterial(friction.fFriction, bicycle.bodies.frontWheel.bounciness);
+    auto rearMaterial = TyreMaterial(friction.rFriction, bicycle.bodies.rearWheel.bounciness);
+    engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, body, frontMaterial);
+    engine::Rigidbody& rear = MakeWheel(kRearWheel, bicycle.bodies.rearWheel, root, body, rearMaterial);
+
+    auto& controller = root.addComponent<BicycleController>();
+    ApplyTuning(bicycle.controller, controller);
+    controller.wheelFrictionSettings.fPhysicMaterial = frontMaterial;
+    controller.wheelFrictionSettings.rPhysicMaterial = rearMaterial;
+    controller.fPhysicsWheel = &front.gameObject();
+    controller.rPhysicsWheel = &rear.gameObject();
+    if (options.withModel) {
+        controller.cycleGeometry = BicycleModelBuilder::Shared().Build(bicycle, root.transform(), &rear.transform());
+        controller.soilDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Soil);
+        controller.snowDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Snow);
+    }
+
+    if (options.withStatus) root.addComponent<BicycleStatus>().impactThreshold = bicycle.status.impactThreshold;
+
+    root.setActive(true);
+    return controller;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// Makes a ridable bicycle from its template: the frame body with its box collider, pedalling
+// audio source, controller and crash check; two wheel bodies on axle joints; and, unless asked
+// not to, the visual model posed by the controller.
+//
+//   BicycleController& bike = BicycleFactory::Build(*catalog.Find(3), {0, 0, 0}, rotation::identity());
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/content/BicycleTemplate.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class BicycleController;
+
+class BicycleFactory {
+public:
+    struct Options {
+        std::string name = "Bicycle";
+        std::string tag = "Player";
+        bool withModel = true;   // the visual parts; physics alone needs none
+        bool withStatus = true;  // the crash check of the player's bicycle
+    };
+
+    // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is
+    // created active, so its controller's creation step has run when this returns.
+    static BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
+                                    const engine::Quat& rotation, const Options& options);
+    static BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
+                                    const engine::Quat& rotation) {
+        return Build(bicycle, position, rotation, Options{});
+    }
+
+    // Copies the template's tuning into a controller.
+    static void ApplyTuning(const BicycleTemplate::Controller& tuning, BicycleController& controller);
+
+    static constexpr const char* kFrontWheel = "fPhysicsWheel";
+    static constexpr const char* kRearWheel = "rPhysicsWheel";
+};
+
+}  // namespace game

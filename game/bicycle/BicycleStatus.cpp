@@ -1,0 +1,86 @@
+#include "game/bicycle/BicycleStatus.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/camera/RideSession.h"
+
+namespace game {
+
+namespace {
+
+float frameTime() { return engine::Engine::current().time().deltaTime(); }
+
+engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
+    if (glm::dot(from, to) < 0) to = -to;
+    t = glm::clamp(t, 0.0f, 1.0f);
+    return glm::normalize(engine::Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
+                                       from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t));
+}
+
+}  // namespace
+
+void BicycleStatus::start() {
+    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    if (session && session->CurrentBicycle) bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
+    // This component sits on the player's bicycle: without a scene naming it, it is this one.
+    if (!bicycleController) bicycleController = getComponent<BicycleController>();
+    rb = getComponent<engine::Rigidbody>();
+    startRoutine(BikeStand(onBike ? 1 : 0));
+}
+
+void BicycleStatus::update() {
+    if (dislodged != prevDislodged && dislodged) {
+        if (bicycleController) bicycleController->RespawnCycle();
+        dislodged = false;
+    }
+    prevDislodged = dislodged;
+    if (onBike != prevOnBike) startRoutine(BikeStand(onBike && !dislodged ? 1 : 0));
+    prevOnBike = onBike;
+}
+
+bool BicycleStatus::IsCrash(const engine::GameObject& other, float relativeSpeed) const {
+    return other.compareTag("Obstacle") && relativeSpeed > impactThreshold;
+}
+
+void BicycleStatus::onCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject && IsCrash(*collision.gameObject, glm::length(collision.relativeVelocity))) dislodged = true;
+}
+
+engine::Routine BicycleStatus::BikeStand(int instruction) {
+    engine::Transform& bike = transform();
+    if (instruction == 1) {
+        float t = 0;
+        do {
+            t += 5 * frameTime();
+            const engine::Vec3 e = bike.eulerAngles();
+            bike.setRotation(Nlerp(bike.rotation(), engine::rotation::euler(e.x, e.y, 0), t));
+            co_await engine::NextFrame{};
+        } while (t <= 1);
+        if (bicycleController) bicycleController->setEnabled(true);
+        co_return;
+    }
+    float t = 0;
+    do {
+        t += 5 * frameTime();
+        if (bicycleController) bicycleController->customSteerAxis = -t;
+        co_await engine::NextFrame{};
+    } while (t <= 1);
+    if (bicycleController) bicycleController->setEnabled(false);
+    co_await engine::WaitForSeconds{1};
+    float l = 0;
+    do {
+        l += 5 * frameTime();
+        const engine::Vec3 e = bike.eulerAngles();
+        bike.setRotation(engine::rotation::euler(e.x, e.y, 5 * l));
+        co_await engine::NextFrame{};
+    } while (l <= 1);
+    const engine::Vec3 e = bike.eulerAngles();
+    bike.setRotation(engine::rotation::euler(e.x, e.y, 5));
+    if (rb) rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/camera/BicycleCamera.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/camera/RideSession.h"
+
+namespace game {
+
+using engine::Mathf;
+using engine::Vec3;
+
+namespace {
+
+engine::Time& Clock() { return engine::Engine::current().time(); }
+
+BicycleController* ControllerOf(const engine::Ref<engine::GameObject>& bicycle) {
+    return bicycle ? bicycle->getComponent<BicycleController>() : nullptr;
+}
+
+}  // namespace
+
+void BicycleCamera::awake() {
+    if (!Agent) Agent = this;
+}
+
+void BicycleCamera::start() {
+#ifdef BIKESTUNT_HAS_FREE_LOOK
+    perfectMouseLook = getComponent<PerfectMouseLook>();
+#endif
+    if (BicycleController* bicycle = engine::GameObject::findObjectOfType<BicycleController>()) {
+        engine::Transform& bike = bicycle->transform();
+        if (stuntCamera) {
+            // Follow the middle of the frame rather than its ground point.
+            engine::GameObject& follow = engine::GameObject::create("Follow", &bike);
+            const auto* box = bicycle->getComponent<engine::BoxCollider>();
+            follow.transform().setPosition(bike.position() + (box ? box->center() : Vec3(0)));
+            target = &follow.transform();
+        } else {
+            target = &bike;
+        }
+    }
+    currentcam = getComponent<engine::Camera>();
+    if (currentcam) defaultFOV = currentcam->fieldOfView();
+    if (RideSession::Race) {
+        CurrentController = ControllerOf(RideSession::Race->CurrentBicycle);
+    } else if (RideSession::Training) {
+        CurrentController = ControllerOf(RideSession::Training->CurrentBicycle);
+    } else if (!CurrentController) {
+        // A scene with neither (the riding ground) rides the bicycle the camera follows.
+        CurrentController = engine::GameObject::findObjectOfType<BicycleController>();
+    }
+}
+
+bool BicycleCamera::InRace() const { return bool(RideSession::Race); }
+
+bool BicycleCamera::LookingAround() const {
+#ifdef BIKESTUNT_HAS_FREE_LOOK
+    return perfectMouseLook && perfectMouseLook->movement;
+#else
+    return false;
+#endif
+}
+
+bool BicycleCamera::InAirMode() const {
+    const bool airborne = CurrentController && CurrentController->isAirborne;
+    return InRace() ? (airborne || stuntStarted) : airborne;
+}
+
+void BicycleCamera::update() {
+    const float t = Clock().time();
+    if (zoomin) {
+        distance = ZoomedOutDistance + (5.5f - ZoomedOutDistance) * Mathf::Clamp(std::sin(ZoomInDuration * t), 0.0f, 1.0f);
+        if (distance <= 5.7f) zoomin = false;
+    }
+    if (currentcam) currentcam->setFieldOfView(FovChange ? 40 + 10 * Mathf::Clamp(std::sin(6 * t), 0.0f, 1.0f) : 40);
+}
+
+void BicycleCamera::lateUpdate() {
+    if (!target) return;
+    if (InAirMode()) PoseInAir();
+    else PoseOnGround();
+}
+
+void BicycleCamera::PoseInAir() {
+    const Vec3 at = target->position();
+    float velocity = targetLook - lookLerp;
+    lookLerp = Mathf::SmoothDamp(lookLerp, targetLook, velocity, 0.1f);
+    wantedHeight = at.y + height;
+    currentHeight = Mathf::Lerp(transform().position().y, wantedHeight, heightDamping * Clock().fixedDeltaTime());
+    wantedPosition = Vec3(at.x, currentHeight, at.z);
+    usedDistance = Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, smoothVal);
+    engine::Quat orbit;
+    if (InRace()) orbit = engine::rotation::euler(0, currentRotationAngle, 0);
+    else if (camSide) orbit = engine::rotation::euler(0, -StuntCamAngle - currentRotationAngle, 0);
+    else orbit = engine::rotation::euler(0, currentRotationAngle + StuntCamAngle, 10);
+    wantedPosition += orbit * Vec3(0, 0, -usedDistance);
+    transform().setPosition(wantedPosition);
+    LookAtTarget();
+    if (InRace() && stuntCamera) {
+        const bool steeringRight = CurrentController && CurrentController->customSteerAxis > 0.5f;
+        currentRotationAngle =
+            Mathf::SmoothDampAngle(currentRotationAngle, steeringRight ? -45.0f : 45.0f, yVelocity, rotationSnapTime);
+    }
+}
+
+void BicycleCamera::PoseOnGround() {
+    if (!InRace()) stuntStarted = false;
+    const Vec3 at = target->position();
+    float velocity = -lookLerp;
+    lookLerp = Mathf::SmoothDamp(lookLerp, 0, velocity, smoothVal);
+    wantedHeight = at.y + height;
+    currentHeight = transform().position().y;
+    wantedRotationAngle = target->eulerAngles().y;
+    currentRotationAngle = transform().eulerAngles().y;
+    if (!LookingAround())
+        currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity, rotationSnapTime);
+    currentHeight = Mathf::Lerp(currentHeight, wantedHeight, heightDamping * Clock().fixedDeltaTime());
+    wantedPosition = Vec3(at.x, currentHeight, at.z);
+    usedDistance = Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, 0.1f);
+    wantedPosition += engine::rotation::euler(0, currentRotationAngle, 0) * Vec3(0, 0, -usedDistance);
+    transform().setPosition(wantedPosition);
+    LookAtTarget();
+}
+
+void BicycleCamera::LookAtTarget() {
+    transform().lookAt(target->position() + lookAtVector - Vec3(0, lookLerp, 0));
+    lookAtVector = Vec3(0, lookAtHeight, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// The third-person camera behind the player's bicycle. On the ground it swings round to the
+// bicycle's heading; in the air (or during a flip in a race) it keeps its orbit angle so it does
+// not swing about during flips, drops its look-at point and, with the stunt camera on in a race,
+// orbits to one side. The bicycle's physics step moves `distance` and `height` between its ground
+// and air values; this turns them into the camera's pose after every frame.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+#if __has_include("game/camera/PerfectMouseLook.h")
+#include "game/camera/PerfectMouseLook.h"
+#define BIKESTUNT_HAS_FREE_LOOK 1
+#endif
+
+namespace game {
+
+class BicycleController;
+
+class BicycleCamera : public engine::Component {
+public:
+    static inline engine::Ref<BicycleCamera> Agent;
+
+    engine::Ref<engine::Transform> target;
+    bool stuntCamera = false;
+    float distance = 20;
+    float height = 5;
+    float heightDamping = 2;
+    float lookAtHeight = 0;
+    float rotationSnapTime = 0.3f;
+    engine::Vec3 lookAtVector{0};
+    float usedDistance = 0;
+    float wantedRotationAngle = 0;
+    float currentRotationAngle = 0;
+    float wantedHeight = 0;
+    float currentHeight = 0;
+    engine::Vec3 wantedPosition{0};
+    float yVelocity = 0;
+    float zVelocity = 0;
+#ifdef BIKESTUNT_HAS_FREE_LOOK
+    engine::Ref<PerfectMouseLook> perfectMouseLook;
+#endif
+    float StuntCamAngle = 0;
+    bool camSide = false;
+    engine::Ref<engine::Camera> currentcam;
+    float defaultFOV = 0;
+    bool stuntStarted = false;
+    float lookLerp = 0;
+    float smoothVal = 0.3f;
+    float targetLook = 1.25f;
+    bool FovChange = false;
+    bool zoomin = false;
+    float ZoomedOutDistance = 0;
+    float ZoomInDuration = 0;
+    engine::Ref<BicycleController> CurrentController;
+
+    void StartFov(bool Fov) { FovChange = Fov; }
+    void ZoominStart(bool Zoom) { zoomin = Zoom; }
+
+    // Air mode: the player's bicycle is airborne, or, in a race, a flip is under way.
+    bool InAirMode() const;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+
+private:
+    bool InRace() const;
+    bool LookingAround() const;
+    void PoseInAir();
+    void PoseOnGround();
+    void LookAtTarget();
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// The riding ground, where a bicycle is tried out and tuned: flat ground with a slope, kickers and
+// ramps of several heights, a gap between two platforms, a wooden section, obstacles and respawn
+// volumes, lit and fogged, with the chosen bicycle at the start and the follow camera behind it.
+// Ride with the keyboard: arrows or WASD, Shift to sprint, Space to bunny hop, J to jump,
+// R to go back to the last respawn point.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class RideTestScene {
+public:
+    struct Options {
+        int bicycle = 0;          // 0..17; out of range falls back to 0 with a message
+        bool ground = true;       // build the riding ground (else only a flat floor)
+        bool floor = true;        // off when the bicycle starts on a mission's own track and light
+        engine::Vec3 start{0, 0, 0};
+        engine::Quat rotation{1, 0, 0, 0};
+        bool sound = true;        // a sound player for the pedalling and riding loops
+        std::string contentFolder;  // empty: found next to the program
+    };
+
+    // Builds into the active scene and returns the follow camera.
+    static engine::Camera& build(const Options& options);
+
+    // Where the respawn volumes, ramps and the rest lie along the ground (+Z is forward).
+    static constexpr float kWoodStart = 235;
+    static constexpr float kWoodLength = 25;
+};
+
+}  // namespace game

@@ -1,0 +1,92 @@
+// The riding ground: it builds, a bicycle rides it headless, and it can be photographed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/camera/BicycleCamera.h"
+#include "game/scenes/RideTestScene.h"
+
+namespace {
+
+class RidingGround : public ::testing::Test {
+protected:
+    void SetUp() override { engine::PreferencesStore::openInMemory(); }
+    void TearDown() override { engine::PreferencesStore::close(); }
+
+    static game::RideTestScene::Options Options(int bicycle) {
+        game::RideTestScene::Options o;
+        o.bicycle = bicycle;
+        o.sound = false;
+        o.contentFolder = std::string(BIKESTUNT_SOURCE_DIR) + "/content";
+        return o;
+    }
+    static game::BicycleController* Bicycle() { return engine::GameObject::findObjectOfType<game::BicycleController>(); }
+};
+
+TEST_F(RidingGround, ABicycleRidesItWithTheFollowCameraBehind) {
+    engine::Engine e;
+    engine::Camera& camera = game::RideTestScene::build(Options(6));
+    game::BicycleController* bike = Bicycle();
+    ASSERT_TRUE(bike);
+    EXPECT_TRUE(bike->TPCameraDistance == camera.gameObject().getComponent<game::BicycleCamera>());
+    EXPECT_TRUE(bike->isParticleOn);
+    e.service<engine::Input>().simulateKeyDown(engine::Key::UpArrow);
+    float highest = -1, fastest = 0;
+    for (int frame = 0; frame < 20 * 50; ++frame) {
+        e.runFrame(0.02);
+        const engine::Vec3 p = bike->transform().position();
+        highest = std::max(highest, p.y);
+        fastest = std::max(fastest, glm::length(bike->rb->velocity()));
+        ASSERT_GT(p.y, -1.0f) << "fell through the ground at frame " << frame;
+    }
+    EXPECT_GT(fastest, 0.9f * bike->topSpeed);
+    EXPECT_LT(fastest, 1.5f * bike->topSpeed);
+    EXPECT_LT(highest, 12.0f);
+    // The camera stays behind and above, at about its ground distance.
+    const engine::Vec3 offset = camera.transform().position() - bike->transform().position();
+    EXPECT_GT(offset.y, 0.5f);
+    EXPECT_LT(glm::length(offset), 12.0f);
+}
+
+TEST_F(RidingGround, AnUnknownBicycleFallsBackToTheFirstWithAMessage) {
+    engine::Engine e;
+    game::RideTestScene::build(Options(42));
+    game::BicycleController* bike = Bicycle();
+    ASSERT_TRUE(bike);
+    EXPECT_TRUE(bike->isMountainBike);  // bicycle 0
+    bool told = false;
+    for (const auto& line : engine::Debug::lines()) told = told || line.text.find("no bicycle 42") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+TEST_F(RidingGround, PhotographsABicycleOnTheGround) {
+    engine::Engine e;
+    auto& renderer = e.service<engine::Renderer>();
+    if (const std::string error = renderer.openHeadless(480, 270); !error.empty()) GTEST_SKIP() << error;
+    game::RideTestScene::build(Options(0));
+    e.runFrames(30 * 50, 0.02);  // half a minute standing at the start
+    ASSERT_EQ(renderer.captureScreenshot(std::string(BIKESTUNT_BINARY_DIR) + "/ride-test-scene.png"), "");
+    const engine::Image image = renderer.renderToImage();
+    ASSERT_FALSE(image.empty());
+    // The middle of the picture, where the bicycle stands, is neither sky nor plain ground.
+    const auto at = [&](int x, int y) { return image.at(x, y); };
+    int distinct = 0;
+    const auto ground = at(image.width() / 2, image.height() - 4);
+    for (int y = image.height() / 3; y < image.height() * 3 / 4; y += 3) {
+        const auto c = at(image.width() / 2, y);
+        distinct += (std::abs(int(c.r) - int(ground.r)) + std::abs(int(c.g) - int(ground.g)) + std::abs(int(c.b) - int(ground.b))) > 60;
+    }
+    EXPECT_GT(distinct, 3);
+}
+
+}  // namespace
