@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <charconv>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
 #include "game/content/ContentFolder.h"
+#include "game/level/LevelScene.h"
+#include "game/scenes/EnvironmentScene.h"
 #include "game/settings/GameSounds.h"
 #include "game/state/GameData.h"
 
@@ -30,6 +33,11 @@ const char* const kSceneNames[] = {"Splash", "Menu", "Game", "Forest", "Snow", "
 constexpr int kSceneTestIndex = 7;
 
 using Clock = std::chrono::steady_clock;
+
+bool parseInt(const std::string& text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
 
 }  // namespace
 
@@ -78,7 +86,10 @@ int Game::openSave() {
 }
 
 void Game::registerScenes(engine::Engine& engine) {
-    for (int i = 0; i < 7; ++i) engine.scenes().registerScene(i, kSceneNames[i], [](engine::Scene&) {});
+    for (int i = 0; i < 7; ++i) {
+        const bool environment = i >= game::EnvironmentScene::kFirstScene && i < game::EnvironmentScene::kFirstScene + 3;
+        engine.scenes().registerScene(i, kSceneNames[i], environment ? game::EnvironmentScene::Build : [](engine::Scene&) {});
+    }
     if (options_.sceneTest.empty()) return;
     const std::string name = options_.sceneTest;
     engine.scenes().registerScene(kSceneTestIndex, "SceneTest", [this, name](engine::Scene&) {
@@ -96,8 +107,26 @@ std::unique_ptr<engine::ui::ScenarioRunner> Game::startScript(engine::Engine& en
     return runner;
 }
 
+int Game::previewLevel() {
+    const auto& a = options_.levelPreview;
+    int map = -1, mission = -1;
+    if (!parseInt(a[0], map) || !parseInt(a[1], mission) || map < 0 || map >= game::LevelScene::kMaps || mission < 0 ||
+        mission >= game::LevelScene::kMissions) {
+        std::fprintf(stderr, "bikestunt: --level-preview takes MAP (0-2) MISSION (0-7) PNG, e.g. --level-preview 0 3 forest4.png\n");
+        return 2;
+    }
+    if (const std::string error = game::LevelScene::Preview(map, mission, a[2], options_.contentDir, options_.width, options_.height);
+        !error.empty()) {
+        std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "bikestunt: wrote %s\n", a[2].c_str());
+    return 0;
+}
+
 int Game::run() {
     if (!options_.renderSounds.empty()) return renderSounds();
+    if (!options_.levelPreview.empty()) return previewLevel();
     // Until the menus exist, a player who just starts the game gets something to play.
     const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
     if (wantsPicture && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = TestScenes::playable();

@@ -26,6 +26,8 @@ private:
     int openSave();
     // Writes every sound as a WAV file (--render-sounds); returns the exit status.
     int renderSounds();
+    // Writes a mission's overview picture (--level-preview); returns the exit status.
+    int previewLevel();
     void registerScenes(engine::Engine& engine);
     // The --script runner, started; null without a script or when it does not parse.
     std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);

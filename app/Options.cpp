@@ -40,6 +40,12 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
         ->check(CLI::IsMember(TestScenes::names()));
     cli.add_option("--render-sounds", o.renderSounds, "Write every sound effect and music loop as WAV files to DIR and exit");
+    cli.add_option("--level-preview", o.levelPreview, "Write an overview picture of mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert) to PNG and exit")
+        ->expected(3)
+        ->type_name("MAP MISSION PNG");
+    cli.add_option("--map", o.map, "With --scene-test ride: ride a mission of MAP (0 forest, 1 snow, 2 desert)")->check(CLI::Range(0, 2));
+    cli.add_option("--mission", o.mission, "With --map: the mission, 0 to 7")->check(CLI::Range(0, 7));
+    cli.add_option("--bicycle", o.bicycle, "With --scene-test ride: the bicycle, 0 to 17")->check(CLI::Range(0, 17));
     cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(CLI::Range(160, 7680));
     cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(CLI::Range(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");

@@ -22,6 +22,10 @@ struct Options {
     std::string script;       // scenario script to play
     std::string sceneTest;    // a test scene instead of the game's own scenes
     std::string renderSounds; // folder for the sounds as WAV files
+    std::vector<std::string> levelPreview;  // MAP MISSION PNG
+    std::optional<int> map;                 // for --scene-test ride: ride this map's mission
+    int mission = 0;
+    int bicycle = 0;
     int width = 1280;
     int height = 720;
     bool noVsync = false;
