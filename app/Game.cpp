@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Presentation.h"
+#include "app/QuitOnSignal.h"
 #include "app/TestScenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,9 @@ namespace {
 const char* const kSceneNames[] = {"Splash", "Menu", "Game", "Forest", "Snow", "Desert", "Training"};
 // A test scene gets a build index after the game's own.
 constexpr int kSceneTestIndex = 7;
+constexpr long kSettlingFrames = 3;
+
+
 
 using Clock = std::chrono::steady_clock;
 
@@ -151,6 +155,11 @@ int Game::run() {
         engine::PreferencesStore::close();
         return 2;
     }
+
+    // A headless picture with no length given is taken after a short settling run.
+    if (options_.headless && !options_.screenshot.empty() && !options_.frames && !options_.seconds && !script)
+        options_.frames = kSettlingFrames;
+    QuitOnSignal quitOnSignal(engine);
 
     const bool fixed = options_.fixedDt.has_value();
     const bool paced = fixed || presentation.pacedByDisplay();

@@ -72,7 +72,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["triangles"] = double(r.stats().triangles);
 }
-BENCHMARK(BM_RaceSceneFrame)->Arg(3)->Arg(0)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RaceSceneFrame)->Arg(3)->Arg(2)->Arg(1)->Arg(0)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The floor under the figures above: a camera that draws only the sky.
 void BM_SkyOnlyFrame(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace engine {
 
@@ -71,7 +73,7 @@ MeshBuilder& MeshBuilder::box(const Vec3& center, const Vec3& size) {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::tube(const Vec3& a, const Vec3& b, float radius, int sides) {
+MeshBuilder& MeshBuilder::tube(const Vec3& a, const Vec3& b, float radius, int sides, bool caps) {
     const Vec3 axis = b - a;
     if (glm::length(axis) < 1e-6f || sides < 3) return *this;
     Vec3 u, v;
@@ -82,6 +84,7 @@ MeshBuilder& MeshBuilder::tube(const Vec3& a, const Vec3& b, float radius, int s
         const Vec3 r0 = (u * std::cos(t0) + v * std::sin(t0)) * radius;
         const Vec3 r1 = (u * std::cos(t1) + v * std::sin(t1)) * radius;
         quad(a + r0, a + r1, b + r1, b + r0, r0 + r1);
+        if (!caps) continue;
         triangle(a, a + r0, a + r1, -dir);
         triangle(b, b + r1, b + r0, dir);
     }
@@ -106,7 +109,7 @@ MeshBuilder& MeshBuilder::sphere(const Vec3& center, float radius, int rings, in
     return *this;
 }
 
-MeshBuilder& MeshBuilder::cone(const Vec3& base, const Vec3& tip, float radius, int sides) {
+MeshBuilder& MeshBuilder::cone(const Vec3& base, const Vec3& tip, float radius, int sides, bool closed) {
     const Vec3 axis = tip - base;
     if (glm::length(axis) < 1e-6f || sides < 3) return *this;
     Vec3 u, v;
@@ -116,7 +119,7 @@ MeshBuilder& MeshBuilder::cone(const Vec3& base, const Vec3& tip, float radius, 
         const Vec3 r0 = (u * std::cos(t0) + v * std::sin(t0)) * radius;
         const Vec3 r1 = (u * std::cos(t1) + v * std::sin(t1)) * radius;
         triangle(base + r0, base + r1, tip, r0 + r1);
-        triangle(base, base + r1, base + r0, -axis);
+        if (closed) triangle(base, base + r1, base + r0, -axis);
     }
     return *this;
 }
@@ -169,7 +172,7 @@ MeshBuilder& MeshBuilder::ribbon(const std::vector<Vec3>& path, float width, con
 
 MeshBuilder& MeshBuilder::terrain(const Vec3& origin, const Vec2& size, int cellsX, int cellsZ,
                                   const std::function<float(float, float)>& height,
-                                  const std::function<Color(const Vec3&, const Vec3&)>& paint) {
+                                  const std::function<Color(const Vec3&, const Vec3&)>& paint, float skirt) {
     if (cellsX < 1 || cellsZ < 1) return *this;
     const float dx = size.x / float(cellsX), dz = size.y / float(cellsZ);
     std::vector<Vec3> grid(size_t(cellsX + 1) * size_t(cellsZ + 1));
@@ -192,6 +195,24 @@ MeshBuilder& MeshBuilder::terrain(const Vec3& origin, const Vec2& size, int cell
             add(p00, p10, p11, kQuadUvA);
             add(p00, p11, p01, kQuadUvB);
         }
+    if (skirt <= 0) return *this;
+    const Vec3 down(0, -skirt, 0);
+    const Vec3 middle = origin + Vec3(size.x * 0.5f, 0, size.y * 0.5f);
+    auto wall = [&](const Vec3& a, const Vec3& b) {
+        Vec3 outward = (a + b) * 0.5f - middle;
+        outward.y = 0;
+        const Color col = paint ? paint((a + b) * 0.5f, Vec3(0, 1, 0)) : color_;
+        addTriangle(a, b, b + down, outward, col, kQuadUvA);
+        addTriangle(a, b + down, a + down, outward, col, kQuadUvB);
+    };
+    for (int x = 0; x < cellsX; ++x) {
+        wall(at(x, 0), at(x + 1, 0));
+        wall(at(x, cellsZ), at(x + 1, cellsZ));
+    }
+    for (int z = 0; z < cellsZ; ++z) {
+        wall(at(0, z), at(0, z + 1));
+        wall(at(cellsX, z), at(cellsX, z + 1));
+    }
     return *this;
 }
 
@@ -220,12 +241,46 @@ MeshBuilder& MeshBuilder::append(const Mesh& mesh, const Mat4& m) {
 }
 
 void MeshBuilder::buildInto(Mesh& mesh) const {
-    mesh.positions = positions_;
-    mesh.normals = normals_;
-    mesh.colors = colors_;
-    mesh.uvs = uvs_;
-    mesh.indices.resize(positions_.size());
-    for (size_t i = 0; i < positions_.size(); ++i) mesh.indices[i] = uint32_t(i);
+    // Corners that agree in everything (the two triangles of a flat quad, a cap's centre) become
+    // one vertex: fewer vertices to transform on every draw.
+    struct Key {
+        float v[12];
+        bool operator==(const Key& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint32_t bits[12];
+            std::memcpy(bits, k.v, sizeof bits);
+            size_t h = 1469598103934665603ull;
+            for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+            return h;
+        }
+    };
+    mesh.positions.clear();
+    mesh.normals.clear();
+    mesh.colors.clear();
+    mesh.uvs.clear();
+    mesh.indices.clear();
+    mesh.indices.reserve(positions_.size());
+    std::unordered_map<Key, uint32_t, KeyHash> seen;
+    seen.reserve(positions_.size());
+    for (size_t i = 0; i < positions_.size(); ++i) {
+        const Vec3& p = positions_[i];
+        const Vec3& n = normals_[i];
+        const Color& c = colors_[i];
+        const Vec2& t = uvs_[i];
+        // +0.0f folds -0 into 0 so equal corners compare equal bit for bit.
+        const Key key{{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, n.x + 0.0f, n.y + 0.0f, n.z + 0.0f, c.r, c.g, c.b, c.a, t.x + 0.0f,
+                       t.y + 0.0f}};
+        auto [it, added] = seen.emplace(key, uint32_t(mesh.positions.size()));
+        if (added) {
+            mesh.positions.push_back(p);
+            mesh.normals.push_back(n);
+            mesh.colors.push_back(c);
+            mesh.uvs.push_back(t);
+        }
+        mesh.indices.push_back(it->second);
+    }
     mesh.markChanged();
 }
 

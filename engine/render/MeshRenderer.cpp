@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -25,13 +27,20 @@ void MeshRenderer::setInstances(std::vector<Mat4> poses) {
     boundsMesh_ = nullptr;
 }
 
+void MeshRenderer::setLod(std::shared_ptr<Mesh> farMesh, float distance) {
+    lodMesh_ = std::move(farMesh);
+    lodDistance_ = std::max(distance, 0.0f);
+}
+
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) return {};
     const Mat4& m = transform().localToWorldMatrix();
     if (instances_.empty()) return mesh_->bounds().transformed(m);
-    // Instance boxes are cached; they depend only on the mesh and the instance poses.
+    // Instance boxes are cached; they depend only on the mesh's box and the instance poses.
     auto* self = const_cast<MeshRenderer*>(this);
-    if (boundsMesh_ != mesh_.get() || instanceBounds_.size() != instances_.size()) {
+    const Bounds& meshBox = mesh_->bounds();
+    const bool meshMoved = meshBox.min != cachedMeshBox_.min || meshBox.max != cachedMeshBox_.max;
+    if (boundsMesh_ != mesh_.get() || meshMoved || instanceBounds_.size() != instances_.size()) {
         self->instanceBounds_.clear();
         self->instancesBox_ = Bounds{};
         for (const Mat4& pose : instances_) {
@@ -39,6 +48,7 @@ Bounds MeshRenderer::worldBounds() const {
             self->instancesBox_.encapsulate(self->instanceBounds_.back());
         }
         self->boundsMesh_ = mesh_.get();
+        self->cachedMeshBox_ = meshBox;
     }
     return instancesBox_.transformed(m);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a mesh with a material at its object's pose, on the object's layer. With instances it
 // draws the mesh once per instance pose (relative to the object) in one call: repeated props.
+// With a level of detail, what lies farther than its distance from the drawing camera uses the
+// simpler mesh (or is left out when there is none): far trees and far terrain cost little.
 // The renderer tells it whether any camera sees it, and on a change calls onBecameVisible or
 // onBecameInvisible on every component of its object.
 #include <memory>
@@ -25,11 +27,18 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
     const std::shared_ptr<Material>& material() const { return material_; }
-    void setMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+    // Without a material it draws with the default lit one.
+    void setMaterial(std::shared_ptr<Material> m) { material_ = m ? std::move(m) : Material::lit(); }
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool on) { castShadows_ = on; }
     bool receiveShadows() const { return receiveShadows_; }
     void setReceiveShadows(bool on) { receiveShadows_ = on; }
+
+    // Beyond `distance` metres from the camera draw `farMesh` instead; nullptr draws nothing there.
+    // A distance of 0 (the default) turns the level of detail off.
+    void setLod(std::shared_ptr<Mesh> farMesh, float distance);
+    const std::shared_ptr<Mesh>& lodMesh() const { return lodMesh_; }
+    float lodDistance() const { return lodDistance_; }
 
     const std::vector<Mat4>& instances() const { return instances_; }
     void setInstances(std::vector<Mat4> poses);
@@ -49,6 +58,8 @@ private:
     Renderer* renderer_;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
+    std::shared_ptr<Mesh> lodMesh_;
+    float lodDistance_ = 0;
     bool castShadows_ = true;
     bool receiveShadows_ = true;
     bool visible_ = false;
@@ -56,6 +67,7 @@ private:
     std::vector<Bounds> instanceBounds_;
     Bounds instancesBox_;
     const Mesh* boundsMesh_ = nullptr;
+    Bounds cachedMeshBox_;
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@ namespace engine {
 
 const std::vector<QualityLevel>& QualitySettings::table() {
     static const std::vector<QualityLevel> levels = {
-        {"Very Low", 1, 0, 512, 0},     {"Low", 0, 0, 1024, 40},       {"Medium", 0, 0, 1024, 60},
-        {"High", 0, 0, 2048, 80},       {"Very High", 0, 2, 2048, 120}, {"Ultra", 0, 4, 4096, 150},
+        {"Very Low", 1, 0, 512, 0, 1},     {"Low", 0, 0, 1024, 40, 1},       {"Medium", 0, 0, 1024, 60, 1},
+        {"High", 0, 0, 2048, 80, 1},       {"Very High", 0, 2, 2048, 120, 4}, {"Ultra", 0, 4, 4096, 150, 4},
     };
     return levels;
 }
@@ -27,6 +27,8 @@ void QualitySettings::setAntiAliasing(int samples) {
 }
 
 void QualitySettings::setShadowResolution(int texels) { current_.shadowResolution = std::clamp(texels, 64, 8192); }
+
+void QualitySettings::setShadowTaps(int taps) { current_.shadowTaps = taps >= 4 ? 4 : 1; }
 
 void QualitySettings::setShadowDistance(float metres) { current_.shadowDistance = std::max(metres, 0.0f); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The quality table: each level sets the texture mip limit, anti-aliasing and the directional
-// light's shadow map (resolution and distance). The single values can be changed after a level.
+// light's shadow map (resolution, distance and edge softness). The single values can be changed
+// after a level.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct QualityLevel {
     int antiAliasing;     // samples per pixel: 0 (off), 2, 4 or 8
     int shadowResolution; // texels a side
     float shadowDistance; // metres from the camera; 0 turns shadows off
+    int shadowTaps;       // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
 };
 
 class QualitySettings {
@@ -32,6 +34,8 @@ public:
     float shadowDistance() const { return current_.shadowDistance; }
     void setShadowDistance(float metres);
     bool shadows() const { return current_.shadowDistance > 0; }
+    int shadowTaps() const { return current_.shadowTaps; }
+    void setShadowTaps(int taps);
 
 private:
     int level_ = 0;

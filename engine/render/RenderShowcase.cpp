@@ -23,6 +23,11 @@ namespace {
 
 Color rgb(int r, int g, int b) { return RenderSettings::rgb255(r, g, b); }
 
+// Metres from the camera where the simpler versions take over.
+constexpr float kTerrainDetailDistance = 70;
+constexpr float kTreeDetailDistance = 45;
+constexpr float kRockDrawDistance = 160;
+
 // A small generator of our own so the layout is the same in every run.
 struct Scatter {
     uint32_t state;
@@ -58,8 +63,8 @@ std::shared_ptr<Mesh> RenderShowcase::bicycleMesh(const Color& frame, const Colo
     const Vec3 seat(0, 0.95f, -0.15f), head(0, 0.92f, 0.42f), headLow(0, 0.74f, 0.47f);
     const Color tyre = rgb(30, 30, 34), metal = rgb(180, 184, 190);
     for (const Vec3& hub : {rear, front}) {
-        b.setColor(tyre).torus(hub, Vec3(1, 0, 0), 0.32f, 0.035f, 20, 5);
-        b.setColor(metal).torus(hub, Vec3(1, 0, 0), 0.28f, 0.012f, 16, 3);
+        b.setColor(tyre).torus(hub, Vec3(1, 0, 0), 0.32f, 0.035f, 18, 4);
+        b.setColor(metal).torus(hub, Vec3(1, 0, 0), 0.28f, 0.012f, 14, 3);
         for (int i = 0; i < 4; ++i) {
             const float a = float(i) * 0.785f;
             const Vec3 d(0, std::cos(a) * 0.28f, std::sin(a) * 0.28f);
@@ -67,12 +72,13 @@ std::shared_ptr<Mesh> RenderShowcase::bicycleMesh(const Color& frame, const Colo
         }
     }
     b.setColor(frame);
-    b.tube(crank, seat, 0.025f).tube(seat, head, 0.024f).tube(crank, headLow, 0.028f);
-    b.tube(rear, crank, 0.018f).tube(rear, seat, 0.016f).tube(headLow, front, 0.02f).tube(headLow, head, 0.03f);
-    b.setColor(metal).tube(head, head + Vec3(0, 0.12f, -0.03f), 0.015f);
-    b.tube(head + Vec3(-0.28f, 0.12f, -0.03f), head + Vec3(0.28f, 0.12f, -0.03f), 0.014f);
+    // Thin bars need few sides: six read as round at any distance a rider is seen from.
+    b.tube(crank, seat, 0.025f, 6).tube(seat, head, 0.024f, 6).tube(crank, headLow, 0.028f, 6);
+    b.tube(rear, crank, 0.018f, 6).tube(rear, seat, 0.016f, 6).tube(headLow, front, 0.02f, 6).tube(headLow, head, 0.03f, 6);
+    b.setColor(metal).tube(head, head + Vec3(0, 0.12f, -0.03f), 0.015f, 6);
+    b.tube(head + Vec3(-0.28f, 0.12f, -0.03f), head + Vec3(0.28f, 0.12f, -0.03f), 0.014f, 6);
     b.setColor(rgb(25, 25, 25)).box(seat + Vec3(0, 0.04f, 0), Vec3(0.12f, 0.05f, 0.26f));
-    b.setColor(metal).tube(crank + Vec3(-0.08f, 0, 0), crank + Vec3(0.08f, 0, 0), 0.03f);
+    b.setColor(metal).tube(crank + Vec3(-0.08f, 0, 0), crank + Vec3(0.08f, 0, 0), 0.03f, 6);
     if (riderShirt.a > 0) {
         const Color skin = rgb(232, 190, 160), trousers = rgb(40, 48, 70);
         const Vec3 hip = seat + Vec3(0, 0.12f, -0.02f), shoulder(0, 1.5f, 0.18f);
@@ -96,9 +102,18 @@ std::shared_ptr<Mesh> RenderShowcase::bicycleMesh(const Color& frame, const Colo
 
 std::shared_ptr<Mesh> RenderShowcase::treeMesh() {
     MeshBuilder b;
-    b.setColor(rgb(110, 78, 50)).tube(Vec3(0), Vec3(0, 1.3f, 0), 0.16f, 6);
+    // The trunk's ends sit in the ground and in the crown, the upper crown's base inside the
+    // lower one: none of them is ever seen, so they are left out.
+    b.setColor(rgb(110, 78, 50)).tube(Vec3(0, -0.1f, 0), Vec3(0, 1.3f, 0), 0.16f, 6, false);
     b.setColor(rgb(58, 122, 60)).cone(Vec3(0, 0.9f, 0), Vec3(0, 2.9f, 0), 1.2f, 7);
-    b.setColor(rgb(72, 142, 66)).cone(Vec3(0, 2.0f, 0), Vec3(0, 3.9f, 0), 0.85f, 7);
+    b.setColor(rgb(72, 142, 66)).cone(Vec3(0, 2.0f, 0), Vec3(0, 3.9f, 0), 0.85f, 7, false);
+    return b.build();
+}
+
+std::shared_ptr<Mesh> RenderShowcase::farTreeMesh() {
+    MeshBuilder b;
+    // Far off, the trunk is a sliver under the canopy: a canopy reaching lower reads as the same tree.
+    b.setColor(rgb(64, 132, 63)).cone(Vec3(0, 0.5f, 0), Vec3(0, 3.9f, 0), 1.15f, 5, false);
     return b.build();
 }
 
@@ -137,25 +152,37 @@ Camera& RenderShowcase::build(const Options& o) {
     auto paint = [](const Vec3& c, const Vec3& n) {
         const float v = Mathf::PerlinNoise(c.x * 0.3f, c.z * 0.3f) * 0.12f;
         if (n.y < 0.8f) return Color{0.5f + v, 0.45f + v, 0.36f + v, 1};
-        if (std::fabs(c.x - trackX(c.z)) < 4.5f) return Color{0.74f + v, 0.63f + v, 0.45f + v, 1};
+        if (std::fabs(c.x - trackX(c.z)) < 3.4f) return Color{0.66f + v, 0.56f + v, 0.4f + v, 1};
         return Color{0.36f + v, 0.6f + v, 0.3f + v * 0.5f, 1};
     };
+    // Far chunks use half the squares; the skirts hide the seams where the two meet.
+    const int farCells = std::max(1, cellsPerChunk / 2);
     for (int cz = 0; cz < chunks; ++cz)
         for (int cx = 0; cx < chunks; ++cx) {
-            MeshBuilder ground;
             const Vec3 corner(-half + chunkSize * float(cx), 0, -half + chunkSize * float(cz));
-            ground.terrain(corner, Vec2(chunkSize), cellsPerChunk, cellsPerChunk, groundHeight, paint);
-            spawn("Terrain", ground.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setCastShadows(false);
+            MeshBuilder ground, farGround;
+            ground.terrain(corner, Vec2(chunkSize), cellsPerChunk, cellsPerChunk, groundHeight, paint, 1.5f);
+            farGround.terrain(corner, Vec2(chunkSize), farCells, farCells, groundHeight, paint, 3.0f);
+            auto* chunk = spawn("Terrain", ground.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>();
+            chunk->setCastShadows(false);
+            chunk->setLod(farGround.build(), kTerrainDetailDistance);
         }
 
-    // The track: a ribbon a little above the flattened ground, with a kicker ramp.
-    std::vector<Vec3> path;
-    for (float z = -30; z <= half; z += 3) path.push_back(Vec3(trackX(z), 0.06f, z));
-    MeshBuilder track;
-    track.setColor(rgb(150, 112, 80)).ribbon(path, 3.2f, Vec3(0, 1, 0), 0.05f);
-    track.setColor(rgb(230, 230, 230));
-    for (float z = -30; z <= half; z += 6) track.box(Vec3(trackX(z) + 1.7f, 0.1f, z), Vec3(0.1f, 0.2f, 1.2f));
-    spawn("Track", track.build(), Material::lit(), Vec3(0));
+    // The track: a ribbon a little above the flattened ground in pieces of about 48 m, so the
+    // pieces out of view are culled, with marker posts and a kicker ramp. The ribbon lies flat
+    // on the ground: its shadow would fall under itself, so it casts none.
+    for (float start = -30; start < half; start += 48) {
+        std::vector<Vec3> path;
+        for (float z = start; z <= std::min(start + 48, half) + 0.01f; z += 3) path.push_back(Vec3(trackX(z), 0.06f, z));
+        MeshBuilder ribbon;
+        ribbon.setColor(rgb(150, 112, 80)).ribbon(path, 3.2f, Vec3(0, 1, 0), 0.05f);
+        spawn("Track", ribbon.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setCastShadows(false);
+    }
+    MeshBuilder post;
+    post.setColor(rgb(230, 230, 230)).box(Vec3(0, 0.1f, 0), Vec3(0.1f, 0.2f, 1.2f));
+    std::vector<Mat4> postPoses;
+    for (float z = -30; z <= half; z += 6) postPoses.push_back(glm::translate(Mat4(1), Vec3(trackX(z) + 1.7f, 0, z)));
+    spawn("Track Posts", post.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setInstances(std::move(postPoses));
     MeshBuilder ramp;
     ramp.setColor(rgb(170, 120, 70));
     ramp.quad(Vec3(-1.4f, 0, 0), Vec3(1.4f, 0, 0), Vec3(1.4f, 1.1f, 3.0f), Vec3(-1.4f, 1.1f, 3.0f), Vec3(0, 1, -0.4f));
@@ -176,8 +203,13 @@ Camera& RenderShowcase::build(const Options& o) {
         m = glm::scale(m, Vec3(scale));
         (i % 4 == 3 ? rocks : trees).push_back(m);
     }
-    spawn("Trees", treeMesh(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setInstances(std::move(trees));
-    spawn("Rocks", rockMesh(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setInstances(std::move(rocks));
+    auto* treeRenderer = spawn("Trees", treeMesh(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>();
+    treeRenderer->setInstances(std::move(trees));
+    treeRenderer->setLod(farTreeMesh(), kTreeDetailDistance);
+    // Rocks are a few pixels beyond this and lost in the fog: not drawn at all there.
+    auto* rockRenderer = spawn("Rocks", rockMesh(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>();
+    rockRenderer->setInstances(std::move(rocks));
+    rockRenderer->setLod(nullptr, kRockDrawDistance);
 
     // Bicycles with their riders.
     const Color frames[] = {rgb(220, 40, 40), rgb(40, 110, 220), rgb(250, 190, 30)};

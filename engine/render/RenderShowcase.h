@@ -31,6 +31,8 @@ public:
     // A bicycle facing +Z with its wheels on y = 0, with a rider when `riderShirt` is opaque.
     static std::shared_ptr<Mesh> bicycleMesh(const Color& frame, const Color& riderShirt);
     static std::shared_ptr<Mesh> treeMesh();
+    // The same tree in a handful of triangles, for the distance.
+    static std::shared_ptr<Mesh> farTreeMesh();
     static std::shared_ptr<Mesh> rockMesh();
     static float groundHeight(float x, float z);
     // Where the track runs across x for a given z.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/core/Debug.h"
@@ -52,9 +53,13 @@ Bounds bend(const Bounds& b, const Vec3& eye, const Vec4& curvature, float dista
     return out;
 }
 
+// How far `eye` is from the nearest point of a box (0 inside it).
+float distanceTo(const Bounds& b, const Vec3& eye) { return glm::length(glm::clamp(eye, b.min, b.max) - eye); }
+
 struct Drawn {
     MeshRenderer* renderer;
     float distance;
+    bool needsShadowMap;
 };
 
 }  // namespace
@@ -62,11 +67,18 @@ struct Drawn {
 // Everything that lives in the OpenGL context.
 struct Renderer::Gpu {
     static constexpr int kKinds = 3;
-    ShaderProgram world[kKinds];
-    ShaderProgram depth, sky, particle;
+    // One world program per material kind, per instanced and textured drawing and per number
+    // of shadow lookups (0, 1 or 4), built when first needed.
+    static constexpr int kVariants = kKinds * 12;
+    static int variant(int kind, bool instanced, bool textured, int shadowTaps) {
+        return kind * 12 + (instanced ? 6 : 0) + (textured ? 3 : 0) + (shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0);
+    }
+    ShaderProgram world[kVariants];
+    bool worldFailed[kVariants] = {};
+    ShaderProgram depth[2][2], sky, particle;  // depth: [instanced][dissolving]
     // The camera's uniforms go to a world program only when it is first used for that camera.
     uint64_t cameraStamp = 0;
-    uint64_t worldStamp[kKinds] = {0, 0, 0};
+    uint64_t worldStamp[kVariants] = {};
     DirectionalLight* light = nullptr;
     Camera* camera = nullptr;
     std::map<std::string, std::unique_ptr<ShaderProgram>> effects;
@@ -76,14 +88,19 @@ struct Renderer::Gpu {
     GLuint emptyVao = 0;
     GLuint sceneFramebuffer = 0;  // where the cameras draw: the multisampled target or the surface
     GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
     Mesh particleMesh;
     int maxSamples = 0;
     // Per-camera state of the frame being drawn.
     Mat4 view{1}, projection{1}, lightViewProj{1};
     Vec3 eye{0};
     bool shadowsOn = false;
-    std::vector<Mat4> instanceScratch;
+    // Instances of one draw: [near mesh, in shadow reach], [near, beyond], [far mesh, in], [far, beyond].
+    struct InstanceBucket {
+        std::vector<Mat4> poses;
+        float nearest = 0;
+    };
+    InstanceBucket instanceBuckets[4];
+    float shadowReach = 0;  // metres from the camera that get shadows
     std::vector<Drawn> drawList;
 
     ~Gpu() {
@@ -136,9 +153,14 @@ std::string Renderer::startGpu() {
     gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
     std::string error;
+    // The plain program of each kind is built now, so a shader fault shows at start-up.
     for (int kind = 0; kind < Gpu::kKinds && error.empty(); ++kind)
-        error = g.world[kind].build(ShaderSources::worldVertex(), ShaderSources::worldFragment(kind));
-    if (error.empty()) error = g.depth.build(ShaderSources::worldVertex(), ShaderSources::depthFragment());
+        error = g.world[Gpu::variant(kind, false, false, 0)].build(ShaderSources::worldVertex(false, false),
+                                                                    ShaderSources::worldFragment(kind, false, 0));
+    for (int instanced = 0; instanced < 2 && error.empty(); ++instanced)
+        for (int dissolve = 0; dissolve < 2 && error.empty(); ++dissolve)
+            error = g.depth[instanced][dissolve].build(ShaderSources::worldVertex(instanced != 0, false),
+                                                       ShaderSources::depthFragment(dissolve != 0));
     if (error.empty()) error = g.sky.build(ShaderSources::skyVertex(), ShaderSources::skyFragment());
     if (error.empty()) error = g.particle.build(ShaderSources::particleVertex(), ShaderSources::particleFragment());
     if (!error.empty()) {
@@ -358,15 +380,26 @@ std::string Renderer::captureScreenshot(const std::string& path) {
 
 // ---- one camera ----
 
-ShaderProgram& Renderer::useWorld(int kind) {
+ShaderProgram* Renderer::useWorld(int kind, bool instanced, bool textured, int shadowTaps) {
     Gpu& g = *gpu_;
-    ShaderProgram& p = g.world[std::clamp(kind, 0, Gpu::kKinds - 1)];
+    kind = std::clamp(kind, 0, Gpu::kKinds - 1);
+    shadowTaps = shadowTaps >= 4 ? 4 : shadowTaps > 0 ? 1 : 0;
+    const int v = Gpu::variant(kind, instanced, textured, shadowTaps);
+    ShaderProgram& p = g.world[v];
+    if (!p.valid()) {
+        if (g.worldFailed[v]) return nullptr;
+        const std::string error = p.build(ShaderSources::worldVertex(instanced, shadowTaps > 0),
+                                          ShaderSources::worldFragment(kind, textured, shadowTaps));
+        if (!error.empty()) {
+            Debug::logError("A world shader does not build: " + error);
+            g.worldFailed[v] = true;
+            return nullptr;
+        }
+    }
     p.use();
-    if (g.worldStamp[kind] == g.cameraStamp) return p;
-    g.worldStamp[kind] = g.cameraStamp;
-    Camera& camera = *g.camera;
+    if (g.worldStamp[v] == g.cameraStamp) return &p;
+    g.worldStamp[v] = g.cameraStamp;
     DirectionalLight* light = g.light;
-    const bool shadowsOn = g.shadowsOn;
     p.set("uView", g.view);
     p.set("uProjection", g.projection);
     p.set("uCameraPos", g.eye);
@@ -388,14 +421,13 @@ ShaderProgram& Renderer::useWorld(int kind) {
     p.set("uFogEnd", settings_.fogEndDistance);
     p.set("uTexture", kTextureUnit);
     p.set("uShadowMap", kShadowUnit);
-    p.set("uShadows", shadowsOn ? 1 : 0);
     p.set("uShadowStrength", light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
     p.set("uShadowTexel", g.shadow.texel());
     p.set("uShadowBias", g.shadow.bias());
-    p.set("uShadowDistance", std::min(quality_.shadowDistance(), camera.farClipPlane()));
+    p.set("uShadowDistance", g.shadowReach);
     p.set("uLightViewProj", g.lightViewProj);
     g.shadow.bindTexture(kShadowUnit);
-    return p;
+    return &p;
 }
 
 void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, int w, int h) {
@@ -406,6 +438,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
 
     DirectionalLight* light = activeLight();
     g.shadowsOn = false;
+    g.shadowReach = std::min(quality_.shadowDistance(), camera.farClipPlane());
     if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
         drawShadows(camera, *light);
         g.shadowsOn = true;
@@ -488,14 +521,15 @@ void Renderer::drawShadows(Camera& camera, DirectionalLight& light) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
 
-    ShaderProgram& p = g.depth;
-    p.use();
-    p.set("uView", g.shadow.view());
-    p.set("uProjection", g.shadow.projection());
-    p.set("uLightViewProj", Mat4(1));
-    p.set("uCameraPos", g.eye);
-    p.set("_Curvature", globals_.getVector("_Curvature"));
-    p.set("_Distance", globals_.getFloat("_Distance"));
+    for (ShaderProgram* p : {&g.depth[0][0], &g.depth[0][1], &g.depth[1][0], &g.depth[1][1]}) {
+        p->use();
+        p->set("uView", g.shadow.view());
+        p->set("uProjection", g.shadow.projection());
+        p->set("uLightViewProj", Mat4(1));
+        p->set("uCameraPos", g.eye);
+        p->set("_Curvature", globals_.getVector("_Curvature"));
+        p->set("_Distance", globals_.getFloat("_Distance"));
+    }
     const Frustum lightFrustum(g.shadow.viewProjection());
     for (MeshRenderer* r : meshRenderers_) {
         if (!r->isActiveAndEnabled() || !r->castShadows() || !r->mesh() || r->material()->transparent) continue;
@@ -518,11 +552,16 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
         if (!camera.seesLayer(r->gameObject().layer())) continue;
         const Bounds box = r->worldBounds();
         if (!frustum.intersects(bend(box, g.eye, curvature, distance))) continue;
-        g.drawList.push_back({r, glm::length(box.center() - g.eye)});
+        const bool needsShadowMap = g.shadowsOn && r->receiveShadows() && distanceTo(box, g.eye) < g.shadowReach;
+        g.drawList.push_back({r, glm::length(box.center() - g.eye), needsShadowMap});
     }
-    // Opaque near to far (hidden pixels are skipped early); transparent far to near.
+    // Opaque near to far (hidden pixels are skipped early), but what takes no shadows first: the
+    // first draw that reads the shadow map waits for it, and this work fills part of that wait.
+    // Transparent far to near.
     std::sort(g.drawList.begin(), g.drawList.end(), [transparentPass](const Drawn& a, const Drawn& b) {
-        return transparentPass ? a.distance > b.distance : a.distance < b.distance;
+        if (transparentPass) return a.distance > b.distance;
+        if (a.needsShadowMap != b.needsShadowMap) return b.needsShadowMap;
+        return a.distance < b.distance;
     });
     if (!transparentPass) stats_.visibleRenderers += int(g.drawList.size());
     if (transparentPass) {
@@ -538,62 +577,93 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
 
 void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum) {
     Gpu& g = *gpu_;
-    const Mesh& mesh = *r.mesh();
     const Material& m = *r.material();
-    ShaderProgram& p = depthOnly ? g.depth : useWorld(int(m.kind));
     const Mat4& model = r.transform().localToWorldMatrix();
-    p.set("uModel", model);
-    if (!depthOnly) {
-        p.set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
-        p.set("uColor", m.color);
-        p.set("uProgress", m.getFloat("_Progress", 0));
-        p.set("uEdgeColor", m.edgeColor);
-        p.set("uTextureScale", m.textureScale);
-        p.set("uUseTexture", m.texture ? 1 : 0);
-        p.set("uShadows", g.shadowsOn && r.receiveShadows() ? 1 : 0);
+    const bool instanced = r.instanced();
+    // Switches to the program for a draw whose nearest point is `nearest` metres from the camera;
+    // what lies wholly beyond the shadow distance gets the program without shadow lookups.
+    auto prepare = [&](float nearest) -> ShaderProgram* {
+        if (depthOnly) {
+            const bool dissolve = m.kind == MaterialKind::Dissolve;
+            ShaderProgram& p = g.depth[instanced ? 1 : 0][dissolve ? 1 : 0];
+            p.use();
+            p.set("uModel", model);
+            if (dissolve) p.set("uProgress", m.getFloat("_Progress", 0));
+            return &p;
+        }
+        const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
+        ShaderProgram* p = useWorld(int(m.kind), instanced, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+        if (!p) return nullptr;
+        p->set("uModel", model);
+        p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+        p->set("uColor", m.color);
+        p->set("uProgress", m.getFloat("_Progress", 0));
+        p->set("uEdgeColor", m.edgeColor);
+        p->set("uTextureScale", m.textureScale);
         if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
         // A dissolving surface shows its inside through the holes.
-        const bool twoSided = m.kind == MaterialKind::Dissolve;
-        if (twoSided) glDisable(GL_CULL_FACE);
+        if (m.kind == MaterialKind::Dissolve) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
-    }
-    mesh.bind();
-    const GLsizei indexCount = GLsizei(mesh.indices.size());
-    if (!r.instanced()) {
-        p.set("uInstanced", 0);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        return p;
+    };
+    if (!instanced) {
+        const float nearest = distanceTo(r.worldBounds(), g.eye);
+        const Mesh* mesh = r.mesh().get();
+        if (r.lodDistance() > 0 && nearest > r.lodDistance()) mesh = r.lodMesh().get();
+        if (!mesh || mesh->indices.empty() || !prepare(nearest)) return;
+        mesh->bind();
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
-        stats_.triangles += mesh.triangleCount();
+        stats_.triangles += mesh->triangleCount();
         return;
     }
-    // Only the instances in view go to the GPU.
-    auto& visible = g.instanceScratch;
-    visible.clear();
+    // Only the instances in view go to the GPU, sorted by detail (near or far mesh) and by
+    // whether they are within the shadow distance.
+    for (auto& bucket : g.instanceBuckets) {
+        bucket.poses.clear();
+        bucket.nearest = std::numeric_limits<float>::max();
+    }
     const auto& poses = r.instances();
     const auto& boxes = r.instanceBounds();
-    for (size_t i = 0; i < poses.size(); ++i)
-        if (i >= boxes.size() || frustum.intersects(boxes[i].transformed(model))) visible.push_back(poses[i]);
-    if (visible.empty()) return;
-    p.set("uInstanced", 1);
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-    const size_t bytes = visible.size() * sizeof(Mat4);
-    if (bytes > g.instanceCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), visible.data(), GL_STREAM_DRAW);
-        g.instanceCapacity = bytes;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), visible.data());
+    const float lod = r.lodDistance();
+    for (size_t i = 0; i < poses.size(); ++i) {
+        float nearest = 0;
+        if (i < boxes.size()) {
+            const Bounds box = boxes[i].transformed(model);
+            if (!frustum.intersects(box)) continue;
+            nearest = distanceTo(box, g.eye);
+        }
+        const bool far = lod > 0 && nearest > lod;
+        auto& bucket = g.instanceBuckets[(far ? 2 : 0) + (nearest < g.shadowReach ? 0 : 1)];
+        bucket.poses.push_back(poses[i]);
+        bucket.nearest = std::min(bucket.nearest, nearest);
     }
+    for (int b = 0; b < 4; ++b) {
+        const Mesh* mesh = b < 2 ? r.mesh().get() : r.lodMesh().get();
+        auto& bucket = g.instanceBuckets[b];
+        if (!mesh || bucket.poses.empty() || !prepare(bucket.nearest)) continue;
+        drawInstances(*mesh, bucket.poses);
+    }
+}
+
+void Renderer::drawInstances(const Mesh& mesh, const std::vector<Mat4>& poses) {
+    if (poses.empty() || mesh.indices.empty()) return;
+    Gpu& g = *gpu_;
+    mesh.bind();
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    // Fresh storage every time: the driver never waits for a draw still reading the old poses.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(poses.size() * sizeof(Mat4)), poses.data(), GL_STREAM_DRAW);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(GLuint(4 + c));
         glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(sizeof(Vec4) * size_t(c)));
         glVertexAttribDivisor(GLuint(4 + c), 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(visible.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(poses.size()));
     for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
     ++stats_.drawCalls;
-    stats_.triangles += mesh.triangleCount() * visible.size();
+    stats_.triangles += mesh.triangleCount() * poses.size();
 }
 
 void Renderer::drawParticles(Camera& camera) {

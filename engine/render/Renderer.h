@@ -100,8 +100,10 @@ private:
     void drawPostEffects(Camera& camera, int x, int y, int w, int h);
     void drawSky(Camera& camera);
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
-    class ShaderProgram& useWorld(int kind);
+    // nullptr when that program does not build (the fault is logged once).
+    class ShaderProgram* useWorld(int kind, bool instanced, bool textured, int shadowTaps);
     void drawMesh(MeshRenderer& r, bool depthOnly, const class Frustum& frustum);
+    void drawInstances(const class Mesh& mesh, const std::vector<Mat4>& poses);
     Image readSurface();
 
     Engine& engine_;

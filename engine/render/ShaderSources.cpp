@@ -2,8 +2,33 @@
 
 namespace engine {
 
-const char* ShaderSources::worldVertex() {
-    return R"(#version 330 core
+namespace {
+
+// Value noise in world space: the pattern a dissolving surface disappears by.
+const char* const kNoise = R"(
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float valueNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+)";
+
+}  // namespace
+
+std::string ShaderSources::worldVertex(bool instanced, bool shadowed) {
+    // Separate programs for single and instanced drawing: a per-vertex choice would cost every
+    // vertex the instance multiply.
+    return std::string("#version 330 core\n#define INSTANCED ") + (instanced ? "1" : "0") + "\n#define SHADOWED " +
+           (shadowed ? "1" : "0") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -11,7 +36,6 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aInstance;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
-uniform int uInstanced;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLightViewProj;
@@ -33,25 +57,35 @@ vec3 bend(vec3 w) {
 }
 
 void main() {
-    mat4 model = uInstanced != 0 ? uModel * aInstance : uModel;
-    vec4 world = model * vec4(aPosition, 1.0);
+#if INSTANCED
+    vec4 world = uModel * (aInstance * vec4(aPosition, 1.0));
+    vNormal = mat3(uNormalMatrix) * (mat3(aInstance) * aNormal);
+#else
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(uNormalMatrix) * aNormal;
+#endif
     world.xyz = bend(world.xyz);
-    vNormal = uInstanced != 0 ? mat3(model) * aNormal : mat3(uNormalMatrix) * aNormal;
     vWorld = world.xyz;
     vColor = aColor;
     vUv = aUv;
     vec4 view = uView * world;
     vDepth = view.z;
+#if SHADOWED
     vLight = uLightViewProj * world;
+#else
+    vLight = vec4(0.0);
+#endif
     gl_Position = uProjection * view;
 }
 )";
 }
 
-std::string ShaderSources::worldFragment(int kind) {
+std::string ShaderSources::worldFragment(int kind, bool textured, int shadowTaps) {
     // One program per material kind: only the dissolving one discards, so the others keep
     // early depth rejection.
-    const std::string defines = "#define KIND " + std::to_string(kind) + "\n";
+    const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " + (textured ? "1" : "0") +
+                                "\n#define SHADOWED " + (shadowTaps > 0 ? "1" : "0") + "\n#define SHADOW_TAPS " +
+                                std::to_string(shadowTaps) + "\n";
     return "#version 330 core\n" + defines + R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -62,7 +96,6 @@ in vec4 vLight;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uUseTexture;
 uniform vec2 uTextureScale;
 uniform float uProgress;
 uniform vec4 uEdgeColor;
@@ -78,45 +111,41 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform float uShadowDistance;
+uniform vec3 uCameraPos;
 
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-
-float valueNoise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
-               f.z);
-}
-
-// 1 lit, 0 in shadow; a 3x3 filter softens the edge and it fades out toward the shadow distance.
+)" + std::string(kNoise) + R"(// 1 lit, 0 in shadow; filtered taps soften the edge and it fades out toward the shadow distance.
 float sunVisibility() {
-    if (uShadows == 0) return 1.0;
+#if SHADOWED
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps half a texel apart: a soft edge for the price of four lookups.
     float z = p.z - uShadowBias;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
-    float fade = clamp((vDepth - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
-    return mix(sum * 0.25, 1.0, fade);
+#if SHADOW_TAPS == 4
+    // Four filtered taps half a texel apart: a softer edge for the price of four lookups.
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
+                      + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
+                      + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
+                      + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z)));
+#else
+    // One lookup: the map's linear filter compares four texels and blends them.
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+#endif
+    // By distance, not depth: the renderer leaves out the lookups for whatever is wholly beyond it.
+    float fade = clamp((length(vWorld - uCameraPos) - uShadowDistance * 0.8) / (uShadowDistance * 0.2), 0.0, 1.0);
+    return mix(lit, 1.0, fade);
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
     vec4 albedo = uColor * vColor;
-    if (uUseTexture != 0) albedo *= texture(uTexture, vUv * uTextureScale);
+#if TEXTURED
+    albedo *= texture(uTexture, vUv * uTextureScale);
+#endif
     vec3 emission = vec3(0.0);
 #if KIND == 2
     float pattern = valueNoise(vWorld * 3.0) * 0.999;
@@ -149,10 +178,16 @@ void main() {
 )";
 }
 
-const char* ShaderSources::depthFragment() {
-    return R"(#version 330 core
-in vec4 vColor;
-void main() {}
+std::string ShaderSources::depthFragment(bool dissolve) {
+    if (!dissolve) return "#version 330 core\nvoid main() {}\n";
+    // The holes of a dissolving surface let the light through, as they let the eye through.
+    return std::string(R"(#version 330 core
+in vec3 vWorld;
+uniform float uProgress;
+)") + kNoise + R"(
+void main() {
+    if (valueNoise(vWorld * 3.0) * 0.999 < uProgress) discard;
+}
 )";
 }
 

@@ -37,6 +37,8 @@ TEST(MeshBuilder, EveryPrimitiveFacesOutward) {
         {"tube", [](MeshBuilder& b) { b.tube(Vec3(0), Vec3(0, 0, 2), 0.1f, 6); }, Vec3(0, 0, 1), 24},
         {"sphere", [](MeshBuilder& b) { b.sphere(Vec3(0, 1, 0), 1, 4, 8); }, Vec3(0, 1, 0), 48},
         {"cone", [](MeshBuilder& b) { b.cone(Vec3(0), Vec3(0, 2, 0), 1, 8); }, Vec3(0, 0.5f, 0), 16},
+        {"open tube", [](MeshBuilder& b) { b.tube(Vec3(0), Vec3(0, 0, 2), 0.1f, 6, false); }, Vec3(0, 0, 1), 12},
+        {"open cone", [](MeshBuilder& b) { b.cone(Vec3(0), Vec3(0, 2, 0), 1, 8, false); }, Vec3(0, 0.5f, 0), 8},
     };
     for (const Case& c : cases) {
         MeshBuilder b;
@@ -64,6 +66,18 @@ TEST(MeshBuilder, TorusFacesAwayFromItsRingAndTerrainFacesUp) {
     EXPECT_EQ(ground->triangleCount(), 32u);
     for (const Vec3& n : ground->normals) EXPECT_GT(n.y, 0.9f);
     EXPECT_NEAR(ground->bounds().max.y, 2.0f, 1e-4f);
+
+    // Skirts: two triangles a hanging edge square, every one facing away from the middle.
+    MeshBuilder s;
+    s.terrain(Vec3(-5, 0, -5), engine::Vec2(10, 10), 4, 4, [](float, float) { return 1.0f; }, {}, 2);
+    auto skirted = s.build();
+    EXPECT_EQ(skirted->triangleCount(), 32u + 4u * 4u * 2u);
+    EXPECT_NEAR(skirted->bounds().min.y, -1.0f, 1e-4f);
+    for (size_t i = 32 * 3; i < skirted->indices.size(); ++i) {
+        const Vec3 n = skirted->normals[skirted->indices[i]], p = skirted->positions[skirted->indices[i]];
+        EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+        EXPECT_GT(glm::dot(n, Vec3(p.x, 0, p.z)), 0.0f) << "skirt faces outward";
+    }
 }
 
 TEST(MeshBuilder, PartsCombineWithColoursAndTransforms) {
@@ -72,6 +86,7 @@ TEST(MeshBuilder, PartsCombineWithColoursAndTransforms) {
     b.setTransform(glm::translate(engine::Mat4(1), Vec3(10, 0, 0))).setColor({0, 0, 1, 1}).box(Vec3(0), Vec3(1));
     auto mesh = b.build();
     EXPECT_EQ(mesh->triangleCount(), 24u);
+    EXPECT_EQ(mesh->vertexCount(), 48u) << "the two triangles of a face share their corners";
     EXPECT_NEAR(mesh->bounds().max.x, 10.5f, 1e-5f);
     EXPECT_EQ(mesh->colors.front(), (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(mesh->colors.back(), (engine::Color{0, 0, 1, 1}));

@@ -5,6 +5,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GreyscaleEffect.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureGenerator.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -96,7 +97,7 @@ struct ShadowScene {
 };
 
 // Sun from 45° above, toward +Z; a block 2 m above a white floor throws its shadow 2 m ahead of it.
-ShadowScene shadowScene(PixelTest& t, engine::Renderer& r) {
+void buildShadowScene(PixelTest& t, engine::Renderer& r, std::shared_ptr<Material> block = Material::lit({1, 1, 1, 1})) {
     r.settings().ambientMode = AmbientMode::Flat;
     r.settings().ambientLight = {0.2f, 0.2f, 0.2f, 1};
     GameObject& sun = GameObject::create("Sun");
@@ -111,7 +112,10 @@ ShadowScene shadowScene(PixelTest& t, engine::Renderer& r) {
     engine::MeshBuilder floor;
     floor.box(Vec3(0, -0.05f, 0), Vec3(40, 0.1f, 40));
     GameObject::create("Floor").addComponent<engine::MeshRenderer>(floor.build(), Material::lit({1, 1, 1, 1}));
-    t.makeBox(Vec3(0, 2, 0), {}, 1.2f, Material::lit({1, 1, 1, 1}));
+    t.makeBox(Vec3(0, 2, 0), {}, 1.2f, std::move(block));
+}
+
+ShadowScene shadowRegions(PixelTest& t) {
     const auto image = t.frame();
     t.keep(image, "shadow");
     // Image top is +Z: the shadow lies above the block's picture, the lit floor below it.
@@ -119,14 +123,28 @@ ShadowScene shadowScene(PixelTest& t, engine::Renderer& r) {
 }
 
 TEST_F(PixelTest, BlockShadowsTheFloorOnTheFarSideFromTheSun) {
-    const ShadowScene s = shadowScene(*this, renderer());
-    EXPECT_TRUE(test::near(s.lit, 177, 177, 177, 8)) << s.lit;
-    EXPECT_TRUE(test::near(s.shadowed, 51, 51, 51, 8)) << s.shadowed;
+    buildShadowScene(*this, renderer());
+    for (int taps : {1, 4}) {
+        renderer().quality().setShadowTaps(taps);
+        const ShadowScene s = shadowRegions(*this);
+        EXPECT_TRUE(test::near(s.lit, 177, 177, 177, 8)) << taps << " taps: " << s.lit;
+        EXPECT_TRUE(test::near(s.shadowed, 51, 51, 51, 8)) << taps << " taps: " << s.shadowed;
+    }
+}
+
+TEST_F(PixelTest, DissolvedAwaySurfaceCastsNoShadow) {
+    auto m = Material::dissolve({1, 1, 1, 1}, {1, 1, 1, 1});
+    buildShadowScene(*this, renderer(), m);
+    EXPECT_TRUE(test::near(shadowRegions(*this).shadowed, 51, 51, 51, 8)) << "whole, it shadows";
+    m->setFloat("_Progress", 1);
+    const ShadowScene s = shadowRegions(*this);
+    EXPECT_TRUE(test::near(s.shadowed, s.lit.r, s.lit.g, s.lit.b, 3)) << s.shadowed << " vs " << s.lit;
 }
 
 TEST_F(PixelTest, ShadowDistanceZeroTurnsShadowsOff) {
     renderer().quality().setShadowDistance(0);
-    const ShadowScene s = shadowScene(*this, renderer());
+    buildShadowScene(*this, renderer());
+    const ShadowScene s = shadowRegions(*this);
     EXPECT_TRUE(test::near(s.shadowed, s.lit.r, s.lit.g, s.lit.b, 3)) << s.shadowed << " vs " << s.lit;
 }
 
@@ -257,6 +275,76 @@ TEST_F(PixelTest, InstancesDrawInOneCallAtTheirPoses) {
     EXPECT_TRUE(test::near(image.average(0.23f, 0.48f, 0.25f, 0.52f), 255, 255, 0)) << "the outer instance";
     EXPECT_TRUE(test::near(image.average(0.43f, 0.48f, 0.44f, 0.52f), 0, 0, 0)) << "the gap between two";
     EXPECT_EQ(renderer().stats().triangles, 5u * 12u);
+}
+
+TEST_F(PixelTest, LevelOfDetailSwapsToTheFarMeshOrLeavesOutBeyondItsDistance) {
+    // Away from the origin, so distances are measured from the camera.
+    const Vec3 eye(20, 3, -50);
+    auto& cam = makeCamera();
+    cam.setClipPlanes(0.3f, 500);
+    cam.transform().setPosition(eye);
+    engine::MeshBuilder nearBuilder, farBuilder;
+    nearBuilder.box(Vec3(0), Vec3(1));                                             // 12 triangles
+    farBuilder.quad(Vec3(-1, -1, 0), Vec3(1, -1, 0), Vec3(1, 1, 0), Vec3(-1, 1, 0), Vec3(0, 0, -1));  // 2
+    const auto nearMesh = nearBuilder.build(), farMesh = farBuilder.build();
+    struct Case {
+        const char* what;
+        std::vector<float> depths;  // one renderer when a single depth, else instances
+        bool withFarMesh;
+        uint64_t triangles;
+    };
+    const Case cases[] = {
+        {"near object", {10}, true, 12},
+        {"far object", {60}, true, 2},
+        {"far object without a far mesh", {60}, false, 0},
+        {"instances either side of the distance", {10, 15, 60, 80}, true, 12 + 12 + 2 + 2},
+        {"instances without a far mesh", {10, 60, 80}, false, 12},
+    };
+    for (const Case& c : cases) {
+        GameObject& g = GameObject::create("Props");
+        auto& r = g.addComponent<engine::MeshRenderer>(nearMesh, Material::unlit({1, 1, 0, 1}));
+        if (c.depths.size() == 1) {
+            g.transform().setPosition(eye + Vec3(0, 0, c.depths[0]));
+        } else {
+            std::vector<engine::Mat4> poses;
+            for (float z : c.depths) poses.push_back(glm::translate(engine::Mat4(1), eye + Vec3(0, 0, z)));
+            r.setInstances(poses);
+        }
+        r.setLod(c.withFarMesh ? farMesh : nullptr, 30);
+        frame();
+        EXPECT_EQ(renderer().stats().triangles, c.triangles) << c.what;
+        GameObject::destroy(&g);
+    }
+}
+
+TEST_F(PixelTest, ViewportRectLimitsWhereTheCameraDraws) {
+    auto& left = makeCamera({1, 0, 0, 1});
+    left.setRect({0, 0, 0.5f, 1});
+    makeBox(Vec3(0, 0, 5), {0, 0, 1, 1}, 0.5f);
+    const auto image = frame();
+    EXPECT_FLOAT_EQ(left.aspect(), 0.5f * kWidth / kHeight);
+    EXPECT_TRUE(test::near(image.average(0.02f, 0.02f, 0.1f, 0.1f), 255, 0, 0)) << "its background on the left";
+    EXPECT_TRUE(test::near(image.average(0.6f, 0.4f, 0.98f, 0.6f), 0, 0, 0)) << "nothing on the right";
+    EXPECT_TRUE(test::near(image.average(0.24f, 0.49f, 0.26f, 0.51f), 0, 0, 255)) << "the box in the middle of its half";
+}
+
+TEST_F(PixelTest, TextureMipLimitSkipsTheFinestLevels) {
+    makeCamera();
+    auto m = Material::unlit();
+    m->texture = engine::TextureGenerator::checker(64, 32, {0, 0, 0, 1}, {1, 1, 1, 1});  // 2-pixel squares
+    // Filling the picture: one texel of the full texture is about two pixels.
+    makeBox(Vec3(0, 0, 2.5f), {}, 2.6f, m);
+    auto spread = [](const engine::Image& image) {
+        int lo = 255, hi = 0;
+        for (int y = 50; y < 70; ++y)
+            for (int x = 70; x < 90; ++x) lo = std::min(lo, int(image.at(x, y).g)), hi = std::max(hi, int(image.at(x, y).g));
+        return hi - lo;
+    };
+    EXPECT_GT(spread(frame()), 150) << "the squares show";
+    renderer().quality().setTextureMipLimit(3);
+    const auto image = frame();
+    EXPECT_LT(spread(image), 20) << "a level coarser than the squares: even grey";
+    EXPECT_TRUE(test::near(center(image), 128, 128, 128, 12)) << center(image);
 }
 
 }  // namespace

@@ -34,6 +34,22 @@ TEST(Showcase, HeadlessScreenshotShowsSkyGroundAndBicycle) {
     EXPECT_LT(ground.b, ground.r + 10) << ground;
     EXPECT_GT(r.stats().drawCalls, 5);
     EXPECT_GT(r.stats().triangles, 1000u);
+
+    // Shadows and fog are in the picture: turning each off changes it where they were.
+    auto changed = [&image](const engine::Image& other, bool brighter) {
+        int n = 0;
+        for (size_t i = 0; i < image.pixels().size(); ++i) {
+            const Rgba8 a = image.pixels()[i], b = other.pixels()[i];
+            const int before = a.r + a.g + a.b, after = b.r + b.g + b.b;
+            n += brighter ? after > before + 45 : std::abs(after - before) > 45;
+        }
+        return n;
+    };
+    r.quality().setShadowDistance(0);
+    EXPECT_GT(changed(r.renderToImage(), true), 1000) << "shadows darken the ground near the riders";
+    r.settings().fog = false;
+    r.quality().setLevel(3);
+    EXPECT_GT(changed(r.renderToImage(), false), 5000) << "the fog veils the distance";
 }
 
 }  // namespace

@@ -142,6 +142,12 @@ TEST(WindowTest, OpensDrawsAndHandlesItsEvents) {
     EXPECT_TRUE(r.statsVisible());
     key.key.keysym.sym = SDLK_a;
     EXPECT_FALSE(r.window()->handleEvent(&key));
+    key.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(r.window()->handleEvent(&key));
+    EXPECT_TRUE(r.window()->fullscreen());
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    EXPECT_TRUE(r.window()->handleEvent(&key));
+    EXPECT_FALSE(r.window()->fullscreen());
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;

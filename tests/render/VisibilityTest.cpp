@@ -71,10 +71,12 @@ TEST(Visibility, DisabledRendererOrCameraOrMaskedLayerMakesItInvisible) {
 
     cam.setCullingMask(0);
     e.runFrame(0.02);
+    EXPECT_EQ(log, Strings({"visible", "invisible", "visible", "invisible"})) << "its layer left out of the mask";
     cam.setCullingMask(~0u);
+    e.runFrame(0.02);
     cam.setEnabled(false);
     e.runFrame(0.02);
-    EXPECT_EQ(log, Strings({"visible", "invisible", "visible", "invisible"}));
+    EXPECT_EQ(log, Strings({"visible", "invisible", "visible", "invisible", "visible", "invisible"}));
     EXPECT_FALSE(renderer->isVisible());
 }
 
