@@ -1,7 +1,7 @@
 #pragma once
 // How a surface is shaded: a colour (times the vertex colours), an optional texture, transparency,
-// and named float properties. The dissolving kind discards the surface where a noise pattern is
-// below its "_Progress" (0 whole, 1 gone), with a glowing edge.
+// and named float properties. The dissolving kind discards the surface where a noise pattern
+// reaches its "_Progress" (1 whole, 0 gone: a gate counts down as it dissolves), with a glowing edge.
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<Material> dissolve(const Color& c, const Color& edge) {
         auto m = std::make_shared<Material>(c, MaterialKind::Dissolve);
         m->edgeColor = edge;
-        m->setFloat("_Progress", 0);
+        m->setFloat("_Progress", 1);
         return m;
     }
 

@@ -246,7 +246,7 @@ Camera& RenderShowcase::build(const Options& o) {
     gate.setColor(Color{}).box(Vec3(-2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f)).box(Vec3(2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f));
     gate.box(Vec3(0, 3.3f, 0), Vec3(4.9f, 0.5f, 0.3f));
     auto dissolve = Material::dissolve(rgb(90, 200, 255), rgb(255, 240, 120));
-    dissolve->setFloat("_Progress", 0.35f);
+    dissolve->setFloat("_Progress", 0.65f);
     spawn("StartGate", gate.build(), dissolve, Vec3(trackX(22), 0, 22));
     MeshBuilder pane;
     pane.setColor(Color{}).box(Vec3(0), Vec3(2.2f, 1.4f, 0.05f));

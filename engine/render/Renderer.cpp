@@ -588,7 +588,7 @@ void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum)
             ShaderProgram& p = g.depth[instanced ? 1 : 0][dissolve ? 1 : 0];
             p.use();
             p.set("uModel", model);
-            if (dissolve) p.set("uProgress", m.getFloat("_Progress", 0));
+            if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
             return &p;
         }
         const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
@@ -597,7 +597,7 @@ void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum)
         p->set("uModel", model);
         p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
         p->set("uColor", m.color);
-        p->set("uProgress", m.getFloat("_Progress", 0));
+        p->set("uProgress", m.getFloat("_Progress", 1));
         p->set("uEdgeColor", m.edgeColor);
         p->set("uTextureScale", m.textureScale);
         if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());

@@ -149,8 +149,8 @@ void main() {
     vec3 emission = vec3(0.0);
 #if KIND == 2
     float pattern = valueNoise(vWorld * 3.0) * 0.999;
-    if (pattern < uProgress) discard;
-    if (uProgress > 0.0 && pattern < uProgress + 0.06) emission = uEdgeColor.rgb;
+    if (pattern >= uProgress) discard;
+    if (uProgress < 1.0 && pattern > uProgress - 0.06) emission = uEdgeColor.rgb;
 #endif
     vec3 color;
 #if KIND == 1
@@ -186,7 +186,7 @@ in vec3 vWorld;
 uniform float uProgress;
 )") + kNoise + R"(
 void main() {
-    if (valueNoise(vWorld * 3.0) * 0.999 < uProgress) discard;
+    if (valueNoise(vWorld * 3.0) * 0.999 >= uProgress) discard;
 }
 )";
 }

@@ -136,7 +136,7 @@ TEST_F(PixelTest, DissolvedAwaySurfaceCastsNoShadow) {
     auto m = Material::dissolve({1, 1, 1, 1}, {1, 1, 1, 1});
     buildShadowScene(*this, renderer(), m);
     EXPECT_TRUE(test::near(shadowRegions(*this).shadowed, 51, 51, 51, 8)) << "whole, it shadows";
-    m->setFloat("_Progress", 1);
+    m->setFloat("_Progress", 0);
     const ShadowScene s = shadowRegions(*this);
     EXPECT_TRUE(test::near(s.shadowed, s.lit.r, s.lit.g, s.lit.b, 3)) << s.shadowed << " vs " << s.lit;
 }
@@ -229,11 +229,11 @@ TEST_F(PixelTest, DissolveProgressRemovesTheSurface) {
     auto m = Material::dissolve({1, 0, 0, 1}, {1, 1, 0, 1});
     m->kind = engine::MaterialKind::Dissolve;
     makeBox(Vec3(0, 0, 5), {}, 1, m);
-    m->setFloat("_Progress", 0);
+    m->setFloat("_Progress", 1);
     const Rgba8 whole = center(frame());
     EXPECT_GT(whole.r, 40);
     EXPECT_LT(whole.b, 60);
-    m->setFloat("_Progress", 1);
+    m->setFloat("_Progress", 0);
     EXPECT_TRUE(test::near(center(frame()), 0, 0, 255));
 }
 
