@@ -48,4 +48,21 @@ BENCHMARK(BM_TenThousandRoutines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Building a scene's worth of objects and replacing the scene before their first frame, as a
+// quick scene change does: the cost must grow with the count, not its square.
+void BM_SceneReplacedBeforeItsFirstFrame(benchmark::State& state) {
+    Engine e;
+    const int count = int(state.range(0));
+    e.scenes().registerScene(0, "Empty", [](Scene&) {});
+    e.scenes().loadScene(0);
+    e.runFrame(0.02);
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) GameObject::create("object").addComponent<Busy>();
+        e.scenes().loadScene(0);
+        e.runFrame(0.02);
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_SceneReplacedBeforeItsFirstFrame)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -77,6 +77,7 @@ private:
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyed_ = false;
     uint32_t registryIndex_ = UINT32_MAX;
+    uint32_t pendingStartIndex_ = UINT32_MAX;  // place in the registry's queue of starts
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
 };

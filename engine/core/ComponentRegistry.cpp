@@ -17,23 +17,38 @@ void ComponentRegistry::remove(Component& c) {
         ++holes_;
     }
     c.registryIndex_ = UINT32_MAX;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+    // By its remembered place, not a search: building and destroying many objects in one frame
+    // would otherwise cost the square of their number.
+    const uint32_t i = c.pendingStartIndex_;
+    if (i < pendingStarts_.size() && pendingStarts_[i] == &c) pendingStarts_[i] = nullptr;
+    c.pendingStartIndex_ = UINT32_MAX;
+}
+
+void ComponentRegistry::queueStart(Component& c) {
+    c.pendingStartIndex_ = uint32_t(pendingStarts_.size());
+    pendingStarts_.push_back(&c);
 }
 
 void ComponentRegistry::runPendingStarts() {
-    // A start may add components, which queue their own starts: index loop.
-    std::vector<Component*> deferred;
+    // A start may add components (they queue behind) or remove some (their slots empty), so the
+    // queue is walked by index and components waiting to be enabled keep their slots until the end.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
-        if (!c || c->started_) continue;
-        if (!c->isActiveAndEnabled()) {
-            deferred.push_back(c);  // starts once it is first enabled and active
-            continue;
-        }
+        if (!c) continue;
+        if (!c->started_ && !c->isActiveAndEnabled()) continue;  // starts once first enabled and active
+        pendingStarts_[i] = nullptr;
+        c->pendingStartIndex_ = UINT32_MAX;
+        if (c->started_) continue;
         c->started_ = true;
         c->start();
     }
-    pendingStarts_.swap(deferred);
+    size_t kept = 0;
+    for (Component* c : pendingStarts_) {
+        if (!c) continue;
+        c->pendingStartIndex_ = uint32_t(kept);
+        pendingStarts_[kept++] = c;
+    }
+    pendingStarts_.resize(kept);
 }
 
 template <class F>

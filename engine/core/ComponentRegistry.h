@@ -13,7 +13,7 @@ public:
     void add(Component& c);
     void remove(Component& c);
     // Queues a component's first-active call.
-    void queueStart(Component& c) { pendingStarts_.push_back(&c); }
+    void queueStart(Component& c);
     void runPendingStarts();
 
     void fixedUpdate();
