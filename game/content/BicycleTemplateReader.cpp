@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+
+#include "game/content/JsonFields.h"
 
 namespace game {
 
@@ -14,146 +14,11 @@ using json = nlohmann::json;
 using engine::Vec2;
 using engine::Vec3;
 
-// Thrown inside this file only, to stop at the first fault and report it with its field.
-struct Refusal {
-    std::string field;
-    std::string problem;
-};
-
-std::string Show(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-std::string ShowRange(double min, double max) {
-    return "between " + Show(min) + " and " + Show(max);
-}
+using JF = JsonFields;
 
 std::string ShowPoint(const Vec3& p) {
-    return "(" + Show(p.x) + ", " + Show(p.y) + ", " + Show(p.z) + ")";
+    return "(" + JF::Show(p.x) + ", " + JF::Show(p.y) + ", " + JF::Show(p.z) + ")";
 }
-
-const char* TypeName(const json& value) {
-    if (value.is_boolean()) return "true or false";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "text";
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    return "null";
-}
-
-// One JSON object being read. It remembers which keys were taken, so that a misspelt or
-// unknown key is refused instead of being silently ignored.
-class Fields {
-  public:
-    Fields(const json& object, std::string path) : object_(object), path_(std::move(path)) {}
-
-    std::string pathOf(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-
-    // An optional field: absent or null means not given.
-    bool optional(const std::string& key) {
-        if (!object_.contains(key)) return false;
-        used_.insert(key);
-        return !object_.at(key).is_null();
-    }
-
-    const json& require(const std::string& key) {
-        if (!object_.contains(key)) throw Refusal{pathOf(key), "missing"};
-        used_.insert(key);
-        return object_.at(key);
-    }
-
-    bool boolean(const std::string& key) {
-        const json& value = require(key);
-        if (!value.is_boolean())
-            throw Refusal{pathOf(key), std::string("must be true or false, not ") + TypeName(value)};
-        return value.get<bool>();
-    }
-
-    float number(const std::string& key, double min, double max) {
-        return NumberIn(require(key), pathOf(key), min, max);
-    }
-
-    int integer(const std::string& key, int min, int max) {
-        const json& value = require(key);
-        if (!value.is_number_integer())
-            throw Refusal{pathOf(key), std::string("must be a whole number, not ") + Describe(value)};
-        const auto n = value.get<long long>();
-        if (n < min || n > max)
-            throw Refusal{pathOf(key), "must be " + ShowRange(min, max) + ", not " + std::to_string(n)};
-        return int(n);
-    }
-
-    std::string text(const std::string& key, size_t maxLength) {
-        const json& value = require(key);
-        if (!value.is_string())
-            throw Refusal{pathOf(key), std::string("must be text, not ") + TypeName(value)};
-        auto s = value.get<std::string>();
-        if (s.empty() || s.find_first_not_of(" \t") == std::string::npos)
-            throw Refusal{pathOf(key), "must not be empty"};
-        if (s.size() > maxLength)
-            throw Refusal{pathOf(key), "is longer than " + std::to_string(maxLength) + " characters"};
-        if (s.find_first_of("\n\r") != std::string::npos) throw Refusal{pathOf(key), "must be a single line"};
-        return s;
-    }
-
-    Vec3 point(const std::string& key, double limit) {
-        const json& value = list(key, 3);
-        Vec3 p;
-        for (int i = 0; i < 3; ++i)
-            p[i] = NumberIn(value[size_t(i)], pathOf(key) + "[" + std::to_string(i) + "]", -limit, limit);
-        return p;
-    }
-
-    Vec2 pair(const std::string& key, double min, double max) {
-        const json& value = list(key, 2);
-        Vec2 p;
-        for (int i = 0; i < 2; ++i)
-            p[i] = NumberIn(value[size_t(i)], pathOf(key) + "[" + std::to_string(i) + "]", min, max);
-        return p;
-    }
-
-    const json& list(const std::string& key, size_t size) {
-        const json& value = require(key);
-        if (!value.is_array())
-            throw Refusal{pathOf(key), std::string("must be a list, not ") + TypeName(value)};
-        if (size && value.size() != size)
-            throw Refusal{pathOf(key), "must hold " + std::to_string(size) + " numbers, not " +
-                                           std::to_string(value.size())};
-        return value;
-    }
-
-    Fields object(const std::string& key) {
-        const json& value = require(key);
-        if (!value.is_object())
-            throw Refusal{pathOf(key), std::string("must be an object, not ") + TypeName(value)};
-        return Fields(value, pathOf(key));
-    }
-
-    // Call once every field has been read.
-    void finish() const {
-        for (const auto& item : object_.items())
-            if (!used_.count(item.key())) throw Refusal{pathOf(item.key()), "unknown field"};
-    }
-
-    static float NumberIn(const json& value, const std::string& path, double min, double max) {
-        if (!value.is_number()) throw Refusal{path, std::string("must be a number, not ") + TypeName(value)};
-        const double d = value.get<double>();
-        if (!std::isfinite(d)) throw Refusal{path, "must be a finite number"};
-        if (d < min || d > max) throw Refusal{path, "must be " + ShowRange(min, max) + ", not " + Show(d)};
-        return float(d);
-    }
-
-  private:
-    static std::string Describe(const json& value) {
-        return value.is_number() ? Show(value.get<double>()) : TypeName(value);
-    }
-
-    const json& object_;
-    std::string path_;
-    std::set<std::string> used_;
-};
 
 // Samples a curve between two times and refuses it when it leaves the allowed values.
 void RequireCurveWithin(const engine::AnimationCurve& curve, const std::string& path, float from, float to,
@@ -163,22 +28,22 @@ void RequireCurveWithin(const engine::AnimationCurve& curve, const std::string& 
         const float t = from + (to - from) * float(i) / samples;
         const float v = curve.Evaluate(t);
         if (v < min || v > max)
-            throw Refusal{path,
-                          "evaluates to " + Show(v) + " at " + Show(t) + ", outside " + ShowRange(min, max)};
+            throw JsonRefusal{path,
+                          "evaluates to " + JF::Show(v) + " at " + JF::Show(t) + ", outside " + JF::ShowRange(min, max)};
     }
 }
 
 // `coverFrom`..`coverTo`: the inputs the controller evaluates the curve at.
-engine::AnimationCurve ReadCurve(Fields& fields, const std::string& key, float coverFrom, float coverTo) {
-    const json& list = fields.list(key, 0);
+engine::AnimationCurve ReadCurve(JsonFields& fields, const std::string& key, float coverFrom, float coverTo) {
+    const json& list = fields.list(key, 0, SIZE_MAX);
     const std::string path = fields.pathOf(key);
-    if (list.size() < 2) throw Refusal{path, "needs at least two keys"};
+    if (list.size() < 2) throw JsonRefusal{path, "needs at least two keys"};
     std::vector<engine::Keyframe> keys;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string keyPath = path + "[" + std::to_string(i) + "]";
         if (!list[i].is_object())
-            throw Refusal{keyPath, std::string("must be an object, not ") + TypeName(list[i])};
-        Fields k(list[i], keyPath);
+            throw JsonRefusal{keyPath, std::string("must be an object, not ") + JF::TypeName(list[i])};
+        JsonFields k(list[i], keyPath);
         engine::Keyframe frame;
         frame.time = k.number("time", -1e4, 1e4);
         frame.value = k.number("value", -1e5, 1e5);
@@ -186,49 +51,49 @@ engine::AnimationCurve ReadCurve(Fields& fields, const std::string& key, float c
         frame.outTangent = k.number("outTangent", -1e5, 1e5);
         k.finish();
         if (!keys.empty() && frame.time <= keys.back().time)
-            throw Refusal{keyPath + ".time", "keys out of order: " + Show(frame.time) +
-                                                 " does not come after " + Show(keys.back().time)};
+            throw JsonRefusal{keyPath + ".time", "keys out of order: " + JF::Show(frame.time) +
+                                                 " does not come after " + JF::Show(keys.back().time)};
         keys.push_back(frame);
     }
     if (keys.front().time > coverFrom || keys.back().time < coverTo)
-        throw Refusal{path, "keys must cover " + Show(coverFrom) + " to " + Show(coverTo) + ", not " +
-                                Show(keys.front().time) + " to " + Show(keys.back().time)};
+        throw JsonRefusal{path, "keys must cover " + JF::Show(coverFrom) + " to " + JF::Show(coverTo) + ", not " +
+                                JF::Show(keys.front().time) + " to " + JF::Show(keys.back().time)};
     return engine::AnimationCurve(std::move(keys));
 }
 
-engine::Color ReadColour(Fields& fields, const std::string& key) {
+engine::Color ReadColour(JsonFields& fields, const std::string& key) {
     const json& value = fields.require(key);
     const std::string path = fields.pathOf(key);
     const std::string hint = "must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"";
-    if (!value.is_string()) throw Refusal{path, hint};
+    if (!value.is_string()) throw JsonRefusal{path, hint};
     const auto text = value.get<std::string>();
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-        throw Refusal{path, hint + ", not \"" + text + "\""};
+        throw JsonRefusal{path, hint + ", not \"" + text + "\""};
     float channels[4] = {1, 1, 1, 1};
     for (size_t c = 0; c * 2 + 1 < text.size(); ++c) {
         const std::string digits = text.substr(1 + c * 2, 2);
         if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            throw Refusal{path, hint + ", not \"" + text + "\""};
+            throw JsonRefusal{path, hint + ", not \"" + text + "\""};
         channels[c] = float(std::stoi(digits, nullptr, 16)) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-void ReadController(Fields& f, BicycleTemplate::Controller& c) {
+void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
     c.isFatBike = f.boolean("isFatBike");
     c.isMountainBike = f.boolean("isMountainBike");
     c.isOffroadBike = f.boolean("isOffroadBike");
     c.isPennyFarthing = f.boolean("isPennyFarthing");
     c.isPremium = f.boolean("isPremium");
     if (int(c.isFatBike) + int(c.isMountainBike) + int(c.isOffroadBike) + int(c.isPennyFarthing) > 1)
-        throw Refusal{
+        throw JsonRefusal{
             f.pathOf("isFatBike"),
             "a bicycle is at most one of fat bike, mountain bike, off-road bike and penny-farthing"};
     c.topSpeed = f.number("topSpeed", 1, 60);
     c.torque = f.number("torque", 0, 1000);
     c.relaxedSpeed = f.number("relaxedSpeed", 0, 1);
     c.reversingSpeed = f.number("reversingSpeed", 0, 60);
-    if (c.reversingSpeed >= c.topSpeed) throw Refusal{f.pathOf("reversingSpeed"), "must be below topSpeed"};
+    if (c.reversingSpeed >= c.topSpeed) throw JsonRefusal{f.pathOf("reversingSpeed"), "must be below topSpeed"};
     c.axisAngle = f.number("axisAngle", 0, 45);
     c.centerOfMassOffset = f.point("centerOfMassOffset", 3);
     c.oscillationAmount = f.number("oscillationAmount", 0, 15);
@@ -242,26 +107,26 @@ void ReadController(Fields& f, BicycleTemplate::Controller& c) {
     c.leanCurve = ReadCurve(f, "leanCurve", -1, 1);
     RequireCurveWithin(c.leanCurve, f.pathOf("leanCurve"), -1, 1, -60, 60);
 
-    Fields friction = f.object("wheelFrictionSettings");
+    JsonFields friction = f.object("wheelFrictionSettings");
     for (auto [wheel, target] : {std::pair{"fFriction", &c.wheelFrictionSettings.fFriction},
                                  {"rFriction", &c.wheelFrictionSettings.rFriction}}) {
         *target = friction.pair(wheel, 0, 2);
         if (target->y > target->x)
-            throw Refusal{friction.pathOf(wheel),
+            throw JsonRefusal{friction.pathOf(wheel),
                           "dynamic friction (second) must not exceed static friction (first)"};
     }
     friction.finish();
 
-    Fields pedals = f.object("pedalAdjustments");
+    JsonFields pedals = f.object("pedalAdjustments");
     c.pedalAdjustments.crankRadius = pedals.number("crankRadius", 0.05, 0.3);
     c.pedalAdjustments.lPedalOffset = pedals.point("lPedalOffset", 0.3);
     c.pedalAdjustments.rPedalOffset = pedals.point("rPedalOffset", 0.3);
     c.pedalAdjustments.pedalingSpeed = pedals.number("pedalingSpeed", 0, 20);
     if (c.pedalAdjustments.lPedalOffset.x >= 0)
-        throw Refusal{pedals.pathOf("lPedalOffset[0]"),
+        throw JsonRefusal{pedals.pathOf("lPedalOffset[0]"),
                       "the left pedal must sit left of the crank (x below 0)"};
     if (c.pedalAdjustments.rPedalOffset.x <= 0)
-        throw Refusal{pedals.pathOf("rPedalOffset[0]"),
+        throw JsonRefusal{pedals.pathOf("rPedalOffset[0]"),
                       "the right pedal must sit right of the crank (x above 0)"};
     pedals.finish();
 
@@ -271,24 +136,24 @@ void ReadController(Fields& f, BicycleTemplate::Controller& c) {
     c.wheelieToggle = f.boolean("wheelieToggle");
     c.bunnyHopStrength = f.number("bunnyHopStrength", 0, 30);
 
-    Fields recorder = f.object("wayPointSystem");
+    JsonFields recorder = f.object("wayPointSystem");
     const json& state = recorder.require("recordingState");
     if (state == "DoNothing")
         c.wayPointSystem.recordingState = 0;
     else if (state == "Record")
         c.wayPointSystem.recordingState = 1;
     else
-        throw Refusal{recorder.pathOf("recordingState"), "a template starts as \"DoNothing\" or \"Record\""};
+        throw JsonRefusal{recorder.pathOf("recordingState"), "a template starts as \"DoNothing\" or \"Record\""};
     c.wayPointSystem.frameIncrement = recorder.integer("frameIncrement", 1, 600);
     recorder.finish();
 
-    Fields air = f.object("airTimeSettings");
+    JsonFields air = f.object("airTimeSettings");
     c.airTimeSettings.freestyle = air.boolean("freestyle");
     c.airTimeSettings.airTimeRotationSensitivity = air.number("airTimeRotationSensitivity", 0, 10);
     // At or below the airborne clearance, free rotation would start while still on the ground.
     c.airTimeSettings.heightThreshold = air.number("heightThreshold", 1.2, 20);
     if (c.airTimeSettings.heightThreshold <= 1.2f)
-        throw Refusal{air.pathOf("heightThreshold"),
+        throw JsonRefusal{air.pathOf("heightThreshold"),
                       "must be above 1.2, the clearance at which the bicycle counts as airborne"};
     c.airTimeSettings.groundSnapSensitivity = air.number("groundSnapSensitivity", 0.01, 50);
     air.finish();
@@ -297,31 +162,31 @@ void ReadController(Fields& f, BicycleTemplate::Controller& c) {
     c.notPedalingclip = f.text("notPedalingclip", 40);
 }
 
-void ReadSuspension(Fields& f, BicycleTemplate::Suspension& s) {
+void ReadSuspension(JsonFields& f, BicycleTemplate::Suspension& s) {
     s.enable = f.boolean("enable");
     s.frontSpring = f.number("frontSpring", 0, 1e6);
     s.frontDamper = f.number("frontDamper", 0, 1e5);
     s.rearSpring = f.number("rearSpring", 0, 1e6);
     s.rearDamper = f.number("rearDamper", 0, 1e5);
-    if (f.optional("rearPivot")) s.rearPivot = f.point("rearPivot", 3);
+    if (f.has("rearPivot")) s.rearPivot = f.point("rearPivot", 3);
     if (s.rearSpring > 0 && !s.rearPivot)
-        throw Refusal{f.pathOf("rearPivot"), "a rear spring needs the swing arm's pivot"};
+        throw JsonRefusal{f.pathOf("rearPivot"), "a rear spring needs the swing arm's pivot"};
     if (s.enable && s.frontSpring <= 0 && s.rearSpring <= 0)
-        throw Refusal{f.pathOf("enable"), "suspension is on but neither spring is set"};
+        throw JsonRefusal{f.pathOf("enable"), "suspension is on but neither spring is set"};
 }
 
-void ReadBodies(Fields& f, BicycleTemplate::Bodies& b) {
-    Fields frame = f.object("frame");
+void ReadBodies(JsonFields& f, BicycleTemplate::Bodies& b) {
+    JsonFields frame = f.object("frame");
     b.frame.mass = frame.number("mass", 10, 500);
     b.frame.drag = frame.number("drag", 0, 10);
     b.frame.colliderCenter = frame.point("colliderCenter", 3);
     b.frame.colliderSize = frame.point("colliderSize", 5);
     for (int i = 0; i < 3; ++i)
         if (b.frame.colliderSize[i] <= 0)
-            throw Refusal{frame.pathOf("colliderSize[" + std::to_string(i) + "]"), "must be above 0"};
+            throw JsonRefusal{frame.pathOf("colliderSize[" + std::to_string(i) + "]"), "must be above 0"};
     frame.finish();
     for (auto [key, wheel] : {std::pair{"frontWheel", &b.frontWheel}, {"rearWheel", &b.rearWheel}}) {
-        Fields w = f.object(key);
+        JsonFields w = f.object(key);
         wheel->position = w.point("position", 3);
         wheel->radius = w.number("radius", 0.1, 1.0);
         wheel->mass = w.number("mass", 0.2, 50);
@@ -331,16 +196,16 @@ void ReadBodies(Fields& f, BicycleTemplate::Bodies& b) {
     }
 }
 
-void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
+void ReadGeometry(JsonFields& f, BicycleTemplate::Geometry& g) {
     g.wheelbase = f.number("wheelbase", 0.5, 2.5);
 
-    const json& tubes = f.list("tubes", 0);
-    if (tubes.size() < 3) throw Refusal{f.pathOf("tubes"), "a frame needs at least three tubes"};
+    const json& tubes = f.list("tubes", 0, SIZE_MAX);
+    if (tubes.size() < 3) throw JsonRefusal{f.pathOf("tubes"), "a frame needs at least three tubes"};
     for (size_t i = 0; i < tubes.size(); ++i) {
         const std::string path = f.pathOf("tubes") + "[" + std::to_string(i) + "]";
         if (!tubes[i].is_object())
-            throw Refusal{path, std::string("must be an object, not ") + TypeName(tubes[i])};
-        Fields t(tubes[i], path);
+            throw JsonRefusal{path, std::string("must be an object, not ") + JF::TypeName(tubes[i])};
+        JsonFields t(tubes[i], path);
         BicycleTemplate::Tube tube;
         tube.name = t.text("name", 40);
         tube.from = t.point("from", 3);
@@ -348,20 +213,20 @@ void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
         tube.radius = t.number("radius", 0.003, 0.1);
         t.finish();
         if (engine::vec::magnitude(tube.to - tube.from) < 0.01f)
-            throw Refusal{path + ".to", "a tube must be at least 0.01 long"};
+            throw JsonRefusal{path + ".to", "a tube must be at least 0.01 long"};
         g.tubes.push_back(tube);
     }
 
-    Fields fork = f.object("fork");
+    JsonFields fork = f.object("fork");
     g.fork.steerTop = fork.point("steerTop", 3);
     g.fork.crown = fork.point("crown", 3);
     g.fork.legSpacing = fork.number("legSpacing", 0.05, 0.4);
     g.fork.legRadius = fork.number("legRadius", 0.005, 0.06);
     if (g.fork.steerTop.y <= g.fork.crown.y)
-        throw Refusal{fork.pathOf("steerTop"), "must be above the crown"};
+        throw JsonRefusal{fork.pathOf("steerTop"), "must be above the crown"};
     fork.finish();
 
-    Fields bar = f.object("handlebar");
+    JsonFields bar = f.object("handlebar");
     g.handlebar.pivot = bar.point("pivot", 3);
     g.handlebar.centre = bar.point("centre", 3);
     g.handlebar.width = bar.number("width", 0.3, 1.0);
@@ -372,7 +237,7 @@ void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
     g.handlebar.sweep = bar.number("sweep", -0.3, 0.3);
     bar.finish();
 
-    Fields saddle = f.object("saddle");
+    JsonFields saddle = f.object("saddle");
     g.saddle.position = saddle.point("position", 3);
     g.saddle.postBase = saddle.point("postBase", 3);
     g.saddle.length = saddle.number("length", 0.1, 0.4);
@@ -382,7 +247,7 @@ void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
     saddle.finish();
 
     for (auto [key, wheel] : {std::pair{"frontWheel", &g.frontWheel}, {"rearWheel", &g.rearWheel}}) {
-        Fields w = f.object(key);
+        JsonFields w = f.object(key);
         wheel->centre = w.point("centre", 3);
         wheel->radius = w.number("radius", 0.1, 1.0);
         wheel->tyreWidth = w.number("tyreWidth", 0.01, 0.15);
@@ -390,26 +255,26 @@ void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
         wheel->hubRadius = w.number("hubRadius", 0.01, 0.15);
         wheel->spokeCount = w.integer("spokeCount", 0, 120);
         if (wheel->spokeCount > 0 && wheel->spokeCount < 3)
-            throw Refusal{w.pathOf("spokeCount"), "must be 0 (a disc) or at least 3"};
+            throw JsonRefusal{w.pathOf("spokeCount"), "must be 0 (a disc) or at least 3"};
         if (wheel->hubRadius + wheel->tyreThickness >= wheel->radius)
-            throw Refusal{w.pathOf("tyreThickness"), "tyre and hub leave no room for the rim and spokes"};
+            throw JsonRefusal{w.pathOf("tyreThickness"), "tyre and hub leave no room for the rim and spokes"};
         w.finish();
     }
 
-    Fields crank = f.object("crank");
+    JsonFields crank = f.object("crank");
     g.crank.axle = crank.point("axle", 3);
     g.crank.length = crank.number("length", 0.05, 0.3);
     crank.finish();
 
-    Fields pedal = f.object("pedal");
+    JsonFields pedal = f.object("pedal");
     g.pedal.length = pedal.number("length", 0.03, 0.2);
     g.pedal.width = pedal.number("width", 0.03, 0.2);
     g.pedal.thickness = pedal.number("thickness", 0.005, 0.05);
     pedal.finish();
 
     for (auto [key, target] : {std::pair{"fGear", &g.fGear}, {"rGear", &g.rGear}}) {
-        if (!f.optional(key)) continue;
-        Fields gear = f.object(key);
+        if (!f.has(key)) continue;
+        JsonFields gear = f.object(key);
         BicycleTemplate::Gear value;
         value.radius = gear.number("radius", 0.01, 0.2);
         value.teeth = gear.integer("teeth", 8, 80);
@@ -417,16 +282,16 @@ void ReadGeometry(Fields& f, BicycleTemplate::Geometry& g) {
         // A chain's pitch (12.7 mm) fixes the size of a ring for its number of teeth.
         const float pitchRadius = 0.0127f / (2.0f * std::sin(3.14159265f / float(value.teeth)));
         if (std::abs(value.radius - pitchRadius) > 0.2f * pitchRadius)
-            throw Refusal{
+            throw JsonRefusal{
                 gear.pathOf("radius"),
-                std::to_string(value.teeth) + " teeth make a ring of radius about " + Show(pitchRadius)};
+                std::to_string(value.teeth) + " teeth make a ring of radius about " + JF::Show(pitchRadius)};
         *target = value;
     }
     if (g.fGear.has_value() != g.rGear.has_value())
-        throw Refusal{f.pathOf("rGear"), "a chain needs both gears or neither"};
+        throw JsonRefusal{f.pathOf("rGear"), "a chain needs both gears or neither"};
 }
 
-void ReadColours(Fields& f, BicycleTemplate::Colours& c) {
+void ReadColours(JsonFields& f, BicycleTemplate::Colours& c) {
     c.frame = ReadColour(f, "frame");
     c.accent = ReadColour(f, "accent");
     c.tyre = ReadColour(f, "tyre");
@@ -437,13 +302,13 @@ void ReadColours(Fields& f, BicycleTemplate::Colours& c) {
 void RequireNear(const std::string& path, float value, float expected, float tolerance,
                  const std::string& what) {
     if (std::abs(value - expected) > tolerance)
-        throw Refusal{path, "is " + Show(value) + " but " + what + " gives " + Show(expected)};
+        throw JsonRefusal{path, "is " + JF::Show(value) + " but " + what + " gives " + JF::Show(expected)};
 }
 
 void RequirePointNear(const std::string& path, const Vec3& value, const Vec3& expected,
                       const std::string& what) {
     if (engine::vec::magnitude(value - expected) > 0.02f)
-        throw Refusal{path, "is " + ShowPoint(value) + " but " + what + " is at " + ShowPoint(expected)};
+        throw JsonRefusal{path, "is " + ShowPoint(value) + " but " + what + " is at " + ShowPoint(expected)};
 }
 
 // The parts must fit together: the wheels stand on the ground at the wheelbase, the physics
@@ -468,52 +333,52 @@ void CheckFit(const BicycleTemplate& b) {
     RequireNear("geometry.crank.length", g.crank.length, b.controller.pedalAdjustments.crankRadius, 0.002f,
                 "controller.pedalAdjustments.crankRadius");
     const float pedalClearance = g.crank.axle.y - g.crank.length - g.pedal.thickness;
-    if (pedalClearance < 0.03f) throw Refusal{"geometry.crank.axle", "the pedals would strike the ground"};
+    if (pedalClearance < 0.03f) throw JsonRefusal{"geometry.crank.axle", "the pedals would strike the ground"};
     const float frameBottom = b.bodies.frame.colliderCenter.y - b.bodies.frame.colliderSize.y / 2;
-    if (frameBottom <= 0) throw Refusal{"bodies.frame.colliderCenter", "the frame's box reaches the ground"};
+    if (frameBottom <= 0) throw JsonRefusal{"bodies.frame.colliderCenter", "the frame's box reaches the ground"};
 }
 
 BicycleTemplate ReadBicycle(const json& root) {
     if (!root.is_object())
-        throw Refusal{"", std::string("the file must hold one object, not ") + TypeName(root)};
-    Fields f(root, "");
+        throw JsonRefusal{"", std::string("the file must hold one object, not ") + JF::TypeName(root)};
+    JsonFields f(root, "");
     BicycleTemplate b;
     b.index = f.integer("index", 0, BicycleTemplate::kBicycleCount - 1);
     b.name = f.text("name", 40);
     b.description = f.text("description", 160);
 
-    Fields price = f.object("price");
+    JsonFields price = f.object("price");
     b.price.isGems = price.boolean("isGems");
     b.price.prizeAmount = price.integer("prizeAmount", 0, 1000000);
     price.finish();
 
-    Fields ratings = f.object("ratings");
+    JsonFields ratings = f.object("ratings");
     b.ratings.speed = ratings.integer("speed", 0, 100);
     b.ratings.grip = ratings.integer("grip", 0, 100);
     b.ratings.jump = ratings.integer("jump", 0, 100);
     ratings.finish();
 
-    Fields controller = f.object("controller");
+    JsonFields controller = f.object("controller");
     ReadController(controller, b.controller);
     controller.finish();
 
-    Fields status = f.object("status");
+    JsonFields status = f.object("status");
     b.status.impactThreshold = status.number("impactThreshold", 0.5, 100);
     status.finish();
 
-    Fields suspension = f.object("suspension");
+    JsonFields suspension = f.object("suspension");
     ReadSuspension(suspension, b.suspension);
     suspension.finish();
 
-    Fields bodies = f.object("bodies");
+    JsonFields bodies = f.object("bodies");
     ReadBodies(bodies, b.bodies);
     bodies.finish();
 
-    Fields geometry = f.object("geometry");
+    JsonFields geometry = f.object("geometry");
     ReadGeometry(geometry, b.geometry);
     geometry.finish();
 
-    Fields colours = f.object("colours");
+    JsonFields colours = f.object("colours");
     ReadColours(colours, b.colours);
     colours.finish();
 
@@ -527,16 +392,13 @@ BicycleTemplate ReadBicycle(const json& root) {
 std::optional<BicycleTemplate> BicycleTemplateReader::Parse(const std::string& text,
                                                             const std::string& fileName,
                                                             ContentError& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = {fileName, "", "not valid JSON"};
-        return std::nullopt;
-    }
+    const auto root = JsonFields::ParseText(text, fileName, error);
+    if (!root) return std::nullopt;
     try {
-        BicycleTemplate bicycle = ReadBicycle(root);
+        BicycleTemplate bicycle = ReadBicycle(*root);
         bicycle.sourceFile = fileName;
         return bicycle;
-    } catch (const Refusal& refusal) {
+    } catch (const JsonRefusal& refusal) {
         error = {fileName, refusal.field, refusal.problem};
         return std::nullopt;
     }
@@ -544,14 +406,9 @@ std::optional<BicycleTemplate> BicycleTemplateReader::Parse(const std::string& t
 
 std::optional<BicycleTemplate> BicycleTemplateReader::Read(const std::filesystem::path& file,
                                                            ContentError& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = {file.string(), "", "cannot be opened"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    const auto text = JsonFields::ReadFile(file, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, file.string(), error);
 }
 
 }  // namespace game

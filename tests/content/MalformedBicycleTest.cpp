@@ -174,10 +174,11 @@ const Fault kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedFile, ::testing::ValuesIn(kFaults));
 
-TEST(RefusedText, BrokenJsonIsNamedWithItsFile) {
+TEST(RefusedText, BrokenJsonIsNamedWithItsFileAndWhereItBreaks) {
     game::ContentError error;
     EXPECT_FALSE(game::BicycleTemplateReader::Parse("{ \"index\": 0, ", "bicycle_04.json", error));
-    EXPECT_EQ(error.message(), "bicycle_04.json: not valid JSON");
+    EXPECT_EQ(error.message().rfind("bicycle_04.json: is not valid JSON: ", 0), 0u) << error.message();
+    EXPECT_NE(error.message().find("line 1, column 15"), std::string::npos) << error.message();
 }
 
 TEST_F(BicycleFolder, ShippedCopyLoads) {
