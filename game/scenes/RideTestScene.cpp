@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -17,8 +18,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
+#include "game/bicycle/ControlsHud.h"
+#include "game/bicycle/MobileButtonHandler.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
@@ -176,6 +184,156 @@ public:
     }
 };
 
+// The on-screen controls of the riding ground, for a mouse or a finger: the buttons layout (pedal,
+// steering, sprint and hop buttons) or the joystick layout (a floating joystick with its own pedal
+// buttons), and buttons to respawn and to change the layout. The bicycle binds them as it would a
+// race HUD's. While bound, the pedal buttons decide the pedal input, so the keys and a game
+// controller could not drive; moving the bicycle with them hands it back (layout 2 binds nothing),
+// and the next press on the screen takes it again. The hop button jumps, as in a race.
+class RideControls : public ControlsHud {
+public:
+    engine::Ref<BicycleController> bicycle;
+    engine::Ref<engine::GameObject> buttonsLayout;
+    engine::Ref<engine::GameObject> joystickLayout;
+    std::vector<engine::Ref<MobileButtonHandler>> handlers;
+    int touchLayout = 0;
+    bool touching = false;
+
+    void update() override {
+        if (!bicycle) return;
+        auto& input = engine::Engine::current().service<engine::Input>();
+        const bool steeredByKeys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
+        if (touching && steeredByKeys) UseKeys();
+        else if (!touching && ScreenHeld()) UseScreen();
+        JumpOnHop();
+    }
+
+    void SwitchLayout() {
+        touchLayout = touchLayout == 0 ? 1 : 0;
+        ShowLayout();
+        if (touching) UseScreen();
+    }
+
+    void ShowLayout() {
+        if (buttonsLayout) buttonsLayout->setActive(touchLayout == 0);
+        if (joystickLayout) joystickLayout->setActive(touchLayout == 1);
+    }
+
+private:
+    static constexpr int kKeysOnly = 2;
+    bool hopWasHeld_ = false;
+
+    bool ScreenHeld() const {
+        for (const auto& h : handlers)
+            if (h && h->buttonPressed != 0) return true;
+        auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
+        return stick && stick->held();
+    }
+    void UseScreen() {
+        touching = true;
+        ControlsDropdownIndex = touchLayout;
+        Unbind();
+        bicycle->InitilizeControls();
+    }
+    void UseKeys() {
+        touching = false;
+        ControlsDropdownIndex = kKeysOnly;
+        Unbind();
+    }
+    void Unbind() {
+        bicycle->mobileControls = MobileControls{};
+        bicycle->floatingJoystick = nullptr;
+    }
+    void JumpOnHop() {
+        const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
+        const bool held = hop && hop->buttonPressed != 0;
+        if (held && !hopWasHeld_) bicycle->Jump();
+        hopWasHeld_ = held;
+    }
+};
+
+using engine::ui::RectTransform;
+using engine::ui::UiBuilder;
+
+RectTransform& Place(engine::GameObject& g, Vec2 anchor, Vec2 offset) {
+    RectTransform& r = UiBuilder::rect(g);
+    r.setAnchors(anchor, anchor);
+    r.anchoredPosition = offset;
+    return r;
+}
+
+const Color kFace{0.05f, 0.07f, 0.1f, 0.42f};
+
+// A round riding button with an icon; the icon is its glow, white at rest.
+MobileButtonHandler& RideButton(UiBuilder& ui, RideControls& hud, const char* name, engine::Transform& parent, Vec2 anchor,
+                                Vec2 offset, float size, engine::ui::Icon icon, int direction) {
+    engine::ui::Image& face = ui.image(name, parent, Vec2(size), kFace);
+    face.cornerRadius = size * 0.5f;
+    Place(face.gameObject(), anchor, offset);
+    ui.icon("Icon", face.transform(), icon, size * 0.55f).raycastTarget = false;
+    auto& handler = face.gameObject().addComponent<MobileButtonHandler>();
+    handler.direction = direction;
+    hud.handlers.push_back(&handler);
+    return handler;
+}
+
+engine::GameObject& IconOf(MobileButtonHandler& button) { return button.transform().child(0)->gameObject(); }
+
+RideControls& BuildControls() {
+    using engine::ui::Icon;
+    UiBuilder ui;
+    engine::GameObject& canvas = ui.canvas("RideControls", 5);
+    auto& hud = canvas.addComponent<RideControls>();
+    hud.ControlsDropdownIndex = 2;  // the keys drive until the screen is pressed
+    const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, topRight{1, 1};
+
+    engine::GameObject& buttons = ui.node("ButtonsLayout", canvas.transform(), Vec2(0));
+    UiBuilder::rect(buttons).stretchToParent();
+    engine::Transform& b = buttons.transform();
+    MobileButtonHandler& left = RideButton(ui, hud, "Left", b, bottomLeft, {110, 110}, 130, Icon::ArrowLeft, -1);
+    MobileButtonHandler& right = RideButton(ui, hud, "Right", b, bottomLeft, {270, 110}, 130, Icon::ArrowRight, 1);
+    engine::ui::Image& bar = ui.image("SteeringBar", b, Vec2(200, 14), Color{1, 1, 1, 0.7f});
+    bar.cornerRadius = 7;
+    bar.raycastTarget = false;
+    Place(bar.gameObject(), bottomLeft, {190, 215});
+    for (MobileButtonHandler* steer : {&left, &right}) {
+        steer->LeftRightButton = &bar.gameObject();
+        steer->LeftGlow = &IconOf(left);
+        steer->RightGlow = &IconOf(right);
+    }
+    hud.mButtonLeft = &left.gameObject();
+    hud.mButtonRight = &right.gameObject();
+    hud.mButtonForward = &RideButton(ui, hud, "Forward", b, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
+    hud.mButtonBackward = &RideButton(ui, hud, "Backward", b, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
+    hud.mButtonSprint = &RideButton(ui, hud, "Sprint", b, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
+    hud.mButtonBHop = &RideButton(ui, hud, "BHop", b, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
+
+    engine::GameObject& stickLayout = ui.node("JoystickLayout", canvas.transform(), Vec2(0));
+    UiBuilder::rect(stickLayout).stretchToParent();
+    engine::Transform& j = stickLayout.transform();
+    engine::ui::FloatingJoystick& stick = ui.joystick("Joystick", j, Vec2(560, 480), 190);
+    Place(stick.gameObject(), bottomLeft, {300, 250});
+    hud.floatingJoystick = &stick.gameObject();
+    hud.mButtonForwardJ = &RideButton(ui, hud, "Forward", j, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
+    hud.mButtonBackwardJ = &RideButton(ui, hud, "Backward", j, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
+    hud.mJoystickSprint = &RideButton(ui, hud, "Sprint", j, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
+    hud.mJoystickBHop = &RideButton(ui, hud, "BHop", j, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
+
+    engine::ui::Button& respawn = ui.button("Respawn", canvas.transform(), "", Vec2(84), engine::ui::ButtonStyle::Secondary, Icon::Restart);
+    Place(respawn.gameObject(), topRight, {-60, -60});
+    respawn.onClick.addListener([&hud] {
+        if (hud.bicycle) hud.bicycle->RespawnCycle();
+    });
+    engine::ui::Button& layout = ui.button("Layout", canvas.transform(), "", Vec2(84), engine::ui::ButtonStyle::Secondary, Icon::Settings);
+    Place(layout.gameObject(), topRight, {-160, -60});
+    layout.onClick.addListener([&hud] { hud.SwitchLayout(); });
+
+    hud.buttonsLayout = &buttons;
+    hud.joystickLayout = &stickLayout;
+    hud.ShowLayout();
+    return hud;
+}
+
 const BicycleTemplate* FindBicycle(const RideTestScene::Options& options, BicycleCatalog& catalog) {
     std::string problem;
     const auto folder = ContentFolder::Find(options.contentFolder, problem);
@@ -213,9 +371,16 @@ engine::Camera& RideTestScene::build(const Options& options) {
     BicycleCatalog catalog;
     const BicycleTemplate* bicycle = FindBicycle(options, catalog);
     if (!bicycle) return camera;
+    // The bicycle finds the controls when it is made, so they come first.
+    RideControls* controls = nullptr;
+    if (options.onScreenControls) {
+        controls = &BuildControls();
+        ControlsHud::RaceHud = controls;
+    }
     BicycleController& controller = BicycleFactory::Build(*bicycle, options.start, options.rotation);
     controller.isParticleOn = true;
     GameObject::create("RideKeys").addComponent<RideKeys>().bicycle = &controller;
+    if (controls) controls->bicycle = &controller;
 
     auto& follow = cameraObject.addComponent<BicycleCamera>();
     follow.distance = controller.DefaultCamDistance;

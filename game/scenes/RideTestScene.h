@@ -3,7 +3,8 @@
 // ramps of several heights, a gap between two platforms, a wooden section, obstacles and respawn
 // volumes, lit and fogged, with the chosen bicycle at the start and the follow camera behind it.
 // Ride with the keyboard: arrows or WASD, Shift to sprint, Space to bunny hop, J to jump,
-// R to go back to the last respawn point.
+// R to go back to the last respawn point; or with a game controller; or with the mouse (or a
+// finger) on the on-screen buttons, or the floating joystick of the second layout.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,7 @@ public:
         engine::Vec3 start{0, 0, 0};
         engine::Quat rotation{1, 0, 0, 0};
         bool sound = true;        // a sound player for the pedalling and riding loops
+        bool onScreenControls = true;  // buttons and a joystick for a mouse or a finger
         std::string contentFolder;  // empty: found next to the program
     };
 

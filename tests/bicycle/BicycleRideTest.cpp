@@ -109,7 +109,7 @@ TEST_P(EveryType, ClearanceDecidesAirborneAndStuntMode) {
     for (const Case c : {Case{1.1f, false, false}, Case{1.3f, true, false}, Case{threshold - 0.05f, true, false},
                          Case{threshold + 0.05f, true, true}}) {
         RideWorld w;
-        auto& bike = w.Spawn(index, Vec3(0), false);
+        auto& bike = w.Spawn(index);  // with its model: the crank it poses drives the sway
         w.Frames(1);
         HoldAt(bike, c.clearance - 0.35f);
         w.Frames(2);
@@ -195,6 +195,26 @@ TEST_P(EveryType, JumpsAlongItsOwnUpAxisOnceEveryHalfSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bicycle, EveryType, ::testing::ValuesIn(test::kOnePerType));
+
+// Every template, not one per type: a light wheel or a high top speed lets a bicycle wander off
+// its line, which one of each type does not show.
+TEST(EveryBicycle, HoldsAStraightLineAtItsTopSpeed) {
+    for (int index = 0; index < test::Catalog().count(); ++index) {
+        RideWorld w;
+        auto& bike = w.Spawn(index);  // with its model: the crank it poses drives the sway
+        w.Hold(Key::UpArrow);
+        float drift = 0, fastest = 0;
+        for (int frame = 0; frame < 8 * 50; ++frame) {
+            w.Frames(1);
+            drift = std::max(drift, std::abs(bike.transform().position().x));
+            fastest = std::max(fastest, Speed(bike));
+        }
+        EXPECT_GE(Speed(bike), 0.9f * bike.topSpeed) << "bicycle " << index;
+        EXPECT_LE(fastest, 1.05f * bike.topSpeed) << "bicycle " << index;
+        EXPECT_LT(drift, 3.0f) << "bicycle " << index;
+        EXPECT_GT(bike.transform().up().y, 0.95f) << "bicycle " << index;
+    }
+}
 
 TEST(BicycleJump, OnASlopeItLeavesPerpendicularToTheSlope) {
     RideWorld w;

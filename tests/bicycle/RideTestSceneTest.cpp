@@ -12,7 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/ControlsHud.h"
+#include "game/bicycle/MobileButtonHandler.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/scenes/RideTestScene.h"
 
@@ -56,6 +60,48 @@ TEST_F(RidingGround, ABicycleRidesItWithTheFollowCameraBehind) {
     const engine::Vec3 offset = camera.transform().position() - bike->transform().position();
     EXPECT_GT(offset.y, 0.5f);
     EXPECT_LT(glm::length(offset), 12.0f);
+}
+
+TEST_F(RidingGround, TheOnScreenControlsRideAndTheKeysTakeOver) {
+    engine::Engine e;
+    game::RideTestScene::build(Options(0));
+    game::BicycleController* bike = Bicycle();
+    game::ControlsHud* hud = game::ControlsHud::RaceHud.get();
+    ASSERT_TRUE(bike && hud);
+    const auto handler = [](const engine::Ref<engine::GameObject>& g) { return g->getComponent<game::MobileButtonHandler>(); };
+    const auto speed = [&] { return glm::length(bike->rb->velocity()); };
+
+    handler(hud->mButtonForward)->Press();
+    e.runFrames(2 * 50, 0.02);
+    EXPECT_TRUE(bike->mobileControls.forward == handler(hud->mButtonForward));
+    EXPECT_GT(speed(), 4.0f);
+    handler(hud->mButtonForward)->Release();
+    const float released = speed();
+
+    // Bound pedal buttons would hold the pedal input at zero: the keys unbind them and drive.
+    auto& input = e.service<engine::Input>();
+    input.simulateKeyDown(engine::Key::UpArrow);
+    e.runFrames(50, 0.02);
+    EXPECT_FALSE(bike->mobileControls.forward);
+    EXPECT_EQ(bike->rawCustomAccelerationAxis, 1);
+    EXPECT_GT(speed(), released + 2);
+    input.simulateKeyUp(engine::Key::UpArrow);
+
+    // Respawn puts it back at the volume it rode through at the start.
+    engine::GameObject::find("Respawn")->getComponent<engine::ui::Button>()->click();
+    e.runFrames(1, 0.02);
+    EXPECT_NEAR(bike->transform().position().z, 5, 0.5f);
+
+    // The joystick layout binds its own pedal buttons and the stick; its hop button jumps.
+    engine::GameObject::find("Layout")->getComponent<engine::ui::Button>()->click();
+    e.runFrames(50, 0.02);
+    handler(hud->mJoystickBHop)->Press();
+    e.runFrames(2, 0.02);
+    EXPECT_EQ(hud->ControlsDropdownIndex, 1);
+    EXPECT_TRUE(bike->floatingJoystick);
+    EXPECT_TRUE(bike->mobileControls.forward == handler(hud->mButtonForwardJ));
+    EXPECT_FALSE(bike->CanJump);
+    EXPECT_GT(bike->rb->velocity().y, 1.0f);
 }
 
 TEST_F(RidingGround, AnUnknownBicycleFallsBackToTheFirstWithAMessage) {
