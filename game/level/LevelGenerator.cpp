@@ -378,7 +378,7 @@ class Builder {
             const float l = r.side - r.width * 0.5f, rr = r.side + r.width * 0.5f;
             auto top = [&](float t, float side) {
                 const float d = r.at + r.length * t;
-                return path_.pointAt(d, side, r.height * (0.6f * t * t + 0.4f * t) + 0.02f) -
+                return path_.pointAt(d, side, r.height * t + 0.02f) -
                        Vec3(0, ditch(d), 0);
             };
             auto base = [&](float t, float side) {
@@ -666,19 +666,23 @@ class Builder {
             Vec3 last = surface(starts[p]->at, starts[p]->side);
             float lastAt = starts[p]->at;
             int n = 0;
-            auto place = [&](float d) {
-                const Vec3 at = surface(d, laneAt(d, lane), 0.3f);
+            auto put = [&](float d, const Vec3& at) {
                 GameObject& wp = Child(pathObject, "WP" + std::to_string(p + 1) + "_" + std::to_string(n++));
                 wp.transform().setPosition(at);
                 component.waypoints.emplace_back(&wp);
                 last = at;
                 lastAt = d;
             };
+            auto place = [&](float d) { put(d, surface(d, laneAt(d, lane), 0.3f)); };
             for (float d = starts[p]->at + 10; d <= end; d += 1) {
                 const Vec3 at = surface(d, laneAt(d, lane), 0.3f);
                 const float chord = glm::length(at - last);
+                if (const LevelRamp* ramp = rampStartingAt(d)) {
+                    d = takeOff(*ramp, lane, last, put);
+                    continue;
+                }
                 if (skipped(d)) {
-                    // One just before a ditch or a lip, so the line over it starts straight.
+                    // One just before a ditch, so the line over it starts straight.
                     const Vec3 before = surface(d - 1, laneAt(d - 1, lane), 0.3f);
                     if (!skipped(d - 1) && glm::length(before - last) > 10.5f) place(d - 1);
                     continue;
@@ -692,24 +696,7 @@ class Builder {
         }
     }
 
-    // The lane a computer rider keeps: its own, drawn toward the middle of a ramp from 20 m before
-    // it until it has landed, so that it takes the jump square.
-    float laneAt(float d, float lane) const {
-        float out = lane;
-        for (const LevelRamp& r : level_.ramps) {
-            float landing = r.at + r.length + 8;
-            for (const LevelGap& g : level_.gaps)
-                if (g.at >= r.at + r.length - 0.01f && g.at <= r.at + r.length + 3)
-                    landing = g.at + g.length + 8;
-            const float w = std::min(Mathf::SmoothStep(0, 1, (d - (r.at - 20)) / 12),
-                                     Mathf::SmoothStep(0, 1, (landing + 8 - d) / 8));
-            if (w <= 0) continue;
-            const float room = std::max(0.0f, r.width * 0.5f - 0.9f);
-            const float target = r.side + std::clamp(lane - r.side, -room, room);
-            out += (target - out) * w;
-        }
-        return out;
-    }
+    float laneAt(float d, float lane) const { return LevelGenerator::LaneAt(level_, d, lane); }
 
     // How far the lane strays, seen from above, from the straight line between two of its points.
     float chordDeviation(float from, float to, float lane, const Vec3& a, const Vec3& b) const {
@@ -725,14 +712,55 @@ class Builder {
         return worst;
     }
 
-    // No waypoint in a ditch or at a ramp's lip, where it would hang in the air above the surface.
+    // No waypoint in a ditch, where it would hang in the air above the floor.
     bool skipped(float d) const {
         for (const LevelGap& g : level_.gaps)
             if (d > g.at - 2 && d < g.at + g.length + 2) return true;
-        for (const LevelRamp& r : level_.ramps)
-            if (d > r.at + r.length - 1.5f && d < r.at + r.length + 1.0f) return true;
         return false;
     }
+
+    // A rider turns to face its waypoint, slope and all, so a kicker needs two: one just above the
+    // landing deck, so far past the foot that the rider passes it (within 10 m) as it reaches the
+    // foot, and one out along the ramp's rising line, which it faces while it climbs so that it
+    // meets the ramp nose up and never into it. The next one is down on the landing. Returns the
+    // distance along the track to go on from.
+    template <class Put>
+    float takeOff(const LevelRamp& ramp, float lane, const Vec3& last, Put& put) const {
+        // `last` is the newest waypoint of the path; it follows each one put here.
+        const float lip = ramp.at + ramp.length;
+        const float passAt = ramp.at + kPassReach;
+        // Level with the deck, ditch or not, so the approach stays level. Left out when the last
+        // waypoint is too close; the rider then faces the take-off one a little earlier.
+        const Vec3 pass = path_.pointAt(passAt, laneAt(passAt, lane), 0.3f);
+        if (glm::length(pass - last) > 10.5f) put(passAt, pass);
+        const float side = laneAt(lip, lane);
+        const Vec3 top = surface(lip - 0.01f, side);
+        const Vec3 line = glm::normalize(top - surface(ramp.at, side));
+        // Out along the line as seen from the side, but over the rider's lane as seen from above,
+        // so a bend in the track does not carry it off the deck.
+        const float flat = std::sqrt(1 - line.y * line.y);
+        auto outAlong = [&](float reach) {
+            Vec3 p = path_.pointAt(lip + reach * flat, laneAt(lip + reach * flat, lane));
+            p.y = top.y + line.y * reach + 0.3f;
+            return p;
+        };
+        float reach = kTakeOffReach;
+        while (glm::length(outAlong(reach) - last) < 11.0f) reach += 1;
+        put(lip, outAlong(reach));
+        return lip + reach * flat;
+    }
+
+    // The ramp whose foot lies within the metre from `d`.
+    const LevelRamp* rampStartingAt(float d) const {
+        for (const LevelRamp& r : level_.ramps)
+            if (r.at >= d && r.at < d + 1) return &r;
+        return nullptr;
+    }
+
+    // How far out along a ramp's lip its take-off waypoint lies: beyond the 10 m within which a
+    // rider passes a waypoint, so it keeps facing it until the lip.
+    static constexpr float kTakeOffReach = 14;
+    static constexpr float kPassReach = 10.2f;
 
     void decoration() {
         GameObject& group = Child(root_, "Decoration");
@@ -833,11 +861,32 @@ float LevelGenerator::DitchDepth(const LevelData& level, float d) {
     return depth;
 }
 
+// A rider's own lane, drawn toward the middle of a ramp from well before it until it has landed,
+// so that it takes the jump square. A rider drifts a metre or so wide in a bend, so it is drawn
+// well inside a ramp's edges, and early enough to have settled on its line before the foot.
+float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
+    constexpr float kLaneRampMargin = 1.5f;
+    constexpr float kLaneDrawIn = 30;
+    float out = lane;
+    for (const LevelRamp& r : level.ramps) {
+        float landing = r.at + r.length + 8;
+        for (const LevelGap& g : level.gaps)
+            if (g.at >= r.at + r.length - 0.01f && g.at <= r.at + r.length + 3) landing = g.at + g.length + 8;
+        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (r.at - kLaneDrawIn)) / (kLaneDrawIn * 0.5f)),
+                                 Mathf::SmoothStep(0, 1, (landing + 8 - d) / 8));
+        if (w <= 0) continue;
+        const float room = std::max(0.0f, r.width * 0.5f - kLaneRampMargin);
+        const float target = r.side + std::clamp(lane - r.side, -room, room);
+        out += (target - out) * w;
+    }
+    return out;
+}
+
 float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
     for (const LevelRamp& r : level.ramps)
         if (d >= r.at && d <= r.at + r.length && std::fabs(side - r.side) <= r.width * 0.5f) {
             const float t = (d - r.at) / r.length;
-            return r.height * (0.6f * t * t + 0.4f * t);
+            return r.height * t;
         }
     return 0;
 }

@@ -26,6 +26,8 @@ class LevelGenerator {
 
     // How far a ditch has dropped the deck below the track's height at a distance along it.
     static float DitchDepth(const LevelData& level, float distance);
+    // The side a computer rider keeps at a distance along the track, on the lane `lane`.
+    static float LaneAt(const LevelData& level, float distance, float lane);
     // Height of the ramps above the deck at a point of the track.
     static float RampHeight(const LevelData& level, float distance, float side);
     // The metres of slack the view may reach: the fog's end for the environment, plus a margin.

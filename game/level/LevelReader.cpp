@@ -1,5 +1,7 @@
 #include "game/level/LevelReader.h"
 
+#include "game/level/LevelGenerator.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/level/LevelGenerator.h"
 #include "game/level/TrackPath.h"
 
 namespace game {
@@ -188,8 +191,9 @@ class Checker {
             clearOfStructures(field, o.at);
             if (o.at < level_.startGate || o.at > level_.finishGate)
                 throw JsonRefusal{field, "must lie between the start and finish gates"};
+            // The lanes as ridden: drawn in toward the ramps.
             for (size_t lane = 0; lane < level_.waypointLanes.size(); ++lane)
-                if (std::fabs(o.side - level_.waypointLanes[lane]) < 1.3f)
+                if (std::fabs(o.side - LevelGenerator::LaneAt(level_, o.at, level_.waypointLanes[lane])) < 1.3f)
                     throw JsonRefusal{field + ".side", "blocks the lane of " +
                                                        std::string(lane == 0 ? "Waypoint1_" : "Waypoint2_") +
                                                        " (side " + JF::Show(level_.waypointLanes[lane]) + ")"};
@@ -371,9 +375,10 @@ LevelData ReadLevel(const json& root) {
 }  // namespace
 
 float LevelReader::ClearableGap(const LevelRamp& ramp) {
-    // The kicker's lip climbs at 1.6 × height / length (see the ramp's profile in the generator);
-    // the flight is measured down to deck level and shortened for safety.
-    const float angle = std::atan(1.6f * ramp.height / ramp.length);
+    // A kicker climbs straight, at height / length (a rider faces along that line as it climbs, so
+    // the ramp may not curve up under it); the flight is measured down to deck level and
+    // shortened for safety.
+    const float angle = std::atan(ramp.height / ramp.length);
     const float v = kReferenceSpeed, g = 9.81f;
     const float vx = v * std::cos(angle), vy = v * std::sin(angle);
     const float time = (vy + std::sqrt(vy * vy + 2 * g * ramp.height)) / g;

@@ -3,6 +3,7 @@
 // the track, and a bicycle-sized body dropped at each start mark settles on the track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/LevelDetail.h"
+#include "game/level/LevelGenerator.h"
 #include "game/level/LevelScene.h"
 #include "game/level/MissionLevel.h"
 #include "game/level/TrackPath.h"
@@ -23,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
+using engine::Vec2;
 using engine::Vec3;
 
 const fs::path kContent = fs::path(BIKESTUNT_SOURCE_DIR) / "content";
@@ -56,6 +59,20 @@ GameObject* GroundBelow(const Vec3& p, float reach, const engine::Rigidbody* sel
 bool IsRideable(const GameObject* g) {
     return g &&
            (g->name() == "Track" || g->name().rfind("Bridge_", 0) == 0 || g->name().rfind("Ramp_", 0) == 0);
+}
+
+// Whether a point lies on the line up a ramp, from its foot to its lip and on past the lip.
+bool OnRampLine(const game::LevelData& level, const game::TrackPath& path, const Vec3& p) {
+    float across = 0;
+    const float along = path.nearest(p, across);
+    for (const game::LevelRamp& r : level.ramps) {
+        const float lip = r.at + r.length;
+        if (along < lip || along > lip + 20) continue;
+        const Vec3 foot = path.pointAt(r.at, r.side), top = path.pointAt(lip, r.side) + Vec3(0, r.height, 0);
+        const float rise = (top.y - foot.y) / glm::length(Vec2(top.x - foot.x, top.z - foot.z));
+        if (std::fabs(p.y - (top.y + (along - lip) * rise)) < 1.5f) return true;
+    }
+    return false;
 }
 
 class ShippedMission : public ::testing::TestWithParam<Mission> {};
@@ -105,10 +122,17 @@ TEST_P(ShippedMission, BuildsARideableRace) {
             float across = 0;
             path.nearest(points[i], across);
             EXPECT_LE(across, half) << name << " waypoint " << i << " is off the track";
-            EXPECT_TRUE(IsRideable(GroundBelow(points[i], 1.5f)))
-                << name << " waypoint " << i << " is not just above the deck but over "
-                << (GroundBelow(points[i], 1.5f) ? GroundBelow(points[i], 1.5f)->name() : "nothing") << " at "
-                << path.nearest(points[i], across);
+            // Over the deck: just above it, level with it over a ditch, or out along a ramp's rising
+            // line, where a rider looks while it climbs the ramp.
+            const float at = path.nearest(points[i], across);
+            const bool overDitch = std::max(game::LevelGenerator::DitchDepth(*level, at - 1),
+                                            game::LevelGenerator::DitchDepth(*level, at + 1)) > 0 &&
+                                   std::fabs(points[i].y - path.pointAt(at, 0).y) < 1.0f;
+            const bool overDeck = IsRideable(GroundBelow(points[i], 1.5f)) ||
+                                  (IsRideable(GroundBelow(points[i], 12)) &&
+                                   (overDitch || OnRampLine(*level, path, points[i])));
+            EXPECT_TRUE(overDeck) << name << " waypoint " << i << " is not just above the deck at "
+                                  << path.nearest(points[i], across);
         }
         // Riding straight from one waypoint to the next stays over the track all the way.
         for (size_t i = 1; i < points.size(); ++i)

@@ -1,0 +1,90 @@
+// mission_ride [CONTENT] [--map M] [--mission K] [--seed S] [--trace] [--waypoints]: the two computer riders race every mission (or
+// the one asked for) headless, and a line per rider tells whether and when it finished, how often
+// it had to be put back on the track and how high it flew.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/content/ContentFolder.h"
+#include "tools/MissionRide.h"
+
+namespace {
+
+void PrintRider(const char* mission, const missionride::RiderResult& r) {
+    std::printf("%-9s %s bicycle %2d top %4.1f  %-8s %7.1f s  respawns %d  reached %5.0f m  highest air %.2f m  "
+                "flip jumps %d\n",
+                mission, r.name.c_str(), r.bicycle, r.topSpeed, r.finished ? "finished" : "DNF",
+                r.finished ? r.finishTime : 0.0, r.respawns, r.reached, r.highestAir, r.flipJumps);
+    for (const std::string& e : r.events) std::printf("          %s\n", e.c_str());
+}
+
+// Each waypoint of both paths: metres along the track, metres across, height over the centre line.
+void PrintWaypoints(const std::filesystem::path& content, int map, int mission) {
+    game::ContentError error;
+    const auto level = game::LevelScene::Load(content, map, mission, error);
+    if (!level) return;
+    engine::Engine engine;
+    game::LevelScene::Build(map, mission, content);
+    const game::TrackPath path(level->track);
+    for (const char* name : {"Waypoint1_", "Waypoint2_"}) {
+        const auto* object = engine::GameObject::find(name);
+        if (!object) continue;
+        engine::Vec3 previous{0};
+        int i = 0;
+        for (const engine::Vec3& p : object->getComponent<game::WaypointPath>()->positions()) {
+            float across = 0;
+            const float along = path.nearest(p, across);
+            std::printf("%s %2d  along %6.1f  across %5.2f  above %5.2f  from previous %5.1f\n", name, i++, along,
+                        across, p.y - path.pointAt(along, 0).y, glm::length(p - previous));
+            previous = p;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder;
+    int onlyMap = -1, onlyMission = -1;
+    bool trace = false, waypoints = false;
+    uint32_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--map") && i + 1 < argc) onlyMap = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--mission") && i + 1 < argc) onlyMission = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--trace")) trace = true;
+        else if (!std::strcmp(argv[i], "--waypoints")) waypoints = true;
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = uint32_t(std::atoi(argv[++i]));
+        else folder = argv[i];
+    }
+    std::string problem;
+    const auto content = game::ContentFolder::Find(folder, problem);
+    if (!content) {
+        std::fprintf(stderr, "mission_ride: %s\n", problem.c_str());
+        return 2;
+    }
+    int failures = 0;
+    for (int map = 0; map < game::LevelScene::kMaps; ++map)
+        for (int mission = 0; mission < game::LevelScene::kMissions; ++mission) {
+            if ((onlyMap >= 0 && map != onlyMap) || (onlyMission >= 0 && mission != onlyMission)) continue;
+            missionride::Options options = missionride::ForMission(*content, mission);
+            options.seed = seed;
+            if (trace) options.trace = stdout;
+            if (waypoints) {
+                PrintWaypoints(*content, map, mission);
+                continue;
+            }
+            const auto result = missionride::Ride(map, mission, options);
+            const std::string name = std::string(game::LevelScene::MapStem(map)) + "_" + std::to_string(mission);
+            if (!result.error.empty()) {
+                std::printf("%-9s error: %s\n", name.c_str(), result.error.c_str());
+                ++failures;
+                continue;
+            }
+            PrintRider(name.c_str(), result.ai1);
+            PrintRider(name.c_str(), result.ai2);
+            if (!result.ai1.finished || !result.ai2.finished) ++failures;
+            std::fflush(stdout);
+        }
+    return failures == 0 ? 0 : 1;
+}
