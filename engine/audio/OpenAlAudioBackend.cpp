@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -102,7 +106,34 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     alcCloseDevice(impl_->device);
 }
 
+namespace {
+
+// Whether any sound output could open: a sound card, or a sound server's socket. Asking OpenAL on a
+// machine with neither fills the terminal with the sound library's own complaints.
+bool mayHaveSoundOutput() {
+    if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return true;  // chosen explicitly
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        std::error_code ec;
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+#ifdef __linux__
+    // Without a sound server, Linux plays through ALSA, whose cards the kernel lists here.
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return false;
+    std::string first;
+    std::getline(cards, first);
+    return !first.empty() && first.find("no soundcards") == std::string::npos;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
+    if (!mayHaveSoundOutput()) return nullptr;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
