@@ -435,19 +435,20 @@ void BicycleController::KeepUpright(float dt) {
 }
 
 void BicycleController::HoldRollRate() {
-    // On the ground the roll is set above, not simulated. A roll rate left in the bodies would let
-    // the round tyres roll sideways under the frame, so that they lose their sideways grip.
-    const auto hold = [](engine::Rigidbody& body, const Vec3& rollAxis) {
-        const float length = glm::length(rollAxis);
-        if (length < 1e-4f) return;
-        const Vec3 axis = rollAxis / length;
-        const Vec3 w = body.angularVelocity();
-        body.setAngularVelocity(w - axis * glm::dot(w, axis));
-    };
-    hold(*rb, transform().forward());
-    // A wheel rolls along the line across its axle; about that line it must not turn.
-    for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()})
-        hold(*wheel, glm::cross(wheel->transform().right(), Vec3(0, 1, 0)));
+    // On the ground the roll is set above, not simulated. A roll rate left in the frame would let
+    // the round tyres roll sideways under it, so that they lose their sideways grip.
+    const Vec3 forward = transform().forward();
+    const Vec3 frameRate = rb->angularVelocity() - forward * glm::dot(rb->angularVelocity(), forward);
+    rb->setAngularVelocity(frameRate);
+    // Setting the frame's orientation turns the wheels' axles but not their spin, so a spinning
+    // wheel would keep a rate off its axle: the joint hands that back to the frame, and through
+    // the wheel's gyroscopic coupling as a yaw that keeps a turn going after a landing. A wheel
+    // turns with the frame and spins about its own axle only.
+    for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()}) {
+        const Vec3 axle = wheel->transform().right();
+        const float spin = glm::dot(wheel->angularVelocity() - frameRate, axle);
+        wheel->setAngularVelocity(frameRate + axle * spin);
+    }
 }
 
 void BicycleController::Wheelie() {
