@@ -16,9 +16,9 @@
 #include "engine/core/TextFormat.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "game/ads/AdSettings.h"
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
+#include "game/ads/AdSettings.h"
 #include "game/content/ContentFolder.h"
 #include "game/level/LevelScene.h"
 #include "game/scenes/EnvironmentScene.h"
@@ -33,8 +33,6 @@ const char* const kSceneNames[] = {"Splash", "Menu", "Game", "Forest", "Snow", "
 // A test scene gets a build index after the game's own.
 constexpr int kSceneTestIndex = 7;
 constexpr long kSettlingFrames = 3;
-
-
 
 using Clock = std::chrono::steady_clock;
 
@@ -52,8 +50,13 @@ void Game::loadContent() {
         engine::Debug::logWarning("No content folder (" + problem + "): using the built-in look");
         return;
     }
-    contentFolder_ = *folder;
+    options_.contentDir = folder->string();  // the scenes read from it without searching again
     engine::ui::Theme::setCurrent(engine::ui::Theme::load((*folder / "ui" / "theme.json").string()));
+}
+
+void Game::closeDown(engine::Engine& engine) {
+    engine.shutdown();
+    engine::PreferencesStore::close();
 }
 
 void Game::logFirstFrame() const {
@@ -140,19 +143,15 @@ int Game::run() {
     Presentation presentation(engine, options_);
     if (const std::string error = presentation.open(); !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
-        engine.shutdown();
-        engine::PreferencesStore::close();
+        closeDown(engine);
         return 1;
     }
-    // The sounds are made on other cores once the first frame is up, so they never delay it.
-    std::future<void> sounds;
     loadContent();
     registerScenes(engine);
     engine.scenes().loadScene(options_.sceneTest.empty() ? options_.scene.value_or(0) : kSceneTestIndex);
     auto script = startScript(engine);
     if (!options_.script.empty() && !script) {
-        engine.shutdown();
-        engine::PreferencesStore::close();
+        closeDown(engine);
         return 2;
     }
 
@@ -162,18 +161,19 @@ int Game::run() {
     QuitOnSignal quitOnSignal(engine);
 
     const bool fixed = options_.fixedDt.has_value();
-    const bool paced = fixed || presentation.pacedByDisplay();
     const double frameLength = options_.fixedDt.value_or(1.0 / 60.0);
     long frame = 0;
     double elapsed = 0;
     auto last = Clock::now();
+    // The sounds are made on other cores once the first frame is up, so they never delay it.
+    std::future<void> sounds;
     while (!engine.quitRequested()) {
         if (options_.frames && frame >= *options_.frames) break;
         if (options_.seconds && elapsed >= *options_.seconds - 1e-9) break;
         double dt = frameLength;
         if (!fixed) {
             // Without a display to wait for, the loop paces itself at 60 frames a second.
-            if (!paced) std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
+            if (!presentation.pacedByDisplay()) std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -192,8 +192,7 @@ int Game::run() {
     }
     script.reset();
     if (sounds.valid()) sounds.wait();
-    engine.shutdown();
-    engine::PreferencesStore::close();
+    closeDown(engine);
     std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed, options_.headless ? " headless" : "");
     return status;
 }

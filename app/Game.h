@@ -1,7 +1,6 @@
 #pragma once
 // The running program: the engine, the scene list and the frame driver.
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include "app/Options.h"
@@ -35,9 +34,10 @@ private:
     void logFirstFrame() const;
     // Finds the designer data and loads the interface theme from it.
     void loadContent();
+    // Ends the engine and writes and closes the save.
+    static void closeDown(engine::Engine& engine);
 
     Options options_;
-    std::filesystem::path contentFolder_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -20,7 +20,7 @@ std::string Presentation::openSurface() {
     if (!options_.headless) {
         const std::string error = renderer.openWindow("Bike Stunt", options_.width, options_.height, !options_.noVsync);
         if (error.empty()) {
-            windowed_ = true;
+            windowed_ = hasSurface_ = true;
             engine::Window* window = renderer.window();
             if (options_.fullscreen) window->setFullscreen(true);
             pacedByDisplay_ = window->vsync();
@@ -49,7 +49,6 @@ void Presentation::openInput() {
 
 std::string Presentation::open() {
     if (std::string error = openSurface(); !error.empty()) return error;
-    hasSurface_ = hasSurface_ || windowed_;
     openInput();
     engine_.service<engine::ui::UiSystem>();
     engine::AudioDevice::open(options_.headless, options_.mute);
