@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <string>
@@ -7,6 +9,27 @@
 #include "engine/core/Debug.h"
 
 namespace engine {
+
+namespace {
+
+// A triangle mesh that knows which of its edges are shared by two triangles, so that a body
+// sliding or rolling across such an edge is not knocked by it (the contacts there are given the
+// triangle's own normal; see the world's contact callback).
+class EdgeAwareMesh : public btBvhTriangleMeshShape {
+public:
+    explicit EdgeAwareMesh(btStridingMeshInterface* triangles) : btBvhTriangleMeshShape(triangles, true, true) {
+        // Without a margin a contact appears only once a body is inside a triangle, so a wheel
+        // rolling from one triangle onto the next loses and regains its contact with a jolt.
+        setMargin(kMargin);
+        btGenerateInternalEdgeInfo(this, &edges_);
+    }
+
+private:
+    static constexpr float kMargin = 0.02f;
+    btTriangleInfoMap edges_;
+};
+
+}  // namespace
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
@@ -53,7 +76,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) con
         int(indices_.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(indices_.data())), int(3 * sizeof(int)),
         int(vertices_.size()), const_cast<float*>(&vertices_[0].x), int(sizeof(Vec3)));
     triangles_->setScaling(s);
-    return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, true);
+    return std::make_unique<EdgeAwareMesh>(triangles_.get());
 }
 
 float MeshCollider::volume(const Vec3& scale) const {

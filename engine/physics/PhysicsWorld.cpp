@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -67,10 +68,33 @@ btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
+bool isTriangleMesh(const btCollisionObjectWrapper* w) {
+    return w->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// A contact on a mesh triangle near an edge it shares with its neighbour gets the triangle's own
+// normal: otherwise a wheel rolling from one triangle onto the next is knocked up by the edge.
+// Bullet's adjustment expects the mesh as the second object of the contact.
+void smoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (isTriangleMesh(w1)) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    } else if (isTriangleMesh(w0)) {
+        std::swap(cp.m_localPointA, cp.m_localPointB);
+        std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
+        cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+        std::swap(cp.m_localPointA, cp.m_localPointB);
+        std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
+        cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
+    }
+}
+
 // Friction and bounce of every contact from the two colliders' materials; static friction while
 // the surfaces stick.
-bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1) {
+bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1) {
+    smoothMeshEdges(cp, w0, part0, index0, w1, part1, index1);
     const btCollisionObject* o0 = w0->getCollisionObject();
     const btCollisionObject* o1 = w1->getCollisionObject();
     const PhysicMaterial& m0 = materialOf(colliderOf(o0, index0));

@@ -383,11 +383,22 @@ void BicycleController::DetectImpact() {
     if (deceleration.y > 200 && lastDeceleration.y < -1) impactFrames = 30;
     lastDeceleration = deceleration;
     if (impactFrames > 0 && inelasticCollision)
-        for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()}) {
-            Vec3 w = wheel->velocity();
-            w.y = -std::abs(w.y);
-            wheel->setVelocity(w);
-        }
+        for (engine::Rigidbody* wheel : {fWheelRb.get(), rWheelRb.get()}) wheel->setVelocity(WithoutRebound(*wheel));
+}
+
+// A wheel in the impact window may not move away from the ground: its motion off the surface
+// under it is turned back into it. Over flat ground, or with no ground in reach, that surface is
+// level; on a kicker it is the kicker's slope, so a wheel meeting one rolls on up it instead of
+// being pressed into it and stopped.
+Vec3 BicycleController::WithoutRebound(const engine::Rigidbody& wheel) {
+    Vec3 v = wheel.velocity();
+    Vec3 normal(0, 1, 0);
+    engine::RaycastHit ground;
+    if (Probe(wheel.transform().position(), Vec3(0, -1, 0), kWheelContactDistance, ground) && ground.normal.y > 0.5f)
+        normal = glm::normalize(ground.normal);
+    const float away = glm::dot(v, normal);
+    if (away > 0) v -= normal * (2 * away);
+    return v;
 }
 
 void BicycleController::AirborneAndAirRotation() {

@@ -195,6 +195,7 @@ private:
     void SwayAndLean(float dt, float speed);
     void Friction();
     void DetectImpact();
+    engine::Vec3 WithoutRebound(const engine::Rigidbody& wheel);
     void AirborneAndAirRotation();
     void KeepUpright(float dt);
     void HoldRollRate();

@@ -39,6 +39,7 @@ constexpr float kCell = 5;       // terrain grid spacing, metres
 constexpr float kMargin = 115;   // terrain beyond the track's extent
 constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
 constexpr float kDitchExitSlope = 0.35f;
+constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
 constexpr float kRavineDepth = 5;
 
 Color rgb(int r, int g, int b) {
@@ -374,11 +375,11 @@ class Builder {
             const LevelRamp& r = level_.ramps[i];
             GameObject& g = Child(root_, "Ramp_" + std::to_string(i));
             MeshBuilder b;
-            const int steps = 10;
+            const int steps = 16;
             const float l = r.side - r.width * 0.5f, rr = r.side + r.width * 0.5f;
             auto top = [&](float t, float side) {
                 const float d = r.at + r.length * t;
-                return path_.pointAt(d, side, r.height * t + 0.02f) -
+                return path_.pointAt(d, side, LevelGenerator::RampRise(r, r.length * t) + 0.02f) -
                        Vec3(0, ditch(d), 0);
             };
             auto base = [&](float t, float side) {
@@ -735,7 +736,8 @@ class Builder {
         if (glm::length(pass - last) > 10.5f) put(passAt, pass);
         const float side = laneAt(lip, lane);
         const Vec3 top = surface(lip - 0.01f, side);
-        const Vec3 line = glm::normalize(top - surface(ramp.at, side));
+        // The straight upper half of the kicker, on the track's own slope.
+        const Vec3 line = glm::normalize(top - surface(ramp.at + ramp.length * 0.5f, side));
         // Out along the line as seen from the side, but over the rider's lane as seen from above,
         // so a bend in the track does not carry it off the deck.
         const float flat = std::sqrt(1 - line.y * line.y);
@@ -884,11 +886,23 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
 
 float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
     for (const LevelRamp& r : level.ramps)
-        if (d >= r.at && d <= r.at + r.length && std::fabs(side - r.side) <= r.width * 0.5f) {
-            const float t = (d - r.at) / r.length;
-            return r.height * t;
-        }
+        if (d >= r.at && d <= r.at + r.length && std::fabs(side - r.side) <= r.width * 0.5f)
+            return RampRise(r, d - r.at);
     return 0;
+}
+
+// The curve bends evenly (a parabola) over its metres; a rider at speed meets it over several
+// physics steps, where a sharp foot jolts the front wheel up in one.
+float LevelGenerator::RampRise(const LevelRamp& ramp, float x) {
+    const float curve = std::min(kRampCurve, ramp.length * 0.5f);
+    const float slope = LipSlope(ramp);
+    x = std::clamp(x, 0.0f, ramp.length);
+    return x < curve ? slope * x * x / (2 * curve) : slope * (x - curve * 0.5f);
+}
+
+float LevelGenerator::LipSlope(const LevelRamp& ramp) {
+    const float curve = std::min(kRampCurve, ramp.length * 0.5f);
+    return ramp.height / (ramp.length - curve * 0.5f);
 }
 
 float LevelGenerator::ViewDistance(int map) {

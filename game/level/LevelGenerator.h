@@ -30,6 +30,11 @@ class LevelGenerator {
     static float LaneAt(const LevelData& level, float distance, float lane);
     // Height of the ramps above the deck at a point of the track.
     static float RampHeight(const LevelData& level, float distance, float side);
+    // A kicker's rise `x` metres past its foot: a short curve out of the deck, then straight up to
+    // the lip, so a wheel rolls onto it instead of striking an edge.
+    static float RampRise(const LevelRamp& ramp, float x);
+    // The slope of a kicker's straight part, which is the line a rider leaves its lip on.
+    static float LipSlope(const LevelRamp& ramp);
     // The metres of slack the view may reach: the fog's end for the environment, plus a margin.
     static float ViewDistance(int map);
 };

@@ -375,10 +375,9 @@ LevelData ReadLevel(const json& root) {
 }  // namespace
 
 float LevelReader::ClearableGap(const LevelRamp& ramp) {
-    // A kicker climbs straight, at height / length (a rider faces along that line as it climbs, so
-    // the ramp may not curve up under it); the flight is measured down to deck level and
-    // shortened for safety.
-    const float angle = std::atan(ramp.height / ramp.length);
+    // A rider leaves the kicker along its straight part; the flight is measured down to deck level
+    // and shortened for safety.
+    const float angle = std::atan(LevelGenerator::LipSlope(ramp));
     const float v = kReferenceSpeed, g = 9.81f;
     const float vx = v * std::cos(angle), vy = v * std::sin(angle);
     const float time = (vy + std::sqrt(vy * vy + 2 * g * ramp.height)) / g;

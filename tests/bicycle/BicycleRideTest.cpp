@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RideFixture.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
@@ -299,3 +301,38 @@ TEST(BicycleFollowCamera, EasesOutInTheAirAndBackOnTheGround) {
 }
 
 }  // namespace
+
+
+// A track is a mesh of short quads. A wheel rolling from one triangle onto the next must not be
+// jolted by the shared edge: a jolt reads as a hard landing, which takes the drive away and holds
+// the wheels down.
+TEST(BicycleOnATrackMesh, RollsAcrossTheTrianglesWithoutAnImpact) {
+    RideWorld w;
+    engine::GameObject::destroy(engine::GameObject::find("Ground"));
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+    constexpr uint32_t kAcross = 7, kAlong = 400;
+    for (uint32_t i = 0; i <= kAlong; ++i)
+        for (uint32_t k = 0; k < kAcross; ++k) vertices.push_back({-6.0f + 2.0f * float(k), 0, -10.0f + 1.5f * float(i)});
+    for (uint32_t i = 0; i < kAlong; ++i)
+        for (uint32_t k = 0; k + 1 < kAcross; ++k) {
+            const uint32_t a = i * kAcross + k;
+            indices.insert(indices.end(), {a, a + kAcross, a + kAcross + 1, a, a + kAcross + 1, a + 1});
+        }
+    engine::GameObject::create("Deck").addComponent<engine::MeshCollider>().setMesh(vertices, indices);
+    // Steered toward a far point, so it holds its line without a rider's sway.
+    auto& bike = w.Spawn(5, {0.5f, 0.05f, 0}, false);
+    engine::GameObject& far = engine::GameObject::create("Far");
+    far.transform().setPosition({0.5f, 0.3f, 2000});
+    bike.wayPointSystem.recordingState = game::RecordingState::AI;
+    bike.isAI = true;
+    bike.topSpeed = 18;
+    bike.waypoint.emplace_back(&far.transform());
+    int impactSteps = 0;
+    for (int frame = 0; frame < 8 * 50; ++frame) {
+        w.Frames(1);
+        if (bike.impactFrames > 0) ++impactSteps;
+    }
+    EXPECT_GT(bike.transform().position().z, 60);
+    EXPECT_EQ(impactSteps, 0);
+}
