@@ -42,6 +42,8 @@ struct RiderResult {
     float reached = 0;          // furthest metres along the track
     float highestAir = 0;       // greatest ground clearance seen while airborne (from the body's probe)
     int flipJumps = 0;          // take-offs high enough for the bicycle's stunt mode
+    float widestOffLane = 0;    // metres across between the rider on the ground and its lane
+    float widestOffLaneAt = 0;  // metres along the track where that was
     std::vector<std::string> events;  // why and where it was put back
 };
 
@@ -81,8 +83,8 @@ inline Options ForMission(const std::filesystem::path& content, int mission) {
 class Rider {
   public:
     Rider(game::BicycleController& bike, RiderResult& result, const game::TrackPath& path, const game::LevelData& level,
-          std::FILE* trace)
-        : bike_(bike), result_(result), path_(path), level_(level), trace_(trace) {}
+          float lane, std::FILE* trace)
+        : bike_(bike), result_(result), path_(path), level_(level), lane_(lane), trace_(trace) {}
 
     // One look after a step; `now` is the simulated time.
     void observe(double now) {
@@ -95,6 +97,7 @@ class Rider {
             result_.finishTime = now;
         }
         if (bike_.isAirborne) result_.highestAir = std::max(result_.highestAir, bike_.hit.distance);
+        else if (!result_.finished) noteLane(p, along);
         if (bike_.stuntMode && !wasStunt_) ++result_.flipJumps;
         wasStunt_ = bike_.stuntMode;
         if (trace_ && int(now * 50 + 0.5) % 25 == 0) {
@@ -131,6 +134,16 @@ class Rider {
     }
 
   private:
+    void noteLane(const engine::Vec3& p, float along) {
+        const auto frame = path_.frameAt(along);
+        const float side = glm::dot(p - frame.center, frame.right);
+        const float off = std::fabs(side - game::LevelGenerator::LaneAt(level_, along, lane_));
+        if (off > result_.widestOffLane) {
+            result_.widestOffLane = off;
+            result_.widestOffLaneAt = along;
+        }
+    }
+
     void putBack(double now, const char* why, float along) {
         ++result_.respawns;
         char line[96];
@@ -153,6 +166,7 @@ class Rider {
     RiderResult& result_;
     const game::TrackPath& path_;
     const game::LevelData& level_;
+    float lane_;
     std::FILE* trace_;
     float bestAlong_ = 0;
     double lastHeadway_ = 0;
@@ -221,7 +235,9 @@ inline MissionResult Ride(int map, int mission, const Options& options) {
             auto& ai2 = SpawnComputerRider(*second, built.marks.ai2, false, "Waypoint1_", TopSpeed(map, mission, false));
             out.ai1 = {"AI1", options.ai1Bicycle, ai1.topSpeed};
             out.ai2 = {"AI2", options.ai2Bicycle, ai2.topSpeed};
-            Rider riders[] = {{ai1, out.ai1, path, *level, options.trace}, {ai2, out.ai2, path, *level, options.trace}};
+            // Waypoint1_ runs on the first lane, Waypoint2_ on the second.
+            Rider riders[] = {{ai1, out.ai1, path, *level, level->waypointLanes[1], options.trace},
+                              {ai2, out.ai2, path, *level, level->waypointLanes[0], options.trace}};
             double now = 0;
             while (now < options.maxSeconds) {
                 engine.runFrame(kStep);

@@ -13,9 +13,10 @@ namespace {
 
 void PrintRider(const char* mission, const missionride::RiderResult& r) {
     std::printf("%-9s %s bicycle %2d top %4.1f  %-8s %7.1f s  respawns %d  reached %5.0f m  highest air %.2f m  "
-                "flip jumps %d\n",
+                "flip jumps %d  off lane %.1f m at %.0f m\n",
                 mission, r.name.c_str(), r.bicycle, r.topSpeed, r.finished ? "finished" : "DNF",
-                r.finished ? r.finishTime : 0.0, r.respawns, r.reached, r.highestAir, r.flipJumps);
+                r.finished ? r.finishTime : 0.0, r.respawns, r.reached, r.highestAir, r.flipJumps,
+                r.widestOffLane, r.widestOffLaneAt);
     for (const std::string& e : r.events) std::printf("          %s\n", e.c_str());
 }
 

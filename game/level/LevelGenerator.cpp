@@ -474,11 +474,12 @@ class Builder {
             if (o.kind == ObstacleKind::Low) {
                 g.transform().setLocalScale(Vec3(0.5f, 1, 1));
                 box.setCenter(Vec3(0, 0.3f, 0));
-                box.setSize(Vec3(3.2f, 0.6f, 0.6f));
+                box.setSize(Vec3(4 * LevelGenerator::ObstacleHalfWidth(o.kind), 0.6f, 0.6f));
                 g.addComponent<engine::MeshRenderer>(style_.lowObstacle, engine::Material::lit());
             } else {
-                box.setCenter(Vec3(0, 0.6f, 0));
-                box.setSize(Vec3(1.2f, 1.2f, 1.2f));
+                const float size = 2 * LevelGenerator::ObstacleHalfWidth(o.kind);
+                box.setCenter(Vec3(0, size * 0.5f, 0));
+                box.setSize(Vec3(size, size, size));
                 g.addComponent<engine::MeshRenderer>(style_.blockObstacle, engine::Material::lit());
             }
         }
@@ -881,8 +882,27 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
         const float target = r.side + std::clamp(lane - r.side, -room, room);
         out += (target - out) * w;
     }
-    return out;
+    return AroundObstacles(level, d, lane, out);
 }
+
+// A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
+// rider aims 10 m and more ahead and takes a while to come across, until the rider has passed.
+float LevelGenerator::AroundObstacles(const LevelData& level, float d, float lane, float side) {
+    constexpr float kBefore = 32, kEase = 14, kAfter = 12;
+    const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
+    for (const LevelObstacle& o : level.obstacles) {
+        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (o.at - kBefore)) / kEase),
+                                 Mathf::SmoothStep(0, 1, (o.at + kAfter - d) / 6));
+        if (w <= 0) continue;
+        const float clear = ObstacleHalfWidth(o.kind) + kObstacleClearance;
+        if (std::fabs(side - o.side) >= clear) continue;
+        const float target = std::clamp(o.side + (lane >= o.side ? clear : -clear), -edge, edge);
+        side += (target - side) * w;
+    }
+    return side;
+}
+
+float LevelGenerator::ObstacleHalfWidth(ObstacleKind kind) { return kind == ObstacleKind::Low ? 0.8f : 0.6f; }
 
 float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
     for (const LevelRamp& r : level.ramps)

@@ -26,8 +26,15 @@ class LevelGenerator {
 
     // How far a ditch has dropped the deck below the track's height at a distance along it.
     static float DitchDepth(const LevelData& level, float distance);
-    // The side a computer rider keeps at a distance along the track, on the lane `lane`.
+    // The side a computer rider keeps at a distance along the track, on the lane `lane`: drawn in
+    // toward the ramps and out around the obstacles.
     static float LaneAt(const LevelData& level, float distance, float lane);
+    // Half the width of an obstacle across the track.
+    static float ObstacleHalfWidth(ObstacleKind kind);
+    // Metres between an obstacle's end and the middle of a lane that passes it.
+    static constexpr float kObstacleClearance = 1.9f;
+    // A lane keeps this far inside the deck's edges.
+    static constexpr float kLaneEdgeMargin = 1.0f;
     // Height of the ramps above the deck at a point of the track.
     static float RampHeight(const LevelData& level, float distance, float side);
     // A kicker's rise `x` metres past its foot: a short curve out of the deck, then straight up to
@@ -37,6 +44,9 @@ class LevelGenerator {
     static float LipSlope(const LevelRamp& ramp);
     // The metres of slack the view may reach: the fog's end for the environment, plus a margin.
     static float ViewDistance(int map);
+
+  private:
+    static float AroundObstacles(const LevelData& level, float distance, float lane, float side);
 };
 
 }  // namespace game

@@ -191,9 +191,10 @@ class Checker {
             clearOfStructures(field, o.at);
             if (o.at < level_.startGate || o.at > level_.finishGate)
                 throw JsonRefusal{field, "must lie between the start and finish gates"};
-            // The lanes as ridden: drawn in toward the ramps.
+            // The lanes as ridden: drawn in toward the ramps, out around the obstacles.
+            const float clear = LevelGenerator::ObstacleHalfWidth(o.kind) + LevelGenerator::kObstacleClearance - 0.05f;
             for (size_t lane = 0; lane < level_.waypointLanes.size(); ++lane)
-                if (std::fabs(o.side - LevelGenerator::LaneAt(level_, o.at, level_.waypointLanes[lane])) < 1.3f)
+                if (std::fabs(o.side - LevelGenerator::LaneAt(level_, o.at, level_.waypointLanes[lane])) < clear)
                     throw JsonRefusal{field + ".side", "blocks the lane of " +
                                                        std::string(lane == 0 ? "Waypoint1_" : "Waypoint2_") +
                                                        " (side " + JF::Show(level_.waypointLanes[lane]) + ")"};
