@@ -100,7 +100,7 @@ class Rider {
         else if (!result_.finished) noteLane(p, along);
         if (bike_.stuntMode && !wasStunt_) ++result_.flipJumps;
         wasStunt_ = bike_.stuntMode;
-        if (trace_ && int(now * 50 + 0.5) % 25 == 0) {
+        if (trace_ && (getenv("TRACE_ALL") || int(now * 50 + 0.5) % 25 == 0)) {
             const engine::Vec3 v = bike_.rb->velocity();
             engine::RaycastHit ahead;
             std::string front = "-";
@@ -113,10 +113,14 @@ class Rider {
             if (engine::Physics::raycast(p + engine::Vec3(0, 0.5f, 0), bike_.transform().forward(), 3, ahead,
                                          engine::Physics::kAllLayers, bike_.ownBodies()))
                 front = ahead.collider->gameObject().name() + (ahead.collider->isTrigger() ? "(t)" : "");
-            std::fprintf(trace_, "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d up %.2f  ahead %s  target %.1f@%.2f\n",
+            std::fprintf(trace_, "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f\n",
                          result_.name.c_str(), now, along, across, p.y,
                          path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along), glm::length(v),
-                         bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y, front.c_str(), targetAlong, targetY);
+                         bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y, front.c_str(), targetAlong, targetY,
+                         glm::dot(p - path_.frameAt(along).center, path_.frameAt(along).right),
+                         game::LevelGenerator::LaneAt(level_, along, lane_),
+                         glm::degrees(std::atan2(glm::dot(bike_.transform().forward(), path_.frameAt(along).right), glm::dot(bike_.transform().forward(), path_.frameAt(along).forward))),
+                         glm::degrees(std::atan2(glm::dot(v, path_.frameAt(along).right), glm::dot(v, path_.frameAt(along).forward))));
         }
         if (result_.finished) return;
 

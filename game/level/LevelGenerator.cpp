@@ -675,9 +675,9 @@ class Builder {
                 last = at;
                 lastAt = d;
             };
-            auto place = [&](float d) { put(d, surface(d, laneAt(d, lane), 0.3f)); };
+            auto place = [&](float d) { put(d, surface(d, aimAt(d, lane), 0.3f)); };
             for (float d = starts[p]->at + 10; d <= end; d += 1) {
-                const Vec3 at = surface(d, laneAt(d, lane), 0.3f);
+                const Vec3 at = surface(d, aimAt(d, lane), 0.3f);
                 const float chord = glm::length(at - last);
                 if (const LevelRamp* ramp = rampStartingAt(d)) {
                     d = takeOff(*ramp, lane, last, put);
@@ -699,6 +699,18 @@ class Builder {
     }
 
     float laneAt(float d, float lane) const { return LevelGenerator::LaneAt(level_, d, lane); }
+
+    // Where to put a waypoint so that the rider rides its lane. A rider turns to face its waypoint
+    // and takes the next one 10 m short of it, so in a bend it cuts toward the inside by about
+    // (lookahead)^2 / (2 x radius); the waypoint is set out by as much.
+    float aimAt(float d, float lane) const {
+        const float lookahead = 10 + level_.waypointSpacing * 0.5f;
+        const Vec3 before = path_.frameAt(d - kBendSpan).forward, after = path_.frameAt(d + kBendSpan).forward;
+        const float turn = glm::dot(after - before, path_.frameAt(d).right) / (2 * kBendSpan);
+        const float edge = half() - 0.6f;
+        return std::clamp(laneAt(d, lane) - turn * lookahead * lookahead * 0.5f, -edge, edge);
+    }
+    static constexpr float kBendSpan = 10;  // metres either side over which a bend's sharpness is taken
 
     // How far the lane strays, seen from above, from the straight line between two of its points.
     float chordDeviation(float from, float to, float lane, const Vec3& a, const Vec3& b) const {
