@@ -113,14 +113,14 @@ class Rider {
             if (engine::Physics::raycast(p + engine::Vec3(0, 0.5f, 0), bike_.transform().forward(), 3, ahead,
                                          engine::Physics::kAllLayers, bike_.ownBodies()))
                 front = ahead.collider->gameObject().name() + (ahead.collider->isTrigger() ? "(t)" : "");
-            std::fprintf(trace_, "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f\n",
+            std::fprintf(trace_, "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
                          result_.name.c_str(), now, along, across, p.y,
                          path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along), glm::length(v),
                          bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y, front.c_str(), targetAlong, targetY,
                          glm::dot(p - path_.frameAt(along).center, path_.frameAt(along).right),
                          game::LevelGenerator::LaneAt(level_, along, lane_),
                          glm::degrees(std::atan2(glm::dot(bike_.transform().forward(), path_.frameAt(along).right), glm::dot(bike_.transform().forward(), path_.frameAt(along).forward))),
-                         glm::degrees(std::atan2(glm::dot(v, path_.frameAt(along).right), glm::dot(v, path_.frameAt(along).forward))));
+                         glm::degrees(std::atan2(glm::dot(v, path_.frameAt(along).right), glm::dot(v, path_.frameAt(along).forward))), bike_.impactFrames, bike_.transform().forward().y);
         }
         if (result_.finished) return;
 

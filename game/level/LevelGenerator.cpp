@@ -708,8 +708,18 @@ class Builder {
         const Vec3 before = path_.frameAt(d - kBendSpan).forward, after = path_.frameAt(d + kBendSpan).forward;
         const float turn = glm::dot(after - before, path_.frameAt(d).right) / (2 * kBendSpan);
         const float edge = half() - 0.6f;
-        return std::clamp(laneAt(d, lane) - turn * lookahead * lookahead * 0.5f, -edge, edge);
+        const float side = laneAt(d, lane);
+        float aim = std::clamp(side - turn * lookahead * lookahead * 0.5f, -edge, edge);
+        // Never set out over an obstacle, though: the waypoint itself stays clear of it.
+        for (const LevelObstacle& o : level_.obstacles) {
+            const float clear = LevelGenerator::ObstacleHalfWidth(o.kind) + kWaypointObstacleClearance;
+            if (std::fabs(o.at - d) < kWaypointObstacleReach && std::fabs(aim - o.side) < clear)
+                aim = o.side + (side >= o.side ? clear : -clear);
+        }
+        return aim;
     }
+    static constexpr float kWaypointObstacleClearance = 0.8f;
+    static constexpr float kWaypointObstacleReach = 8;
     static constexpr float kBendSpan = 10;  // metres either side over which a bend's sharpness is taken
 
     // How far the lane strays, seen from above, from the straight line between two of its points.
@@ -734,10 +744,11 @@ class Builder {
     }
 
     // A rider turns to face its waypoint, slope and all, so a kicker needs two: one just above the
-    // landing deck, so far past the foot that the rider passes it (within 10 m) as it reaches the
-    // foot, and one out along the ramp's rising line, which it faces while it climbs so that it
-    // meets the ramp nose up and never into it. The next one is down on the landing. Returns the
-    // distance along the track to go on from.
+    // deck, so far past the foot that the rider passes it (within 10 m) as it rolls onto the
+    // kicker's curve, and one beyond the lip, above the kicker's rising line but at half its climb,
+    // which it faces while it climbs so that it meets the ramp nose up. Half the climb keeps that
+    // one low enough for a rider that comes off the lip slowly and lands short to still pass it.
+    // The next one is down on the landing. Returns the distance along the track to go on from.
     template <class Put>
     float takeOff(const LevelRamp& ramp, float lane, const Vec3& last, Put& put) const {
         // `last` is the newest waypoint of the path; it follows each one put here.
@@ -756,7 +767,7 @@ class Builder {
         const float flat = std::sqrt(1 - line.y * line.y);
         auto outAlong = [&](float reach) {
             Vec3 p = path_.pointAt(lip + reach * flat, laneAt(lip + reach * flat, lane));
-            p.y = top.y + line.y * reach + 0.3f;
+            p.y = top.y + line.y * reach * kTakeOffRise + 0.3f;
             return p;
         };
         float reach = kTakeOffReach;
@@ -772,10 +783,11 @@ class Builder {
         return nullptr;
     }
 
-    // How far out along a ramp's lip its take-off waypoint lies: beyond the 10 m within which a
-    // rider passes a waypoint, so it keeps facing it until the lip.
-    static constexpr float kTakeOffReach = 14;
-    static constexpr float kPassReach = 10.2f;
+    // How far out along a ramp's rising line its take-off waypoint lies, at least: just under the
+    // 10 m within which a rider passes it, so that it is passed as the rider leaves the lip.
+    static constexpr float kTakeOffReach = 9.5f;
+    static constexpr float kTakeOffRise = 0.5f;  // of the rising line's climb out there
+    static constexpr float kPassReach = 11;
 
     void decoration() {
         GameObject& group = Child(root_, "Decoration");

@@ -61,7 +61,8 @@ bool IsRideable(const GameObject* g) {
            (g->name() == "Track" || g->name().rfind("Bridge_", 0) == 0 || g->name().rfind("Ramp_", 0) == 0);
 }
 
-// Whether a point lies on the line up a ramp, from its foot to its lip and on past the lip.
+// Whether a point lies out past a ramp's lip, above the lip but no higher than the ramp's rising
+// line carried on.
 bool OnRampLine(const game::LevelData& level, const game::TrackPath& path, const Vec3& p) {
     float across = 0;
     const float along = path.nearest(p, across);
@@ -70,7 +71,7 @@ bool OnRampLine(const game::LevelData& level, const game::TrackPath& path, const
         if (along < lip || along > lip + 20) continue;
         const Vec3 foot = path.pointAt(r.at, r.side), top = path.pointAt(lip, r.side) + Vec3(0, r.height, 0);
         const float rise = (top.y - foot.y) / glm::length(Vec2(top.x - foot.x, top.z - foot.z));
-        if (std::fabs(p.y - (top.y + (along - lip) * rise)) < 1.5f) return true;
+        if (p.y > top.y - 0.5f && p.y < top.y + (along - lip) * rise + 1.5f) return true;
     }
     return false;
 }
@@ -122,8 +123,8 @@ TEST_P(ShippedMission, BuildsARideableRace) {
             float across = 0;
             path.nearest(points[i], across);
             EXPECT_LE(across, half) << name << " waypoint " << i << " is off the track";
-            // Over the deck: just above it, level with it over a ditch, or out along a ramp's rising
-            // line, where a rider looks while it climbs the ramp.
+            // Over the deck: just above it, level with it over a ditch, or out past a ramp's lip,
+            // where a rider looks while it climbs the ramp.
             const float at = path.nearest(points[i], across);
             const bool overDitch = std::max(game::LevelGenerator::DitchDepth(*level, at - 1),
                                             game::LevelGenerator::DitchDepth(*level, at + 1)) > 0 &&
