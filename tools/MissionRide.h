@@ -57,7 +57,7 @@ struct Options {
     std::filesystem::path content;  // the content folder
     int ai1Bicycle = 0;
     int ai2Bicycle = 5;
-    double maxSeconds = 180;
+    double maxSeconds = 300;
     int giveUpAfterRespawns = 12;
     uint32_t seed = 1;  // for the riders' random start delays, so a ride can be repeated
     std::FILE* trace = nullptr;  // a line per rider every half second, when given
@@ -100,7 +100,7 @@ class Rider {
         else if (!result_.finished) noteLane(p, along);
         if (bike_.stuntMode && !wasStunt_) ++result_.flipJumps;
         wasStunt_ = bike_.stuntMode;
-        if (trace_ && (getenv("TRACE_ALL") || int(now * 50 + 0.5) % 25 == 0)) {
+        if (trace_ && int(now * 50 + 0.5) % 25 == 0) {
             const engine::Vec3 v = bike_.rb->velocity();
             engine::RaycastHit ahead;
             std::string front = "-";

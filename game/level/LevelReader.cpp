@@ -224,6 +224,13 @@ class Checker {
                 throw JsonRefusal{field, "lies on or just before " + s->field};
             if (const Stretch* s = structureAt(level_.respawns[i]))
                 throw JsonRefusal{field, "lies on " + s->field};
+            // A bicycle put back there starts from rest, and needs its speed for the next kicker.
+            for (size_t r = 0; r < level_.ramps.size(); ++r) {
+                const float runUp = level_.ramps[r].at - level_.respawns[i];
+                if (runUp >= 0 && runUp < LevelReader::kRespawnRunUp)
+                    throw JsonRefusal{field, "leaves only " + JF::Show(std::round(runUp)) + " m to get up speed before " +
+                                                 Entry("ramps", r) + " (at least " + JF::Show(LevelReader::kRespawnRunUp) + " m)"};
+            }
         }
     }
 

@@ -25,6 +25,7 @@ class LevelReader {
     static constexpr float kMaxGrade = 0.22f;
     static constexpr float kMinWaypointSpacing = 11;
     static constexpr float kReferenceSpeed = 11;  // m/s at which a gap must be clearable
+    static constexpr float kRespawnRunUp = 45;    // metres from a respawn point to the next ramp, at least
 };
 
 }  // namespace game

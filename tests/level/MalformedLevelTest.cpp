@@ -103,6 +103,12 @@ const Fault kFaults[] = {
          l["respawns"] = {10, 275};
      },
      "respawns[1]", "lies on or just before ramps[0]"},
+    {"respawn without a run-up to a ramp",
+     [](json& l) {
+         AddJump(l, 8);
+         l["respawns"] = {10, 250};
+     },
+     "respawns[1]", "to get up speed before ramps[0]"},
     {"start mark beyond the gate", [](json& l) { l["start"]["player"]["at"] = 19; }, "start.player",
      "before the start gate"},
     {"start marks on top of each other",
@@ -157,6 +163,7 @@ TEST(MalformedLevel, TheShippedFileReadsWhole) {
     json spoiled = Shipped();
     AddJump(spoiled, std::floor(game::LevelReader::ClearableGap(kicker) * 10) / 10);
     spoiled["gaps"][0]["depth"] = 1.0;
+    spoiled["respawns"] = {10};
     const bool read = bool(game::LevelReader::Parse(spoiled.dump(), "levels/forest_0.json", error));
     EXPECT_TRUE(read) << error.message();
 }
