@@ -718,8 +718,8 @@ class Builder {
         }
         return aim;
     }
-    static constexpr float kWaypointObstacleClearance = 0.8f;
-    static constexpr float kWaypointObstacleReach = 8;
+    static constexpr float kWaypointObstacleClearance = 1.4f;
+    static constexpr float kWaypointObstacleReach = 12;
     static constexpr float kBendSpan = 10;  // metres either side over which a bend's sharpness is taken
 
     // How far the lane strays, seen from above, from the straight line between two of its points.
@@ -744,11 +744,12 @@ class Builder {
     }
 
     // A rider turns to face its waypoint, slope and all, so a kicker needs two: one just above the
-    // deck, so far past the foot that the rider passes it (within 10 m) as it rolls onto the
-    // kicker's curve, and one beyond the lip, above the kicker's rising line but at half its climb,
-    // which it faces while it climbs so that it meets the ramp nose up. Half the climb keeps that
-    // one low enough for a rider that comes off the lip slowly and lands short to still pass it.
-    // The next one is down on the landing. Returns the distance along the track to go on from.
+    // deck, passed (within 10 m) a couple of metres before the foot, and one beyond the lip, above
+    // the kicker's rising line but at half its climb. The rider turns nose up toward that one while
+    // still on the flat, so its front wheel comes down onto the kicker instead of striking it, and
+    // faces it all the way up. Half the climb keeps it low enough for a rider that comes off the
+    // lip slowly and lands short to still pass it. The next one is down on the landing. Returns
+    // the distance along the track to go on from.
     template <class Put>
     float takeOff(const LevelRamp& ramp, float lane, const Vec3& last, Put& put) const {
         // `last` is the newest waypoint of the path; it follows each one put here.
@@ -787,7 +788,7 @@ class Builder {
     // 10 m within which a rider passes it, so that it is passed as the rider leaves the lip.
     static constexpr float kTakeOffReach = 9.5f;
     static constexpr float kTakeOffRise = 0.5f;  // of the rising line's climb out there
-    static constexpr float kPassReach = 11;
+    static constexpr float kPassReach = 7.5f;
 
     void decoration() {
         GameObject& group = Child(root_, "Decoration");
