@@ -911,13 +911,18 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
 }
 
 // A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
-// rider aims 10 m and more ahead and takes a while to come across, until the rider has passed.
+// rider aims 10 m and more ahead and takes a while to come across, until the waypoint it aims at
+// while passing is behind it too; but it is back on its line by the time it is drawn in toward a
+// kicker ahead.
 float LevelGenerator::AroundObstacles(const LevelData& level, float d, float lane, float side) {
-    constexpr float kBefore = 32, kEase = 14, kAfter = 12;
+    constexpr float kBefore = 32, kEase = 14, kAfter = 24, kAfterAtLeast = 12, kClearOfRamp = 30;
     const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
     for (const LevelObstacle& o : level.obstacles) {
+        float after = kAfter;
+        for (const LevelRamp& r : level.ramps)
+            if (r.at > o.at) after = std::min(after, std::max(kAfterAtLeast, r.at - kClearOfRamp - o.at));
         const float w = std::min(Mathf::SmoothStep(0, 1, (d - (o.at - kBefore)) / kEase),
-                                 Mathf::SmoothStep(0, 1, (o.at + kAfter - d) / 6));
+                                 Mathf::SmoothStep(0, 1, (o.at + after - d) / 8));
         if (w <= 0) continue;
         const float clear = ObstacleHalfWidth(o.kind) + kObstacleClearance;
         if (std::fabs(side - o.side) >= clear) continue;
