@@ -40,6 +40,7 @@ constexpr float kMargin = 115;   // terrain beyond the track's extent
 constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
 constexpr float kDitchExitSlope = 0.35f;
 constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
+constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
 constexpr float kRavineDepth = 5;
 
 Color rgb(int r, int g, int b) {
@@ -358,13 +359,18 @@ class Builder {
                            std::clamp(col.b + shade, 0.f, 1.f), 1};
                 b.setColor(col).quad(a, bb, c, dd, path_.frameAt(d).up);
             }
-            // Skirts hide the gap to the ground below the deck's edges.
+            // Banks slope from the deck's edges down into the ground, hiding the gap below them and
+            // letting a bicycle that has left the deck ride back up onto it.
             for (float s : {-h - 0.35f, h + 0.35f}) {
                 const Vec3 a = path_.pointAt(d, s, 0.12f) - Vec3(0, ditch(d), 0),
                            c = path_.pointAt(e, s, 0.12f) - Vec3(0, ditch(e), 0);
-                const Vec3 out = path_.frameAt(d).right * (s > 0 ? 1.0f : -1.0f);
-                const float drop = 1.2f + ditchAround(d);
-                b.setColor(style_.deckEdge).quad(a, c, c - Vec3(0, drop, 0), a - Vec3(0, drop, 0), out);
+                const float sign = s > 0 ? 1.0f : -1.0f;
+                const Vec3 outA = path_.frameAt(d).right * sign, outC = path_.frameAt(e).right * sign;
+                const float dropA = 1.2f + ditchAround(d), dropC = 1.2f + ditchAround(e);
+                const Vec3 footA = a + Vec3(outA.x, 0, outA.z) * (dropA * kBankRun) - Vec3(0, dropA, 0),
+                           footC = c + Vec3(outC.x, 0, outC.z) * (dropC * kBankRun) - Vec3(0, dropC, 0);
+                const Vec3 normal = glm::normalize(outA + Vec3(0, kBankRun, 0));
+                b.setColor(style_.deckEdge).quad(a, c, footC, footA, normal);
             }
         }
         AddMesh(track, b, engine::Material::lit(), true);
