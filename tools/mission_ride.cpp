@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mission_ride: %s\n", problem.c_str());
         return 2;
     }
-    int failures = 0;
+    int failures = 0, rides = 0, finished = 0, clean = 0;
     for (int map = 0; map < game::LevelScene::kMaps; ++map)
         for (int mission = 0; mission < game::LevelScene::kMissions; ++mission) {
             if ((onlyMap >= 0 && map != onlyMap) || (onlyMission >= 0 && mission != onlyMission)) continue;
@@ -82,10 +82,17 @@ int main(int argc, char** argv) {
                 ++failures;
                 continue;
             }
-            PrintRider(name.c_str(), result.ai1);
-            PrintRider(name.c_str(), result.ai2);
+            for (const missionride::RiderResult* r : {&result.ai1, &result.ai2}) {
+                PrintRider(name.c_str(), *r);
+                ++rides;
+                finished += r->finished;
+                clean += r->finished && r->respawns == 0;
+            }
             if (!result.ai1.finished || !result.ai2.finished) ++failures;
             std::fflush(stdout);
         }
+    if (rides > 0)
+        std::printf("%d of %d rides finished, %d of them without being put back on the track\n", finished, rides,
+                    clean);
     return failures == 0 ? 0 : 1;
 }
