@@ -41,6 +41,9 @@ constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
 constexpr float kDitchExitSlope = 0.35f;
 constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
+
+// A short kicker curves over its first half at most.
+float CurveLength(const LevelRamp& ramp) { return std::min(kRampCurve, ramp.length * 0.5f); }
 constexpr float kRavineDepth = 5;
 
 Color rgb(int r, int g, int b) {
@@ -478,6 +481,7 @@ class Builder {
             g.transform().setPositionAndRotation(surface(o.at, o.side), DeckFacing(f));
             auto& box = g.addComponent<engine::BoxCollider>();
             if (o.kind == ObstacleKind::Low) {
+                // The log's model is drawn at half its width, and its box with it.
                 g.transform().setLocalScale(Vec3(0.5f, 1, 1));
                 box.setCenter(Vec3(0, 0.3f, 0));
                 box.setSize(Vec3(4 * LevelGenerator::ObstacleHalfWidth(o.kind), 0.6f, 0.6f));
@@ -950,15 +954,14 @@ float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
 // The curve bends evenly (a parabola) over its metres; a rider at speed meets it over several
 // physics steps, where a sharp foot jolts the front wheel up in one.
 float LevelGenerator::RampRise(const LevelRamp& ramp, float x) {
-    const float curve = std::min(kRampCurve, ramp.length * 0.5f);
+    const float curve = CurveLength(ramp);
     const float slope = LipSlope(ramp);
     x = std::clamp(x, 0.0f, ramp.length);
     return x < curve ? slope * x * x / (2 * curve) : slope * (x - curve * 0.5f);
 }
 
 float LevelGenerator::LipSlope(const LevelRamp& ramp) {
-    const float curve = std::min(kRampCurve, ramp.length * 0.5f);
-    return ramp.height / (ramp.length - curve * 0.5f);
+    return ramp.height / (ramp.length - CurveLength(ramp) * 0.5f);
 }
 
 float LevelGenerator::ViewDistance(int map) {

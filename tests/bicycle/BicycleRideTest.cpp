@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RideFixture.h"
+#include "engine/core/Mathf.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -335,4 +336,27 @@ TEST(BicycleOnATrackMesh, RollsAcrossTheTrianglesWithoutAnImpact) {
     }
     EXPECT_GT(bike.transform().position().z, 60);
     EXPECT_EQ(impactSteps, 0);
+}
+
+// Meeting a kicker can open the impact window. The window takes away motion off the ground, which
+// on the kicker is motion away from its slope, not the climb along it.
+TEST(BicycleImpactWindow, OnASlopeItTakesNothingFromTheClimb) {
+    constexpr float kSlope = 20 * engine::Mathf::Deg2Rad;
+    const Vec3 upSlope(0, std::sin(kSlope), std::cos(kSlope));
+    float climbing[2] = {};
+    for (const bool inelastic : {false, true}) {
+        RideWorld w;
+        test::StaticBox("Kicker", {0, -0.5f, 0}, {10, 1, 60}, engine::rotation::euler(-20, 0, 0));
+        auto& bike = w.Spawn(0, Vec3(0, 0.1f, 0), false);
+        bike.transform().setRotation(engine::rotation::euler(-20, 0, 0));
+        bike.inelasticCollision = inelastic;
+        w.Frames(10);  // settled onto the slope
+        for (auto* body : {bike.rb.get(), bike.fWheelRb.get(), bike.rWheelRb.get()}) body->setVelocity(upSlope * 8.0f);
+        bike.lastVelocity = upSlope * 8.0f;
+        bike.impactFrames = 15;
+        w.Frames(15);
+        climbing[inelastic] = glm::dot(bike.rb->velocity(), upSlope);
+    }
+    EXPECT_GT(climbing[false], 4.0f);
+    EXPECT_GT(climbing[true], climbing[false] * 0.9f);
 }
