@@ -100,36 +100,14 @@ class Rider {
         else if (!result_.finished) noteLane(p, along);
         if (bike_.stuntMode && !wasStunt_) ++result_.flipJumps;
         wasStunt_ = bike_.stuntMode;
-        if (trace_ && int(now * 50 + 0.5) % 25 == 0) {
-            const engine::Vec3 v = bike_.rb->velocity();
-            engine::RaycastHit ahead;
-            std::string front = "-";
-            float targetAlong = -1, targetY = 0, unused = 0;
-            if (!bike_.waypoint.empty() && bike_.waypoint[size_t(bike_.waypointindex)]) {
-                const engine::Vec3 t = bike_.waypoint[size_t(bike_.waypointindex)]->position();
-                targetAlong = path_.nearest(t, unused);
-                targetY = t.y;
-            }
-            if (engine::Physics::raycast(p + engine::Vec3(0, 0.5f, 0), bike_.transform().forward(), 3, ahead,
-                                         engine::Physics::kAllLayers, bike_.ownBodies()))
-                front = ahead.collider->gameObject().name() + (ahead.collider->isTrigger() ? "(t)" : "");
-            std::fprintf(trace_, "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
-                         result_.name.c_str(), now, along, across, p.y,
-                         path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along), glm::length(v),
-                         bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y, front.c_str(), targetAlong, targetY,
-                         glm::dot(p - path_.frameAt(along).center, path_.frameAt(along).right),
-                         game::LevelGenerator::LaneAt(level_, along, lane_),
-                         glm::degrees(std::atan2(glm::dot(bike_.transform().forward(), path_.frameAt(along).right), glm::dot(bike_.transform().forward(), path_.frameAt(along).forward))),
-                         glm::degrees(std::atan2(glm::dot(v, path_.frameAt(along).right), glm::dot(v, path_.frameAt(along).forward))), bike_.impactFrames, bike_.transform().forward().y);
-        }
+        if (trace_ && int(now * 50 + 0.5) % 25 == 0) printTrace(now, p, along, across);
         if (result_.finished) return;
 
         if (along > bestAlong_ + 1) {
             bestAlong_ = along;
             lastHeadway_ = now;
         }
-        const float deck = path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along);
-        const bool fallen = p.y < deck - 3 || across > level_.track.width * 0.5f + 6;
+        const bool fallen = p.y < deckAt(along) - 3 || across > level_.track.width * 0.5f + 6;
         const bool capsized = bike_.transform().up().y < 0.3f;
         if (!capsized) uprightSince_ = now;
         if (fallen) putBack(now, "fell off", along);
@@ -138,9 +116,48 @@ class Rider {
     }
 
   private:
-    void noteLane(const engine::Vec3& p, float along) {
+    // The height of the ridden deck on the centre line, down in a ditch where there is one.
+    float deckAt(float along) const {
+        return path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along);
+    }
+
+    // Metres right of the centre line.
+    float sideOf(const engine::Vec3& p, const game::TrackPath::Frame& frame) const {
+        return glm::dot(p - frame.center, frame.right);
+    }
+
+    // A rider's line every half second: where it is, how fast, what it aims at and what lies ahead.
+    void printTrace(double now, const engine::Vec3& p, float along, float across) const {
         const auto frame = path_.frameAt(along);
-        const float side = glm::dot(p - frame.center, frame.right);
+        // Degrees right of the track's direction.
+        auto heading = [&](const engine::Vec3& d) {
+            return glm::degrees(std::atan2(glm::dot(d, frame.right), glm::dot(d, frame.forward)));
+        };
+        const engine::Vec3 v = bike_.rb->velocity();
+        const engine::Vec3 forward = bike_.transform().forward();
+        engine::RaycastHit ahead;
+        std::string front = "-";
+        float targetAlong = -1, targetY = 0, unused = 0;
+        if (!bike_.waypoint.empty() && bike_.waypoint[size_t(bike_.waypointindex)]) {
+            const engine::Vec3 t = bike_.waypoint[size_t(bike_.waypointindex)]->position();
+            targetAlong = path_.nearest(t, unused);
+            targetY = t.y;
+        }
+        if (engine::Physics::raycast(p + engine::Vec3(0, 0.5f, 0), forward, 3, ahead, engine::Physics::kAllLayers,
+                                     bike_.ownBodies()))
+            front = ahead.collider->gameObject().name() + (ahead.collider->isTrigger() ? "(t)" : "");
+        std::fprintf(trace_,
+                     "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d "
+                     "up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
+                     result_.name.c_str(), now, along, across, p.y, deckAt(along), glm::length(v),
+                     bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y,
+                     front.c_str(), targetAlong, targetY, sideOf(p, frame),
+                     game::LevelGenerator::LaneAt(level_, along, lane_), heading(forward), heading(v),
+                     bike_.impactFrames, forward.y);
+    }
+
+    void noteLane(const engine::Vec3& p, float along) {
+        const float side = sideOf(p, path_.frameAt(along));
         const float off = std::fabs(side - game::LevelGenerator::LaneAt(level_, along, lane_));
         if (off > result_.widestOffLane) {
             result_.widestOffLane = off;
