@@ -20,10 +20,6 @@ Color rgb(int r, int g, int b) {
     return engine::RenderSettings::rgb255(r, g, b);
 }
 
-Color Shade(const Color& c, float by) {
-    return {std::clamp(c.r + by, 0.0f, 1.0f), std::clamp(c.g + by, 0.0f, 1.0f),
-            std::clamp(c.b + by, 0.0f, 1.0f), c.a};
-}
 
 Color Mix(const Color& a, const Color& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -53,7 +49,7 @@ std::shared_ptr<engine::Mesh> Fir(const Color& low, const Color& high, const Col
 std::shared_ptr<engine::Mesh> Bush(const Color& c) {
     MeshBuilder b;
     b.setColor(c).sphere(Vec3(0, 0.35f, 0), 0.7f, 3, 6);
-    b.setColor(Shade(c, 0.06f)).sphere(Vec3(0.45f, 0.3f, 0.2f), 0.45f, 2, 5);
+    b.setColor(EnvironmentStyle::Shade(c, 0.06f)).sphere(Vec3(0.45f, 0.3f, 0.2f), 0.45f, 2, 5);
     return b.build();
 }
 
@@ -63,7 +59,7 @@ std::shared_ptr<engine::Mesh> Grass() {
     for (int i = 0; i < 4; ++i) {
         const float a = float(i) * 1.57f + 0.4f;
         const Vec3 base(std::cos(a) * 0.18f, 0, std::sin(a) * 0.18f);
-        b.setColor(Shade(blade, float(i % 2) * 0.05f))
+        b.setColor(EnvironmentStyle::Shade(blade, float(i % 2) * 0.05f))
             .cone(base, base * 1.8f + Vec3(0, 0.55f + 0.1f * float(i), 0), 0.08f, 3);
     }
     return b.build();
@@ -90,14 +86,15 @@ std::shared_ptr<engine::Mesh> Stump() {
 std::shared_ptr<engine::Mesh> Rock(const Color& c, float size) {
     MeshBuilder b;
     b.setColor(c).sphere(Vec3(0, size * 0.3f, 0), size, 2, 5);
-    b.setColor(Shade(c, -0.06f)).sphere(Vec3(size * 0.6f, size * 0.15f, size * 0.3f), size * 0.6f, 2, 5);
+    b.setColor(EnvironmentStyle::Shade(c, -0.06f))
+        .sphere(Vec3(size * 0.6f, size * 0.15f, size * 0.3f), size * 0.6f, 2, 5);
     return b.build();
 }
 
 std::shared_ptr<engine::Mesh> Block(const Color& c) {
     MeshBuilder b;
     b.setColor(c).box(Vec3(0, 0.6f, 0), Vec3(1.1f, 1.2f, 1.1f));
-    b.setColor(Shade(c, 0.08f)).box(Vec3(0, 1.22f, 0), Vec3(1.0f, 0.06f, 1.0f));
+    b.setColor(EnvironmentStyle::Shade(c, 0.08f)).box(Vec3(0, 1.22f, 0), Vec3(1.0f, 0.06f, 1.0f));
     return b.build();
 }
 
@@ -114,8 +111,10 @@ std::shared_ptr<engine::Mesh> IceSpikes() {
     MeshBuilder b;
     const Color ice = rgb(170, 214, 240);
     b.setColor(ice).cone(Vec3(0), Vec3(0.2f, 2.2f, 0), 0.45f, 5);
-    b.setColor(Shade(ice, 0.08f)).cone(Vec3(0.6f, 0, 0.3f), Vec3(0.8f, 1.4f, 0.4f), 0.3f, 5);
-    b.setColor(Shade(ice, -0.05f)).cone(Vec3(-0.5f, 0, 0.2f), Vec3(-0.7f, 1.1f, 0.1f), 0.28f, 5);
+    b.setColor(EnvironmentStyle::Shade(ice, 0.08f))
+        .cone(Vec3(0.6f, 0, 0.3f), Vec3(0.8f, 1.4f, 0.4f), 0.3f, 5);
+    b.setColor(EnvironmentStyle::Shade(ice, -0.05f))
+        .cone(Vec3(-0.5f, 0, 0.2f), Vec3(-0.7f, 1.1f, 0.1f), 0.28f, 5);
     return b.build();
 }
 
@@ -123,7 +122,7 @@ std::shared_ptr<engine::Mesh> Peak(const Color& rock, const Color& snow) {
     MeshBuilder b;
     b.setColor(rock).cone(Vec3(0), Vec3(0, 60, 0), 55, 9);
     b.setColor(snow).cone(Vec3(0, 36, 0), Vec3(0, 61, 0), 23.5f, 9);
-    b.setColor(Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 8);
+    b.setColor(EnvironmentStyle::Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 8);
     return b.build();
 }
 
@@ -133,7 +132,7 @@ std::shared_ptr<engine::Mesh> Saguaro() {
     MeshBuilder b;
     const Color green = rgb(74, 128, 70);
     b.setColor(green).tube(Vec3(0), Vec3(0, 4.2f, 0), 0.34f, 7).sphere(Vec3(0, 4.2f, 0), 0.34f, 2, 7);
-    b.setColor(Shade(green, 0.05f))
+    b.setColor(EnvironmentStyle::Shade(green, 0.05f))
         .tube(Vec3(0, 1.6f, 0), Vec3(1.0f, 1.7f, 0), 0.24f, 6)
         .tube(Vec3(1.0f, 1.6f, 0), Vec3(1.0f, 3.0f, 0), 0.24f, 6);
     b.sphere(Vec3(1.0f, 3.0f, 0), 0.24f, 2, 6);
@@ -361,7 +360,7 @@ Color EnvironmentStyle::paintGround(const Vec3& c, const Vec3& n, float fromTrac
     if (n.y < 0.82f) ground = Mix(ground, groundSteep, (0.82f - n.y) * 5.0f);
     const float shoulder = 1.0f - std::clamp((fromTrack - trackHalfWidth) / 3.0f, 0.0f, 1.0f);
     ground = Mix(ground, groundNearTrack, shoulder);
-    return Shade(ground, speckle);
+    return EnvironmentStyle::Shade(ground, speckle);
 }
 
 std::shared_ptr<engine::Mesh> EnvironmentStyle::CoinMesh() {
@@ -382,6 +381,11 @@ std::shared_ptr<engine::Mesh> EnvironmentStyle::GemMesh() {
         return b.build();
     }();
     return mesh;
+}
+
+Color EnvironmentStyle::Shade(const Color& c, float by) {
+    return {std::clamp(c.r + by, 0.0f, 1.0f), std::clamp(c.g + by, 0.0f, 1.0f),
+            std::clamp(c.b + by, 0.0f, 1.0f), c.a};
 }
 
 }  // namespace game

@@ -48,6 +48,8 @@ class EnvironmentStyle {
     engine::ParticleSettings trackDust;
 
     static const EnvironmentStyle& ForMap(int map);
+    // A colour lightened (or, below 0, darkened) by `by` in every channel.
+    static engine::Color Shade(const engine::Color& c, float by);
 
     // Sky, fog and ambient light of the environment.
     void applyAtmosphere(engine::Renderer& renderer) const;

@@ -356,10 +356,8 @@ class Builder {
                     return path_.pointAt(at, sides[side], raise) - Vec3(0, ditch(at), 0);
                 };
                 const Vec3 a = edge(d, k), bb = edge(d, k + 1), c = edge(e, k + 1), dd = edge(e, k);
-                Color col = kerb ? (int(d / 3) % 2 ? style_.deckEdge : rgb(235, 235, 230)) : style_.deck;
-                if (!kerb)
-                    col = {std::clamp(col.r + shade, 0.f, 1.f), std::clamp(col.g + shade, 0.f, 1.f),
-                           std::clamp(col.b + shade, 0.f, 1.f), 1};
+                const Color col = kerb ? (int(d / 3) % 2 ? style_.deckEdge : rgb(235, 235, 230))
+                                       : EnvironmentStyle::Shade(style_.deck, shade);
                 b.setColor(col).quad(a, bb, c, dd, path_.frameAt(d).up);
             }
             // Banks slope from the deck's edges down into the ground, hiding the gap below them and
@@ -701,7 +699,7 @@ class Builder {
                 }
                 // Closer together in bends, so the straight line between two stays on the deck.
                 const bool bend = chord > 10.5f && chordDeviation(lastAt, d, lane, last, at) > 0.9f;
-                if (chord >= level_.waypointSpacing || bend) place(d);
+                if (chord >= level_.waypointSpacing || bend) put(d, at);
             }
             // The last one at the end of the run-out, so the riders cross every finish trigger.
             if (glm::length(surface(end, lane, 0.3f) - last) > 10.5f) place(end);
@@ -928,6 +926,7 @@ float LevelGenerator::AroundObstacles(const LevelData& level, float d, float lan
     constexpr float kBefore = 32, kEase = 14, kAfter = 24, kAfterAtLeast = 12, kClearOfRamp = 30;
     const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
     for (const LevelObstacle& o : level.obstacles) {
+        if (d <= o.at - kBefore || d >= o.at + kAfter) continue;
         float after = kAfter;
         for (const LevelRamp& r : level.ramps)
             if (r.at > o.at) after = std::min(after, std::max(kAfterAtLeast, r.at - kClearOfRamp - o.at));
