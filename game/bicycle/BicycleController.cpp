@@ -387,9 +387,10 @@ void BicycleController::DetectImpact() {
 }
 
 // A wheel in the impact window may not move away from the ground: its motion off the surface
-// under it is turned back into it. Over flat ground, or with no ground in reach, that surface is
-// level; on a kicker it is the kicker's slope, so a wheel meeting one rolls on up it instead of
-// being pressed into it and stopped.
+// under it is taken away. Over flat ground, or with no ground in reach, that surface is level; on a
+// kicker it is the kicker's slope, so a wheel meeting one rolls on up it instead of being pressed
+// into it. Taken away, not turned back: a wheel driven into the ramp at the speed it left it is
+// thrown off again by the contact, which reopens the window and costs speed at every bounce.
 Vec3 BicycleController::WithoutRebound(const engine::Rigidbody& wheel) {
     Vec3 v = wheel.velocity();
     Vec3 normal(0, 1, 0);
@@ -397,7 +398,7 @@ Vec3 BicycleController::WithoutRebound(const engine::Rigidbody& wheel) {
     if (Probe(wheel.transform().position(), Vec3(0, -1, 0), kWheelContactDistance, ground) && ground.normal.y > 0.5f)
         normal = glm::normalize(ground.normal);
     const float away = glm::dot(v, normal);
-    if (away > 0) v -= normal * (2 * away);
+    if (away > 0) v -= normal * away;
     return v;
 }
 

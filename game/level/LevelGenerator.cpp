@@ -404,8 +404,27 @@ class Builder {
                 b.quad(base(t0, rr), base(t1, rr), top(t1, rr), top(t0, rr), f.right);
                 b.quad(base(t0, l), base(t1, l), top(t1, l), top(t0, l), -f.right);
             }
-            const auto end = path_.frameAt(r.at + r.length);
-            b.setColor(style_.deckEdge).quad(base(1, l), base(1, rr), top(1, rr), top(1, l), end.forward);
+            // The back slopes down from the lip, so a rider that tops the kicker too slow to fly
+            // rolls down it instead of hanging on the edge over the ditch.
+            const float lip = r.at + r.length, back = LevelGenerator::BackRun(r);
+            auto backTop = [&](float u, float side) {
+                const float d = lip + back * u;
+                return path_.pointAt(d, side, r.height * (1 - u) + 0.02f) - Vec3(0, ditch(d), 0);
+            };
+            auto backBase = [&](float u, float side) {
+                const float d = lip + back * u;
+                return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0);
+            };
+            const int backSteps = 4;
+            for (int s = 0; s < backSteps; ++s) {
+                const float u0 = float(s) / backSteps, u1 = float(s + 1) / backSteps;
+                const auto f = path_.frameAt(lip + back * u0);
+                b.setColor(style_.wood).quad(backTop(u0, l), backTop(u0, rr), backTop(u1, rr), backTop(u1, l),
+                                             glm::normalize(f.up + f.forward * (r.height / back)));
+                b.setColor(style_.deckEdge);
+                b.quad(backBase(u0, rr), backBase(u1, rr), backTop(u1, rr), backTop(u0, rr), f.right);
+                b.quad(backBase(u0, l), backBase(u1, l), backTop(u1, l), backTop(u0, l), -f.right);
+            }
             AddMesh(g, b, engine::Material::lit(), true);
         }
     }
@@ -944,11 +963,16 @@ float LevelGenerator::AroundObstacles(const LevelData& level, float d, float lan
 float LevelGenerator::ObstacleHalfWidth(ObstacleKind kind) { return kind == ObstacleKind::Low ? 0.8f : 0.6f; }
 
 float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
-    for (const LevelRamp& r : level.ramps)
-        if (d >= r.at && d <= r.at + r.length && std::fabs(side - r.side) <= r.width * 0.5f)
-            return RampRise(r, d - r.at);
+    for (const LevelRamp& r : level.ramps) {
+        if (std::fabs(side - r.side) > r.width * 0.5f) continue;
+        const float lip = r.at + r.length;
+        if (d >= r.at && d <= lip) return RampRise(r, d - r.at);
+        if (d > lip && d < lip + BackRun(r)) return r.height * (1 - (d - lip) / BackRun(r));
+    }
     return 0;
 }
+
+float LevelGenerator::BackRun(const LevelRamp& ramp) { return ramp.height * kBackRunPerRise; }
 
 // The curve bends evenly (a parabola) over its metres; a rider at speed meets it over several
 // physics steps, where a sharp foot jolts the front wheel up in one.

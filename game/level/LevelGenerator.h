@@ -40,6 +40,9 @@ class LevelGenerator {
     // A kicker's rise `x` metres past its foot: a short curve out of the deck, then straight up to
     // the lip, so a wheel rolls onto it instead of striking an edge.
     static float RampRise(const LevelRamp& ramp, float x);
+    // Metres past a kicker's lip over which its back slopes down to the deck.
+    static float BackRun(const LevelRamp& ramp);
+    static constexpr float kBackRunPerRise = 1.2f;
     // The slope of a kicker's straight part, which is the line a rider leaves its lip on.
     static float LipSlope(const LevelRamp& ramp);
     // The metres of slack the view may reach: the fog's end for the environment, plus a margin.

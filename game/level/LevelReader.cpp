@@ -74,13 +74,15 @@ class Checker {
                                      " m from the centre)"};
     }
     // The structure a point falls on, if any.
-    const Stretch* structureAt(float at) const {
-        for (const Stretch& s : stretches_)
-            if (at >= s.from && at <= s.to) return &s;
+    // A booster belongs at a kicker's lip, so only obstacles and respawns also keep off its back.
+    const Stretch* structureAt(float at, bool orBack = true) const {
+        for (const std::vector<Stretch>* list : {&stretches_, &backs_})
+            for (const Stretch& s : *list)
+                if (at >= s.from && at <= s.to && (orBack || list == &stretches_)) return &s;
         return nullptr;
     }
-    void clearOfStructures(const std::string& field, float at) const {
-        if (const Stretch* s = structureAt(at)) throw JsonRefusal{field, "lies on " + s->field};
+    void clearOfStructures(const std::string& field, float at, bool orBack = true) const {
+        if (const Stretch* s = structureAt(at, orBack)) throw JsonRefusal{field, "lies on " + s->field};
     }
 
     void trackShape() {
@@ -144,7 +146,17 @@ class Checker {
             if (r.width > level_.track.width) throw JsonRefusal{field + ".width", "is wider than the track"};
             if (std::fabs(r.side) + r.width * 0.5f > h)
                 throw JsonRefusal{field + ".side", "puts the ramp over the edge of the deck"};
+            // A rider climbing hard into a kicker arrives too slow to get over its lip.
+            const float from = std::max(0.0f, r.at - LevelReader::kRunUpLength);
+            const float climb = (path_.pointAt(r.at, 0).y - path_.pointAt(from, 0).y) / std::max(r.at - from, 1.0f);
+            if (r.at - from > 10 && climb > LevelReader::kMaxRunUpClimb)
+                throw JsonRefusal{field + ".at", "has a run-up that climbs " + JF::Show(std::round(climb * 100)) +
+                                                 "% (at most " + JF::Show(LevelReader::kMaxRunUpClimb * 100) +
+                                                 "% over the " + JF::Show(LevelReader::kRunUpLength) +
+                                                 " m before a ramp)"};
             stretches_.push_back({field, r.at, r.at + r.length});
+            // Its back may run down into the ditch it clears, but nothing else stands on it.
+            backs_.push_back({field, r.at + r.length, r.at + r.length + LevelGenerator::BackRun(r)});
         }
         for (size_t i = 0; i < level_.gaps.size(); ++i) {
             const LevelGap& g = level_.gaps[i];
@@ -213,7 +225,7 @@ class Checker {
             const std::string field = Entry("boosters", i);
             onTrack(field, level_.boosters[i].at, level_.boosters[i].at);
             across(field + ".side", level_.boosters[i].side, 1.0f);
-            clearOfStructures(field, level_.boosters[i].at);
+            clearOfStructures(field, level_.boosters[i].at, false);
         }
         for (size_t i = 0; i < level_.respawns.size(); ++i) {
             const std::string field = Entry("respawns", i);
@@ -243,6 +255,7 @@ class Checker {
     LevelData& level_;
     const TrackPath& path_;
     std::vector<Stretch> stretches_;
+    std::vector<Stretch> backs_;  // the kickers' back slopes
 };
 
 LevelMark ReadMark(JsonFields& start, const std::string& key) {

@@ -26,6 +26,8 @@ class LevelReader {
     static constexpr float kMinWaypointSpacing = 11;
     static constexpr float kReferenceSpeed = 11;  // m/s at which a gap must be clearable
     static constexpr float kRespawnRunUp = 45;    // metres from a respawn point to the next ramp, at least
+    static constexpr float kRunUpLength = 40;     // metres before a ramp over which its run-up is measured
+    static constexpr float kMaxRunUpClimb = 0.08f;  // grade of that run-up, at most
 };
 
 }  // namespace game

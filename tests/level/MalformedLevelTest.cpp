@@ -89,6 +89,8 @@ const Fault kFaults[] = {
     {"bridge over a ramp", [](json& l) { l["bridges"][0]["at"] = 60; }, "bridges[0]", "overlaps ramps[0]"},
     {"obstacle in a rider's lane", [](json& l) { l["obstacles"][0]["side"] = 1.5; }, "obstacles[0].side",
      "lane of Waypoint2_"},
+    {"obstacle on a kicker's back", [](json& l) { l["obstacles"][0]["at"] = 71.5; }, "obstacles[0]",
+     "lies on ramps[0]"},
     {"unknown obstacle", [](json& l) { l["obstacles"][0]["kind"] = "tree"; }, "obstacles[0].kind",
      "must be \"low\" or \"block\""},
     {"respawn in a ditch",
@@ -109,6 +111,8 @@ const Fault kFaults[] = {
          l["respawns"] = {10, 250};
      },
      "respawns[1]", "to get up speed before ramps[0]"},
+    {"kicker at the top of a climb", [](json& l) { l["track"]["points"][2][1] = 4.5; }, "ramps[0].at",
+     "run-up that climbs"},
     {"start mark beyond the gate", [](json& l) { l["start"]["player"]["at"] = 19; }, "start.player",
      "before the start gate"},
     {"start marks on top of each other",
