@@ -20,7 +20,7 @@ void PrintRider(const char* mission, const missionride::RiderResult& r) {
     for (const std::string& e : r.events) std::printf("          %s\n", e.c_str());
 }
 
-// Each waypoint of both paths: metres along the track, metres across, height over the centre line.
+// Each waypoint of both paths: metres along the track, metres right of the centre line, height over it.
 void PrintWaypoints(const std::filesystem::path& content, int map, int mission) {
     game::ContentError error;
     const auto level = game::LevelScene::Load(content, map, mission, error);
@@ -34,10 +34,12 @@ void PrintWaypoints(const std::filesystem::path& content, int map, int mission) 
         engine::Vec3 previous{0};
         int i = 0;
         for (const engine::Vec3& p : object->getComponent<game::WaypointPath>()->positions()) {
-            float across = 0;
-            const float along = path.nearest(p, across);
-            std::printf("%s %2d  along %6.1f  across %5.2f  above %5.2f  from previous %5.1f\n", name, i++, along,
-                        across, p.y - path.pointAt(along, 0).y, glm::length(p - previous));
+            float unused = 0;
+            const float along = path.nearest(p, unused);
+            const auto frame = path.frameAt(along);
+            std::printf("%s %2d  along %6.1f  side %5.2f  above %5.2f  from previous %5.1f\n", name, i++, along,
+                        glm::dot(p - frame.center, frame.right), p.y - path.pointAt(along, 0).y,
+                        glm::length(p - previous));
             previous = p;
         }
     }

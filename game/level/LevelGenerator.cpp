@@ -41,6 +41,9 @@ constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
 constexpr float kDitchExitSlope = 0.35f;
 constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
+// How far out along a ramp's rising line its take-off waypoint lies, at least: just under the
+// 10 m within which a rider passes it, so that it is passed as the rider leaves the lip.
+constexpr float kTakeOffReach = 9.5f;
 
 // A short kicker curves over its first half at most.
 float CurveLength(const LevelRamp& ramp) { return std::min(kRampCurve, ramp.length * 0.5f); }
@@ -811,9 +814,6 @@ class Builder {
         return nullptr;
     }
 
-    // How far out along a ramp's rising line its take-off waypoint lies, at least: just under the
-    // 10 m within which a rider passes it, so that it is passed as the rider leaves the lip.
-    static constexpr float kTakeOffReach = 9.5f;
     static constexpr float kTakeOffRise = 0.5f;  // of the rising line's climb out there
     static constexpr float kPassReach = 7.5f;
 
@@ -924,9 +924,7 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
     constexpr float kLaneDrawIn = 30;
     float out = lane;
     for (const LevelRamp& r : level.ramps) {
-        float landing = r.at + r.length + 8;
-        for (const LevelGap& g : level.gaps)
-            if (g.at >= r.at + r.length - 0.01f && g.at <= r.at + r.length + 3) landing = g.at + g.length + 8;
+        const float landing = Landing(level, r);
         const float w = std::min(Mathf::SmoothStep(0, 1, (d - (r.at - kLaneDrawIn)) / (kLaneDrawIn * 0.5f)),
                                  Mathf::SmoothStep(0, 1, (landing + 8 - d) / 8));
         if (w <= 0) continue;
@@ -934,7 +932,19 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
         const float target = r.side + std::clamp(lane - r.side, -room, room);
         out += (target - out) * w;
     }
+    // Up a kicker and out to its take-off waypoint the rider keeps to the kicker: stepping aside
+    // there for an obstacle past the landing would lead it toward the kicker's edge.
+    for (const LevelRamp& r : level.ramps)
+        if (d >= r.at && d <= r.at + r.length + kTakeOffReach + 2) return out;
     return AroundObstacles(level, d, lane, out);
+}
+
+// Where a rider off a kicker is down again: past the ditch it clears, if any.
+float LevelGenerator::Landing(const LevelData& level, const LevelRamp& ramp) {
+    float landing = ramp.at + ramp.length + 8;
+    for (const LevelGap& g : level.gaps)
+        if (g.at >= ramp.at + ramp.length - 0.01f && g.at <= ramp.at + ramp.length + 3) landing = g.at + g.length + 8;
+    return landing;
 }
 
 // A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a

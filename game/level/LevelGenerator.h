@@ -49,6 +49,7 @@ class LevelGenerator {
     static float ViewDistance(int map);
 
   private:
+    static float Landing(const LevelData& level, const LevelRamp& ramp);
     static float AroundObstacles(const LevelData& level, float distance, float lane, float side);
 };
 
