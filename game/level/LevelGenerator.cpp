@@ -38,7 +38,6 @@ namespace {
 constexpr float kCell = 5;       // terrain grid spacing, metres
 constexpr float kMargin = 115;   // terrain beyond the track's extent
 constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
-constexpr float kDitchExitSlope = 0.35f;
 constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
 // How far out along a ramp's rising line its take-off waypoint lies, at least: just under the
@@ -910,7 +909,7 @@ float LevelGenerator::DitchDepth(const LevelData& level, float d) {
     for (const LevelGap& g : level.gaps) {
         if (d <= g.at || d >= g.at + g.length) continue;
         const float in = std::clamp((d - g.at) / 1.0f, 0.0f, 1.0f);
-        const float out = std::clamp((g.at + g.length - d) * kDitchExitSlope / g.depth, 0.0f, 1.0f);
+        const float out = std::clamp((g.at + g.length - d) * LevelGenerator::kDitchExitSlope / g.depth, 0.0f, 1.0f);
         depth = std::max(depth, g.depth * std::min(in, out));
     }
     return depth;

@@ -40,6 +40,8 @@ class LevelGenerator {
     // A kicker's rise `x` metres past its foot: a short curve out of the deck, then straight up to
     // the lip, so a wheel rolls onto it instead of striking an edge.
     static float RampRise(const LevelRamp& ramp, float x);
+    // Rise per metre of the slope out of a ditch: gentle enough to ride up from a standstill.
+    static constexpr float kDitchExitSlope = 0.25f;
     // Metres past a kicker's lip over which its back slopes down to the deck.
     static float BackRun(const LevelRamp& ramp);
     static constexpr float kBackRunPerRise = 1.2f;

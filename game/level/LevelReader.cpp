@@ -162,10 +162,10 @@ class Checker {
             const LevelGap& g = level_.gaps[i];
             const std::string field = Entry("gaps", i);
             onTrack(field, g.at, g.at + g.length);
-            if (g.depth > 0.35f * (g.length - 1.5f))
-                throw JsonRefusal{field + ".depth",
-                              "is too deep to ride out of a gap " + JF::Show(g.length) + " m long (at most " +
-                                  JF::Show(std::floor(0.35f * (g.length - 1.5f) * 10) / 10) + " m)"};
+            const float deepest = LevelGenerator::kDitchExitSlope * (g.length - 1.5f);
+            if (g.depth > deepest)
+                throw JsonRefusal{field + ".depth", "is too deep to ride out of a gap " + JF::Show(g.length) +
+                                                    " m long (at most " + JF::Show(std::floor(deepest * 10) / 10) + " m)"};
             const LevelRamp* takeoff = nullptr;
             for (const LevelRamp& r : level_.ramps)
                 if (r.at + r.length <= g.at + 0.01f && r.at + r.length >= g.at - 3) takeoff = &r;

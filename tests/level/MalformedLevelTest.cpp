@@ -75,7 +75,7 @@ const Fault kFaults[] = {
     {"ramp over the edge", [](json& l) { l["ramps"][0]["side"] = 3.5; }, "ramps[0].side", "over the edge"},
     {"gap without a ramp",
      [](json& l) {
-         l["gaps"] = {{{"at", 300}, {"length", 5}, {"depth", 1}}};
+         l["gaps"] = {{{"at", 300}, {"length", 5}, {"depth", 0.8}}};
      },
      "gaps[0]", "needs a ramp"},
     {"gap too long for its ramp", [](json& l) { AddJump(l, 24); }, "gaps[0].length",
