@@ -157,7 +157,7 @@ TEST_P(EveryType, AnUpwardJoltAfterFallingCountsAsAirborneForSixteenSteps) {
 }
 
 TEST(BicycleImpactWindow, InelasticWheelsCannotMoveUpWhileItIsOpen) {
-    float rising[2] = {};
+    float rising[2] = {}, frameShare = 0;
     for (const bool inelastic : {false, true}) {
         RideWorld w;
         auto& bike = w.Spawn(0, Vec3(0, 30, 0), false);
@@ -172,10 +172,13 @@ TEST(BicycleImpactWindow, InelasticWheelsCannotMoveUpWhileItIsOpen) {
         w.Frames(1);
         EXPECT_EQ(bike.impactFrames, 9);
         rising[inelastic] = bike.rb->velocity().y;
+        frameShare = bike.rb->mass() / (bike.rb->mass() + bike.fWheelRb->mass() + bike.rWheelRb->mass());
     }
-    // The wheels' upward motion is taken away, and with it some of the frame's.
+    // The wheels' upward motion is taken away, not turned downward, and the joints share what is
+    // left with the frame: it keeps its own momentum only. A wheel thrown back down at the speed
+    // it rose would drag the frame down further, and on the ground be thrown up again.
     EXPECT_NEAR(rising[false], 3, 0.01f);
-    EXPECT_LT(rising[true], rising[false] - 0.15f);
+    EXPECT_NEAR(rising[true], 3 * frameShare, 0.15f);
 }
 
 TEST_P(EveryType, JumpsAlongItsOwnUpAxisOnceEveryHalfSecond) {
