@@ -384,48 +384,35 @@ class Builder {
             const LevelRamp& r = level_.ramps[i];
             GameObject& g = Child(root_, "Ramp_" + std::to_string(i));
             MeshBuilder b;
-            const int steps = 16;
             const float l = r.side - r.width * 0.5f, rr = r.side + r.width * 0.5f;
-            auto top = [&](float t, float side) {
-                const float d = r.at + r.length * t;
-                return path_.pointAt(d, side, LevelGenerator::RampRise(r, r.length * t) + 0.02f) -
-                       Vec3(0, ditch(d), 0);
+            auto top = [&](float d, float side) {
+                return path_.pointAt(d, side, LevelGenerator::RampRise(r, d - r.at) + 0.02f) - Vec3(0, ditch(d), 0);
             };
-            auto base = [&](float t, float side) {
-                const float d = r.at + r.length * t;
-                return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0);
+            auto base = [&](float d, float side) { return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0); };
+            // A strip of the ridden surface from d0 to d1, with the kicker's sides below it.
+            auto strip = [&](float d0, float d1, const Color& colour, const Vec3& normal) {
+                const auto f = path_.frameAt(d0);
+                b.setColor(colour).quad(top(d0, l), top(d0, rr), top(d1, rr), top(d1, l), normal);
+                b.setColor(style_.deckEdge);
+                b.quad(base(d0, rr), base(d1, rr), top(d1, rr), top(d0, rr), f.right);
+                b.quad(base(d0, l), base(d1, l), top(d1, l), top(d0, l), -f.right);
             };
+            const int steps = 16;
             for (int s = 0; s < steps; ++s) {
-                const float t0 = float(s) / steps, t1 = float(s + 1) / steps;
-                const auto f = path_.frameAt(r.at + r.length * t0);
+                const float d0 = r.at + r.length * float(s) / steps, d1 = r.at + r.length * float(s + 1) / steps;
                 const Color slat =
                     s % 2 ? style_.wood
                           : Color{style_.wood.r * 0.88f, style_.wood.g * 0.88f, style_.wood.b * 0.88f, 1};
-                b.setColor(slat).quad(top(t0, l), top(t0, rr), top(t1, rr), top(t1, l), f.up);
-                b.setColor(style_.deckEdge);
-                b.quad(base(t0, rr), base(t1, rr), top(t1, rr), top(t0, rr), f.right);
-                b.quad(base(t0, l), base(t1, l), top(t1, l), top(t0, l), -f.right);
+                strip(d0, d1, slat, path_.frameAt(d0).up);
             }
             // The back slopes down from the lip, so a rider that tops the kicker too slow to fly
             // rolls down it instead of hanging on the edge over the ditch.
             const float lip = r.at + r.length, back = LevelGenerator::BackRun(r);
-            auto backTop = [&](float u, float side) {
-                const float d = lip + back * u;
-                return path_.pointAt(d, side, r.height * (1 - u) + 0.02f) - Vec3(0, ditch(d), 0);
-            };
-            auto backBase = [&](float u, float side) {
-                const float d = lip + back * u;
-                return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0);
-            };
             const int backSteps = 4;
             for (int s = 0; s < backSteps; ++s) {
-                const float u0 = float(s) / backSteps, u1 = float(s + 1) / backSteps;
-                const auto f = path_.frameAt(lip + back * u0);
-                b.setColor(style_.wood).quad(backTop(u0, l), backTop(u0, rr), backTop(u1, rr), backTop(u1, l),
-                                             glm::normalize(f.up + f.forward * (r.height / back)));
-                b.setColor(style_.deckEdge);
-                b.quad(backBase(u0, rr), backBase(u1, rr), backTop(u1, rr), backTop(u0, rr), f.right);
-                b.quad(backBase(u0, l), backBase(u1, l), backTop(u1, l), backTop(u0, l), -f.right);
+                const float d0 = lip + back * float(s) / backSteps, d1 = lip + back * float(s + 1) / backSteps;
+                const auto f = path_.frameAt(d0);
+                strip(d0, d1, style_.wood, glm::normalize(f.up + f.forward * (r.height / back)));
             }
             AddMesh(g, b, engine::Material::lit(), true);
         }
@@ -942,8 +929,13 @@ float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
 float LevelGenerator::Landing(const LevelData& level, const LevelRamp& ramp) {
     float landing = ramp.at + ramp.length + 8;
     for (const LevelGap& g : level.gaps)
-        if (g.at >= ramp.at + ramp.length - 0.01f && g.at <= ramp.at + ramp.length + 3) landing = g.at + g.length + 8;
+        if (Clears(ramp, g)) landing = g.at + g.length + 8;
     return landing;
+}
+
+bool LevelGenerator::Clears(const LevelRamp& ramp, const LevelGap& gap) {
+    const float lip = ramp.at + ramp.length;
+    return gap.at >= lip - 0.01f && gap.at <= lip + 3;
 }
 
 // A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
@@ -974,9 +966,7 @@ float LevelGenerator::ObstacleHalfWidth(ObstacleKind kind) { return kind == Obst
 float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
     for (const LevelRamp& r : level.ramps) {
         if (std::fabs(side - r.side) > r.width * 0.5f) continue;
-        const float lip = r.at + r.length;
-        if (d >= r.at && d <= lip) return RampRise(r, d - r.at);
-        if (d > lip && d < lip + BackRun(r)) return r.height * (1 - (d - lip) / BackRun(r));
+        if (d >= r.at && d < r.at + r.length + BackRun(r)) return RampRise(r, d - r.at);
     }
     return 0;
 }
@@ -988,7 +978,8 @@ float LevelGenerator::BackRun(const LevelRamp& ramp) { return ramp.height * kBac
 float LevelGenerator::RampRise(const LevelRamp& ramp, float x) {
     const float curve = CurveLength(ramp);
     const float slope = LipSlope(ramp);
-    x = std::clamp(x, 0.0f, ramp.length);
+    if (x > ramp.length) return ramp.height * std::max(0.0f, 1 - (x - ramp.length) / BackRun(ramp));
+    x = std::max(x, 0.0f);
     return x < curve ? slope * x * x / (2 * curve) : slope * (x - curve * 0.5f);
 }
 

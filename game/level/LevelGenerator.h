@@ -35,10 +35,12 @@ class LevelGenerator {
     static constexpr float kObstacleClearance = 1.9f;
     // A lane keeps this far inside the deck's edges.
     static constexpr float kLaneEdgeMargin = 1.0f;
+    // Whether a kicker is the one a ditch is jumped from: the ditch starts within 3 m of its lip.
+    static bool Clears(const LevelRamp& ramp, const LevelGap& gap);
     // Height of the ramps above the deck at a point of the track.
     static float RampHeight(const LevelData& level, float distance, float side);
-    // A kicker's rise `x` metres past its foot: a short curve out of the deck, then straight up to
-    // the lip, so a wheel rolls onto it instead of striking an edge.
+    // A kicker's height `x` metres past its foot: a short curve out of the deck, so a wheel rolls
+    // onto it instead of striking an edge, then straight up to the lip, then down its back.
     static float RampRise(const LevelRamp& ramp, float x);
     // Rise per metre of the slope out of a ditch: gentle enough to ride up from a standstill.
     static constexpr float kDitchExitSlope = 0.25f;

@@ -73,13 +73,16 @@ class Checker {
             throw JsonRefusal{field, "side " + JF::Show(side) + " is off the deck (at most " + JF::Show(half() - margin) +
                                      " m from the centre)"};
     }
-    // The structure a point falls on, if any.
-    // A booster belongs at a kicker's lip, so only obstacles and respawns also keep off its back.
-    const Stretch* structureAt(float at, bool orBack = true) const {
-        for (const std::vector<Stretch>* list : {&stretches_, &backs_})
-            for (const Stretch& s : *list)
-                if (at >= s.from && at <= s.to && (orBack || list == &stretches_)) return &s;
+    static const Stretch* within(const std::vector<Stretch>& list, float at) {
+        for (const Stretch& s : list)
+            if (at >= s.from && at <= s.to) return &s;
         return nullptr;
+    }
+    // The structure a point falls on, if any. A booster belongs at a kicker's lip, so only
+    // obstacles and respawns also keep off a kicker's back.
+    const Stretch* structureAt(float at, bool orBack = true) const {
+        if (const Stretch* s = within(stretches_, at)) return s;
+        return orBack ? within(backs_, at) : nullptr;
     }
     void clearOfStructures(const std::string& field, float at, bool orBack = true) const {
         if (const Stretch* s = structureAt(at, orBack)) throw JsonRefusal{field, "lies on " + s->field};
@@ -147,9 +150,9 @@ class Checker {
             if (std::fabs(r.side) + r.width * 0.5f > h)
                 throw JsonRefusal{field + ".side", "puts the ramp over the edge of the deck"};
             // A rider climbing hard into a kicker arrives too slow to get over its lip.
-            const float from = std::max(0.0f, r.at - LevelReader::kRunUpLength);
-            const float climb = (path_.pointAt(r.at, 0).y - path_.pointAt(from, 0).y) / std::max(r.at - from, 1.0f);
-            if (r.at - from > 10 && climb > LevelReader::kMaxRunUpClimb)
+            const float run = std::min(r.at, LevelReader::kRunUpLength);
+            const float climb = run > 10 ? (path_.pointAt(r.at, 0).y - path_.pointAt(r.at - run, 0).y) / run : 0;
+            if (climb > LevelReader::kMaxRunUpClimb)
                 throw JsonRefusal{field + ".at", "has a run-up that climbs " + JF::Show(std::round(climb * 100)) +
                                                  "% (at most " + JF::Show(LevelReader::kMaxRunUpClimb * 100) +
                                                  "% over the " + JF::Show(LevelReader::kRunUpLength) +
@@ -168,7 +171,7 @@ class Checker {
                                                     " m long (at most " + JF::Show(std::floor(deepest * 10) / 10) + " m)"};
             const LevelRamp* takeoff = nullptr;
             for (const LevelRamp& r : level_.ramps)
-                if (r.at + r.length <= g.at + 0.01f && r.at + r.length >= g.at - 3) takeoff = &r;
+                if (LevelGenerator::Clears(r, g)) takeoff = &r;
             if (!takeoff) throw JsonRefusal{field, "needs a ramp that ends at most 3 m before it"};
             if (takeoff->width < 3) throw JsonRefusal{field, "is jumped from a ramp narrower than 3 m"};
             const float clearable = LevelReader::ClearableGap(*takeoff);
