@@ -9,7 +9,6 @@
 
 #include "app/Presentation.h"
 #include "app/QuitOnSignal.h"
-#include "app/TestScenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -19,9 +18,9 @@
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
 #include "game/ads/AdSettings.h"
-#include "game/content/ContentFolder.h"
 #include "game/level/LevelScene.h"
-#include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/SceneList.h"
+#include "game/scenes/TestScenes.h"
 #include "game/settings/GameSounds.h"
 #include "game/state/GameData.h"
 
@@ -29,9 +28,6 @@ namespace app {
 
 namespace {
 
-const char* const kSceneNames[] = {"Splash", "Menu", "Game", "Forest", "Snow", "Desert", "Training"};
-// A test scene gets a build index after the game's own.
-constexpr int kSceneTestIndex = 7;
 constexpr long kSettlingFrames = 3;
 
 using Clock = std::chrono::steady_clock;
@@ -43,15 +39,24 @@ bool parseInt(const std::string& text, int& value) {
 
 }  // namespace
 
-void Game::loadContent() {
-    std::string problem;
-    const auto folder = game::ContentFolder::Find(options_.contentDir, problem);
-    if (!folder) {
-        engine::Debug::logWarning("No content folder (" + problem + "): using the built-in look");
-        return;
-    }
-    options_.contentDir = folder->string();  // the scenes read from it without searching again
-    engine::ui::Theme::setCurrent(engine::ui::Theme::load((*folder / "ui" / "theme.json").string()));
+Game::Game(const Options& options) : options_(options) {}
+
+Game::~Game() = default;
+
+void Game::openScenes(engine::Engine& engine) {
+    game::SceneContext::Options choices;
+    choices.testScene = options_.sceneTest;
+    choices.bicycle = options_.bicycle;
+    choices.map = options_.map;
+    choices.mission = options_.mission;
+    scenes_ = std::make_unique<game::SceneList>(
+        game::SceneContext::Open(options_.contentDir, std::move(choices), &engine.scenes()));
+    const game::SceneContext& context = scenes_->context();
+    if (context.hasContent())
+        engine::ui::Theme::setCurrent(engine::ui::Theme::load((context.content() / "ui" / "theme.json").string()));
+    else
+        engine::Debug::logWarning("No content folder (" + context.contentProblem() + "): using the built-in look");
+    scenes_->Register(engine.scenes());
 }
 
 void Game::closeDown(engine::Engine& engine) {
@@ -92,18 +97,6 @@ int Game::openSave() {
     return 0;
 }
 
-void Game::registerScenes(engine::Engine& engine) {
-    for (int i = 0; i < 7; ++i) {
-        const bool environment = i >= game::EnvironmentScene::kFirstScene && i < game::EnvironmentScene::kFirstScene + 3;
-        engine.scenes().registerScene(i, kSceneNames[i], environment ? game::EnvironmentScene::Build : [](engine::Scene&) {});
-    }
-    if (options_.sceneTest.empty()) return;
-    const std::string name = options_.sceneTest;
-    engine.scenes().registerScene(kSceneTestIndex, "SceneTest", [this, name](engine::Scene&) {
-        if (const std::string error = TestScenes::build(name, options_); !error.empty()) engine::Debug::logError(error);
-    });
-}
-
 std::unique_ptr<engine::ui::ScenarioRunner> Game::startScript(engine::Engine& engine) {
     if (options_.script.empty()) return nullptr;
     auto runner = std::make_unique<engine::ui::ScenarioRunner>(engine);
@@ -136,7 +129,7 @@ int Game::run() {
     if (!options_.levelPreview.empty()) return previewLevel();
     // Until the menus exist, a player who just starts the game gets something to play.
     const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
-    if (wantsPicture && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = TestScenes::playable();
+    if (wantsPicture && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = game::TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
@@ -146,9 +139,8 @@ int Game::run() {
         closeDown(engine);
         return 1;
     }
-    loadContent();
-    registerScenes(engine);
-    engine.scenes().loadScene(options_.sceneTest.empty() ? options_.scene.value_or(0) : kSceneTestIndex);
+    openScenes(engine);
+    engine.scenes().loadScene(scenes_->FirstScene(options_.scene.value_or(0)));
     auto script = startScript(engine);
     if (!options_.script.empty() && !script) {
         closeDown(engine);

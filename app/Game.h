@@ -5,6 +5,10 @@
 
 #include "app/Options.h"
 
+namespace game {
+class SceneList;
+}
+
 namespace engine {
 class Engine;
 namespace ui {
@@ -16,7 +20,8 @@ namespace app {
 
 class Game {
 public:
-    explicit Game(const Options& options) : options_(options) {}
+    explicit Game(const Options& options);
+    ~Game();
     // Returns the process exit status.
     int run();
 
@@ -27,17 +32,17 @@ private:
     int renderSounds();
     // Writes a mission's overview picture (--level-preview); returns the exit status.
     int previewLevel();
-    void registerScenes(engine::Engine& engine);
+    // Finds the designer data, loads the interface theme from it and registers the game's scenes.
+    void openScenes(engine::Engine& engine);
     // The --script runner, started; null without a script or when it does not parse.
     std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);
 
     void logFirstFrame() const;
-    // Finds the designer data and loads the interface theme from it.
-    void loadContent();
     // Ends the engine and writes and closes the save.
     static void closeDown(engine::Engine& engine);
 
     Options options_;
+    std::unique_ptr<game::SceneList> scenes_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include "app/TestScenes.h"
+#include "game/scenes/TestScenes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -38,7 +38,7 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--script", o.script, "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
         ->check(CLI::ExistingFile);
     cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
-        ->check(CLI::IsMember(TestScenes::names()));
+        ->check(CLI::IsMember(game::TestScenes::names()));
     cli.add_option("--render-sounds", o.renderSounds, "Write every sound effect and music loop as WAV files to DIR and exit");
     cli.add_option("--level-preview", o.levelPreview, "Write an overview picture of mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert) to PNG and exit")
         ->expected(3)

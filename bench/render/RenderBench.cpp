@@ -17,7 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderShowcase.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 #include "engine/render/Renderer.h"
 
 extern char** environ;
@@ -26,8 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-engine::RenderShowcase::Options raceSized() {
-    engine::RenderShowcase::Options o;
+game::RenderShowcase::Options raceSized() {
+    game::RenderShowcase::Options o;
     o.terrainSize = 1000;  // 1 km²
     o.terrainCells = 125;  // 8 m squares
     o.props = 3000;
@@ -48,7 +48,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
         return;
     }
     r.quality().setLevel(int(state.range(0)));
-    auto& camera = engine::RenderShowcase::build(raceSized());
+    auto& camera = game::RenderShowcase::build(raceSized());
     const engine::Vec3 start = camera.transform().position();
     r.setRenderEveryFrame(true);
     e.runFrames(3, 1.0 / 60.0);  // uploads
@@ -101,7 +101,7 @@ int firstFrameChild(int fd) {
     engine::Engine e;
     auto& r = e.service<engine::Renderer>();
     if (!r.openHeadless(1280, 720).empty()) return 1;
-    engine::RenderShowcase::build(raceSized());
+    game::RenderShowcase::build(raceSized());
     r.setRenderEveryFrame(true);
     e.runFrame(1.0 / 60.0);
     glFinish();

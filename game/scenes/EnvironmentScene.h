@@ -7,14 +7,19 @@ class Scene;
 
 namespace game {
 
-class EnvironmentScene {
-  public:
-    static constexpr int kFirstScene = 3;
+class SceneContext;
 
-    // The builder of scene `scene.buildIndex()`; the map is the scene number less 3. A level file
-    // that is refused leaves the environment without levels and says why in the log.
-    static void Build(engine::Scene& scene);
-    static int MapOf(int buildIndex) { return buildIndex - kFirstScene; }
-};
+namespace EnvironmentScene {
+
+inline constexpr int kFirstScene = 3;
+
+// The builder of scene `scene.buildIndex()`; the map is the scene number less 3. A content folder
+// that is missing or a level file that is refused leaves the environment without levels and says
+// why in the log and on screen. Opened on its own (not added to a race), the environment gets a
+// camera at the player's start mark, looking down the track, so it can be looked at.
+void Build(engine::Scene& scene, const SceneContext& context);
+inline int MapOf(int buildIndex) { return buildIndex - kFirstScene; }
+
+}  // namespace EnvironmentScene
 
 }  // namespace game

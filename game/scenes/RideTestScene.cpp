@@ -334,24 +334,28 @@ RideControls& BuildControls() {
     return hud;
 }
 
-const BicycleTemplate* FindBicycle(const RideTestScene::Options& options, BicycleCatalog& catalog) {
-    std::string problem;
-    const auto folder = ContentFolder::Find(options.contentFolder, problem);
-    if (!folder) {
-        engine::Debug::logError("ride: " + problem);
-        return nullptr;
-    }
-    if (!catalog.Load(*folder / "bicycles")) {
-        engine::Debug::logError("ride: " + catalog.errorText());
-        return nullptr;
-    }
-    int index = options.bicycle;
+const BicycleTemplate* PickBicycle(int index, const BicycleCatalog& catalog) {
     if (index < 0 || index >= catalog.count()) {
         engine::Debug::logWarning("ride: there is no bicycle " + std::to_string(index) + " (0.." +
                                   std::to_string(catalog.count() - 1) + "); riding bicycle 0");
         index = 0;
     }
     return catalog.Find(index);
+}
+
+const BicycleTemplate* FindBicycle(const RideTestScene::Options& options, BicycleCatalog& own) {
+    if (options.catalog) return PickBicycle(options.bicycle, *options.catalog);
+    std::string problem;
+    const auto folder = ContentFolder::Find(options.contentFolder, problem);
+    if (!folder) {
+        engine::Debug::logError("ride: " + problem);
+        return nullptr;
+    }
+    if (!own.Load(*folder / "bicycles")) {
+        engine::Debug::logError("ride: " + own.errorText());
+        return nullptr;
+    }
+    return PickBicycle(options.bicycle, own);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ class Camera;
 
 namespace game {
 
+class BicycleCatalog;
+
 class RideTestScene {
 public:
     struct Options {
@@ -26,6 +28,7 @@ public:
         bool sound = true;        // a sound player for the pedalling and riding loops
         bool onScreenControls = true;  // buttons and a joystick for a mouse or a finger
         std::string contentFolder;  // empty: found next to the program
+        const BicycleCatalog* catalog = nullptr;  // the bicycles already read; null: read them from the content folder
     };
 
     // Builds into the active scene and returns the follow camera.

@@ -1,7 +1,7 @@
 // The showcase scene drawn headless: lit, shadowed, fogged geometry under a sky.
 #include <cstdio>
 
-#include "engine/render/RenderShowcase.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -12,7 +12,7 @@ TEST(Showcase, HeadlessScreenshotShowsSkyGroundAndBicycle) {
     engine::Engine e;
     auto& r = e.service<engine::Renderer>();
     ASSERT_EQ(r.openHeadless(640, 360), "");
-    engine::RenderShowcase::build();
+    game::RenderShowcase::build();
     e.runFrame(1.0 / 60.0);
     const std::string path = std::string(BIKESTUNT_BINARY_DIR) + "/render-showcase.png";
     std::remove(path.c_str());

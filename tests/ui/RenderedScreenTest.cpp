@@ -16,7 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "engine/ui/UiShowcase.h"
+#include "game/scenes/showcase/UiShowcase.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -40,7 +40,7 @@ Rgba8 pixelAt(const engine::Image& image, Vec2 screen) {
 
 TEST_F(RenderedScreen, ScriptClicksChecksAndTakesAScreenshot) {
     UiSystem& ui = engine.service<UiSystem>();
-    const UiShowcase screen = UiShowcase::build();
+    const game::UiShowcase screen = game::UiShowcase::build();
     const std::string shot = std::string(BIKESTUNT_BINARY_DIR) + "/ui-showcase.png";
     std::remove(shot.c_str());
     ScenarioRunner runner(engine);

@@ -1,4 +1,4 @@
-#include "engine/ui/UiShowcase.h"
+#include "game/scenes/showcase/UiShowcase.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderShowcase.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
@@ -19,7 +19,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 
-namespace engine::ui {
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
@@ -186,4 +189,4 @@ UiShowcase UiShowcase::build(const Theme& theme) {
     return out;
 }
 
-}  // namespace engine::ui
+}  // namespace game

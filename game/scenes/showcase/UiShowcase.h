@@ -7,22 +7,24 @@
 #include "engine/ui/Theme.h"
 
 namespace engine::ui {
-
 class Button;
 class FloatingJoystick;
 class Slider;
 class Text;
+}  // namespace engine::ui
+
+namespace game {
 
 class UiShowcase {
   public:
     // Builds into the active scene; the picture's camera and bicycle sit far below the world.
-    static UiShowcase build(const Theme& theme = Theme::current());
+    static UiShowcase build(const engine::ui::Theme& theme = engine::ui::Theme::current());
 
-    Text* coins = nullptr;
-    Button* play = nullptr;
-    Button* locked = nullptr;
-    Slider* volume = nullptr;
-    FloatingJoystick* stick = nullptr;
+    engine::ui::Text* coins = nullptr;
+    engine::ui::Button* play = nullptr;
+    engine::ui::Button* locked = nullptr;
+    engine::ui::Slider* volume = nullptr;
+    engine::ui::FloatingJoystick* stick = nullptr;
 };
 
-}  // namespace engine::ui
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/RenderShowcase.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -265,4 +267,4 @@ Camera& RenderShowcase::build(const Options& o) {
     return camera;
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,0 +1,47 @@
+// Whole-program runs of the game's numbered scenes: each reads the content folder it is given, and
+// none draws a black screen without saying why.
+#include "tests/app/ProgramRun.h"
+
+namespace {
+
+using SceneRun = apptest::ProgramFixture;
+
+TEST_F(SceneRun, AnEnvironmentReadsTheContentFolderGivenAndReportsItsBrokenFile) {
+    const auto content = file("content");
+    std::filesystem::copy(std::string(BIKESTUNT_SOURCE_DIR) + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    writeFile("content/levels/forest_2.json", "{\"map\": 0, ");
+    const auto r = run("--headless --scene 3 --frames 2 --content-dir " + content.string());
+    EXPECT_NE(r.output.find("Environment Forest: " + (content / "levels" / "forest_2.json").string()),
+              std::string::npos)
+        << r.output;
+
+    const auto missing = run("--headless --scene 5 --frames 2 --content-dir " + file("nowhere").string());
+    EXPECT_NE(missing.output.find("Environment Desert: " + file("nowhere").string() + ": not a content folder"),
+              std::string::npos)
+        << missing.output;
+}
+
+TEST_F(SceneRun, ScenesStillToComeSayOnScreenThatTheyAreNotBuiltYet) {
+    // A script without a test scene opens scene 0, which shows its notice where a script can read it.
+    const auto script = writeFile("notice.txt",
+                                  "expect visible SceneNotice\n"
+                                  "expect text NoticeTitle \"Scene 0 (Splash)\"\n"
+                                  "scene 6\n"
+                                  "expect text NoticeTitle \"Scene 6 (Training)\"\n"
+                                  "expect log \"Scene 6 (Training): is not built yet\"\n"
+                                  "quit\n");
+    const auto r = run("--headless --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(SceneRun, AnEnvironmentOpenedOnItsOwnIsSeenFromThePlayersStart) {
+    const auto r = run("--headless --scene 4 --frames 2 --width 320 --height 180 --screenshot " +
+                       file("snow.png").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Environment Snow opened on its own"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(file("snow.png")));
+}
+
+}  // namespace
