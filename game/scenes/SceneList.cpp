@@ -17,7 +17,7 @@ bool IsEnvironment(SceneId id) { return id == SceneId::Forest || id == SceneId::
 // A scene whose screens are still to come: it tells the player so instead of staying black.
 void BuildNotYet(engine::Scene& scene) {
     SceneNotice::Show("Scene " + std::to_string(scene.buildIndex()) + " (" + scene.name() + ")",
-                      "is not built yet. Ride with --scene-test ride, or a mission with "
+                      "Not built yet. Ride with --scene-test ride, or a mission with "
                       "--scene-test ride --map M --mission K.",
                       false);
 }

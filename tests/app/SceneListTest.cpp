@@ -29,7 +29,7 @@ TEST_F(SceneRun, ScenesStillToComeSayOnScreenThatTheyAreNotBuiltYet) {
                                   "expect text NoticeTitle \"Scene 0 (Splash)\"\n"
                                   "scene 6\n"
                                   "expect text NoticeTitle \"Scene 6 (Training)\"\n"
-                                  "expect log \"Scene 6 (Training): is not built yet\"\n"
+                                  "expect log \"Scene 6 (Training): Not built yet\"\n"
                                   "quit\n");
     const auto r = run("--headless --script " + script.string());
     EXPECT_EQ(r.status, 0) << r.output;
