@@ -7,22 +7,22 @@
 
 namespace game {
 
-class ContentFolder {
-  public:
-    // `explicitFolder` when it is given (it must then hold the data); otherwise the first
-    // "content" folder with a "bicycles" folder inside, searched from the program's folder upward
-    // and then from the current folder upward. Nothing, with `problem` filled, when none is found.
-    static std::optional<std::filesystem::path> Find(const std::filesystem::path& explicitFolder,
-                                                     std::string& problem);
+namespace ContentFolder {
 
-    // The search of one starting folder and its parents.
-    static std::optional<std::filesystem::path> SearchUpward(const std::filesystem::path& start);
+// `explicitFolder` when it is given (it must then hold the data); otherwise the first
+// "content" folder with a "bicycles" folder inside, searched from the program's folder upward
+// and then from the current folder upward. Nothing, with `problem` filled, when none is found.
+std::optional<std::filesystem::path> Find(const std::filesystem::path& explicitFolder, std::string& problem);
 
-    // True for a folder that looks like the game's content folder.
-    static bool Holds(const std::filesystem::path& folder);
+// The search of one starting folder and its parents.
+std::optional<std::filesystem::path> SearchUpward(const std::filesystem::path& start);
 
-    // The folder of the running program, empty when it cannot be told.
-    static std::filesystem::path ExecutableFolder();
-};
+// True for a folder that looks like the game's content folder.
+bool Holds(const std::filesystem::path& folder);
+
+// The folder of the running program, empty when it cannot be told.
+std::filesystem::path ExecutableFolder();
+
+}  // namespace ContentFolder
 
 }  // namespace game
