@@ -25,6 +25,7 @@
 #include "game/level/LevelGenerator.h"
 #include "game/level/LevelScene.h"
 #include "game/level/TrackPath.h"
+#include "game/level/TrackProfile.h"
 #include "game/level/WaypointPath.h"
 #include "game/state/GameData.h"
 
@@ -118,7 +119,7 @@ class Rider {
   private:
     // The height of the ridden deck on the centre line, down in a ditch where there is one.
     float deckAt(float along) const {
-        return path_.pointAt(along, 0).y - game::LevelGenerator::DitchDepth(level_, along);
+        return path_.pointAt(along, 0).y - game::TrackProfile::DitchDepth(level_, along);
     }
 
     // Metres right of the centre line.
@@ -152,13 +153,13 @@ class Rider {
                      result_.name.c_str(), now, along, across, p.y, deckAt(along), glm::length(v),
                      bike_.waypointindex, bike_.waypoint.size(), int(bike_.isAirborne), bike_.transform().up().y,
                      front.c_str(), targetAlong, targetY, sideOf(p, frame),
-                     game::LevelGenerator::LaneAt(level_, along, lane_), heading(forward), heading(v),
+                     game::TrackProfile::LaneAt(level_, along, lane_), heading(forward), heading(v),
                      bike_.impactFrames, forward.y);
     }
 
     void noteLane(const engine::Vec3& p, float along) {
         const float side = sideOf(p, path_.frameAt(along));
-        const float off = std::fabs(side - game::LevelGenerator::LaneAt(level_, along, lane_));
+        const float off = std::fabs(side - game::TrackProfile::LaneAt(level_, along, lane_));
         if (off > result_.widestOffLane) {
             result_.widestOffLane = off;
             result_.widestOffLaneAt = along;
