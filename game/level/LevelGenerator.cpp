@@ -19,6 +19,7 @@
 #include "game/level/EnvironmentStyle.h"
 #include "game/level/LevelDetail.h"
 #include "game/level/Rotate.h"
+#include "game/level/TerrainField.h"
 #include "game/level/TrackPath.h"
 #include "game/level/TrackProfile.h"
 #include "game/level/WaypointPath.h"
@@ -37,11 +38,9 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCell = 5;       // terrain grid spacing, metres
-constexpr float kMargin = 115;   // terrain beyond the track's extent
-constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
+constexpr float kCell = TerrainField::kCell;
+constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
-constexpr float kRavineDepth = 5;
 
 Color rgb(int r, int g, int b) {
     return engine::RenderSettings::rgb255(r, g, b);
@@ -94,32 +93,6 @@ void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Materi
     r.setCastShadows(shadows);
 }
 
-// The nearest track sample of every terrain vertex, found by stamping the track onto the grid and
-// then sweeping the grid twice so every vertex inherits its neighbours' best candidate.
-struct TrackField {
-    int countX = 0, countZ = 0;
-    Vec3 origin{0};
-    std::vector<int> nearest;     // sample index
-    std::vector<float> distance;  // horizontal metres from the centre line
-    std::vector<float> height;    // ground height
-
-    size_t index(int x, int z) const { return size_t(z) * size_t(countX) + size_t(x); }
-    Vec3 vertex(int x, int z) const { return origin + Vec3(float(x) * kCell, 0, float(z) * kCell); }
-
-    // Bilinear, clamped to the grid.
-    float sample(const std::vector<float>& grid, float wx, float wz) const {
-        const float fx = std::clamp((wx - origin.x) / kCell, 0.0f, float(countX - 1) - 0.001f);
-        const float fz = std::clamp((wz - origin.z) / kCell, 0.0f, float(countZ - 1) - 0.001f);
-        const int x = int(fx), z = int(fz);
-        const float tx = fx - float(x), tz = fz - float(z);
-        const float a = grid[index(x, z)], b = grid[index(x + 1, z)], c = grid[index(x, z + 1)],
-                    d = grid[index(x + 1, z + 1)];
-        return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
-    }
-    float heightAt(float wx, float wz) const { return sample(height, wx, wz); }
-    float distanceAt(float wx, float wz) const { return sample(distance, wx, wz); }
-};
-
 class Builder {
   public:
     Builder(const LevelData& level, GameObject& root)
@@ -127,10 +100,10 @@ class Builder {
           root_(root),
           path_(level.track),
           style_(EnvironmentStyle::ForMap(level.map)),
-          rng_{level.decorationSeed * 2654435761u + 17u} {}
+          rng_{level.decorationSeed * 2654435761u + 17u},
+          f_(level, path_, style_) {}
 
     StartMarks run() {
-        field();
         terrain();
         deck();
         ramps();
@@ -150,137 +123,6 @@ class Builder {
     // A point on the ridden surface (ditches and ramps included).
     Vec3 surface(float d, float side, float lift = 0) const {
         return TrackProfile::Surface(level_, path_, d, side, lift);
-    }
-    // The ground is cut wider and deeper than the ditch itself, so that between the terrain's
-    // samples it never rises through the ditch's floor.
-    float ditchAround(float d) const {
-        if (level_.gaps.empty()) return 0;
-        float deepest = 0;
-        for (float k = -7; k <= 7; k += 1) deepest = std::max(deepest, ditch(d + k));
-        return deepest > 0 ? deepest + 0.4f : 0;
-    }
-    float ravine(float d, float fromCentre) const {
-        float depth = 0;
-        for (const LevelBridge& b : level_.bridges) {
-            const float along = std::min(Mathf::SmoothStep(0, 1, (d - b.at - 1) / 5),
-                                         Mathf::SmoothStep(0, 1, (b.at + b.length - 1 - d) / 5));
-            const float across = 1 - Mathf::SmoothStep(0, 1, (fromCentre - half() - 8) / 14);
-            depth = std::max(depth, kRavineDepth * along * across);
-        }
-        return depth;
-    }
-
-    void field() {
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const auto& f : path_.frames()) {
-            lo = glm::min(lo, f.center);
-            hi = glm::max(hi, f.center);
-        }
-        f_.origin = Vec3(std::floor((lo.x - kMargin) / kCell) * kCell, 0,
-                         std::floor((lo.z - kMargin) / kCell) * kCell);
-        f_.countX = int((hi.x + kMargin - f_.origin.x) / kCell) + 2;
-        f_.countZ = int((hi.z + kMargin - f_.origin.z) / kCell) + 2;
-        const size_t n = size_t(f_.countX) * size_t(f_.countZ);
-        f_.nearest.assign(n, -1);
-        f_.distance.assign(n, 1e9f);
-        const auto& frames = path_.frames();
-        auto consider = [&](int x, int z, int sample) {
-            const Vec3 v = f_.vertex(x, z);
-            const float d =
-                std::hypot(v.x - frames[size_t(sample)].center.x, v.z - frames[size_t(sample)].center.z);
-            const size_t i = f_.index(x, z);
-            if (d < f_.distance[i]) {
-                f_.distance[i] = d;
-                f_.nearest[i] = sample;
-            }
-        };
-        const int reach = int(24 / kCell);
-        for (size_t s = 0; s < frames.size(); s += 2) {
-            const int cx = int((frames[s].center.x - f_.origin.x) / kCell),
-                      cz = int((frames[s].center.z - f_.origin.z) / kCell);
-            for (int z = std::max(0, cz - reach); z <= std::min(f_.countZ - 1, cz + reach); ++z)
-                for (int x = std::max(0, cx - reach); x <= std::min(f_.countX - 1, cx + reach); ++x)
-                    consider(x, z, int(s));
-        }
-        // Refine near the track with every sample, then carry candidates outward.
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool forward = pass == 0;
-            for (int zi = 0; zi < f_.countZ; ++zi)
-                for (int xi = 0; xi < f_.countX; ++xi) {
-                    const int x = forward ? xi : f_.countX - 1 - xi, z = forward ? zi : f_.countZ - 1 - zi;
-                    const int dz = forward ? -1 : 1, dx = forward ? -1 : 1;
-                    for (const auto& [nx, nz] : {std::pair{x + dx, z}, std::pair{x, z + dz},
-                                                 std::pair{x + dx, z + dz}, std::pair{x - dx, z + dz}}) {
-                        if (nx < 0 || nz < 0 || nx >= f_.countX || nz >= f_.countZ) continue;
-                        const int candidate = f_.nearest[f_.index(nx, nz)];
-                        if (candidate < 0) continue;
-                        for (int s = std::max(0, candidate - 2);
-                             s <= std::min(int(frames.size()) - 1, candidate + 2); ++s)
-                            consider(x, z, s);
-                    }
-                }
-        }
-        // The track's height under every vertex, and a smoothed copy for the ground far from it,
-        // so two stretches of different height meet in a slope instead of a step.
-        std::vector<float> base(n), smooth;
-        for (size_t i = 0; i < n; ++i) base[i] = baseAt(f_.nearest[i], f_.distance[i]);
-        smooth = base;
-        for (int pass = 0; pass < 3; ++pass) Blur(smooth, f_.countX, f_.countZ, 6);
-        f_.height.resize(n);
-        for (int z = 0; z < f_.countZ; ++z)
-            for (int x = 0; x < f_.countX; ++x) {
-                const size_t i = f_.index(x, z);
-                f_.height[i] = groundAt(f_.vertex(x, z), f_.nearest[i], f_.distance[i], base[i], smooth[i]);
-            }
-    }
-
-    static void Blur(std::vector<float>& grid, int countX, int countZ, int radius) {
-        std::vector<float> out(grid.size());
-        auto run = [&](bool alongX) {
-            const int lines = alongX ? countZ : countX, length = alongX ? countX : countZ;
-            for (int line = 0; line < lines; ++line) {
-                auto at = [&](int i) -> float& {
-                    return alongX ? grid[size_t(line) * size_t(countX) + size_t(i)]
-                                  : grid[size_t(i) * size_t(countX) + size_t(line)];
-                };
-                auto put = [&](int i) -> float& {
-                    return alongX ? out[size_t(line) * size_t(countX) + size_t(i)]
-                                  : out[size_t(i) * size_t(countX) + size_t(line)];
-                };
-                float sum = 0;
-                int count = 0;
-                for (int i = 0; i < std::min(radius, length); ++i) sum += at(i), ++count;
-                for (int i = 0; i < length; ++i) {
-                    if (i + radius < length) sum += at(i + radius), ++count;
-                    if (i - radius - 1 >= 0) sum -= at(i - radius - 1), --count;
-                    put(i) = sum / float(count);
-                }
-            }
-            grid.swap(out);
-        };
-        run(true);
-        run(false);
-    }
-
-    float baseAt(int sample, float fromCentre) const {
-        const auto& f = path_.frames()[size_t(std::max(sample, 0))];
-        const float d = float(sample) * TrackPath::kStep;
-        const float bankDrop = std::fabs(std::sin(f.bank * Mathf::Deg2Rad)) * half();
-        return f.center.y - 0.3f - bankDrop - (fromCentre < half() + 8 ? ditchAround(d) : 0);
-    }
-
-    float groundAt(const Vec3& v, int sample, float fromCentre, float base, float smooth) const {
-        const float d = float(std::max(sample, 0)) * TrackPath::kStep;
-        const float n1 =
-            Mathf::PerlinNoise(v.x * style_.hillScale + 3.1f, v.z * style_.hillScale + 7.7f) - 0.35f;
-        const float n2 =
-            Mathf::PerlinNoise(v.x * style_.hillScale * 4 + 1.3f, v.z * style_.hillScale * 4 + 5.9f) - 0.5f;
-        const float n3 = Mathf::PerlinNoise(v.x * 0.004f + 9.4f, v.z * 0.004f + 2.2f);
-        const float hills = n1 * style_.hillHeight + n2 * style_.hillHeight * 0.25f +
-                            style_.ridgeHeight * n3 * Mathf::SmoothStep(0, 1, (fromCentre - 50) / 160);
-        const float blend = Mathf::SmoothStep(0, 1, (fromCentre - half() - 1.5f) / 22);
-        const float under = base + (smooth - base) * Mathf::SmoothStep(0, 1, (fromCentre - half() - 4) / 30);
-        return under + std::max(hills, -1.0f) * blend - ravine(d, fromCentre);
     }
 
     void terrain() {
@@ -318,7 +160,7 @@ class Builder {
             w.setColor(style_.water);
             const Vec3 along = glm::normalize(Vec3(mid.forward.x, 0, mid.forward.z));
             const Vec3 across(along.z, 0, -along.x);
-            const Vec3 c = mid.center - Vec3(0, kRavineDepth - 0.9f, 0);
+            const Vec3 c = mid.center - Vec3(0, TerrainField::kRavineDepth - 0.9f, 0);
             const float a = bridge.length * 0.5f - 3, s = h + 30;
             w.quad(c - along * a - across * s, c + along * a - across * s, c + along * a + across * s,
                    c - along * a + across * s, Vec3(0, 1, 0));
@@ -363,7 +205,8 @@ class Builder {
                            c = path_.pointAt(e, s, 0.12f) - Vec3(0, ditch(e), 0);
                 const float sign = s > 0 ? 1.0f : -1.0f;
                 const Vec3 outA = path_.frameAt(d).right * sign, outC = path_.frameAt(e).right * sign;
-                const float dropA = 1.2f + ditchAround(d), dropC = 1.2f + ditchAround(e);
+                const float dropA = 1.2f + TerrainField::DitchAround(level_, d),
+                            dropC = 1.2f + TerrainField::DitchAround(level_, e);
                 const Vec3 footA = a + Vec3(outA.x, 0, outA.z) * (dropA * kBankRun) - Vec3(0, dropA, 0),
                            footC = c + Vec3(outC.x, 0, outC.z) * (dropC * kBankRun) - Vec3(0, dropC, 0);
                 const Vec3 normal = glm::normalize(outA + Vec3(0, kBankRun, 0));
@@ -444,7 +287,7 @@ class Builder {
                             .tube(p - Vec3(0, 0.2f, 0), q - Vec3(0, 0.2f, 0), 0.12f, 5);
                     if (std::fmod(d - br.at, 9.0f) < 0.01f)
                         posts.setColor(style_.deckEdge)
-                            .tube(p - Vec3(0, kRavineDepth + 1, 0), p - Vec3(0, 0.2f, 0), 0.2f, 6);
+                            .tube(p - Vec3(0, TerrainField::kRavineDepth + 1, 0), p - Vec3(0, 0.2f, 0), 0.2f, 6);
                     if (e > d) {
                         // Invisible railing, so the deck cannot be ridden off.
                         const auto mid = path_.frameAt((d + e) * 0.5f);
@@ -766,7 +609,7 @@ class Builder {
     TrackPath path_;
     const EnvironmentStyle& style_;
     Scatter rng_;
-    TrackField f_;
+    TerrainField f_;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // its colliders, ramps, ditches and wooden bridges, obstacles, coins, gems and boosters, the
 // trigger volumes of the race, the computer riders' waypoint paths, the progress path with its
 // `LevelDetail`, the start and finish gates, the start marks and the environment's decoration.
-// The shape of the track comes from `TrackProfile`, the waypoints' places from `WaypointPlanner`.
+// The shape of the track comes from `TrackProfile`, the ground's heights from `TerrainField` and the
+// waypoints' places from `WaypointPlanner`.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/level/LevelData.h"

@@ -32,7 +32,8 @@ class WaypointPlanner {
     engine::Vec3 surface(float d, float side, float lift = 0) const;
     float laneAt(float d, float lane) const;
     float aimAt(float d, float lane) const;
-    float chordDeviation(float from, float to, float lane, const engine::Vec3& a, const engine::Vec3& b) const;
+    float chordDeviation(float from, float to, float lane, const engine::Vec3& a,
+                         const engine::Vec3& b) const;
     bool skipped(float d) const;
     float takeOff(const LevelRamp& ramp, float lane, Trail& trail) const;
     const LevelRamp* rampStartingAt(float d) const;
