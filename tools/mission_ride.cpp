@@ -62,10 +62,10 @@ void PrintTrace(const MissionRide::Moment& m) {
     std::printf("%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d "
                 "up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
                 m.result.name.c_str(), m.now, along, across, p.y, deck, glm::length(v), bike.waypointindex,
-                bike.waypoint.size(), int(bike.isAirborne), bike.transform().up().y, front.c_str(), targetAlong,
-                targetY, glm::dot(p - frame.center, frame.right),
-                game::TrackProfile::LaneAt(m.level, along, m.lane), heading(forward), heading(v), bike.impactFrames,
-                forward.y);
+                bike.waypoint.size(), int(bike.isAirborne), bike.transform().up().y, front.c_str(),
+                targetAlong, targetY, glm::dot(p - frame.center, frame.right),
+                game::TrackProfile::LaneAt(m.level, along, m.lane), heading(forward), heading(v),
+                bike.impactFrames, forward.y);
 }
 
 // Each waypoint of both paths: metres along the track, metres right of the centre line, height over it.

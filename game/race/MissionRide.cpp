@@ -118,8 +118,11 @@ MissionRide::Result MissionRide::Ride(int map, int mission, const Options& optio
             out.error = built.error;
         } else {
             const TrackPath path(level->track);
-            auto& ai1 = ComputerRider::Spawn(*first, built.marks.ai1, true, TopSpeed(map, mission, true), false);
-            auto& ai2 = ComputerRider::Spawn(*second, built.marks.ai2, false, TopSpeed(map, mission, false), false);
+            // Nothing is drawn, so the riders go without their models.
+            auto& ai1 =
+                ComputerRider::Spawn(*first, built.marks.ai1, true, TopSpeed(map, mission, true), false);
+            auto& ai2 = ComputerRider::Spawn(*second, built.marks.ai2, false, TopSpeed(map, mission, false),
+                                             false);
             out.ai1 = {"AI1", options.ai1Bicycle, ai1.topSpeed};
             out.ai2 = {"AI2", options.ai2Bicycle, ai2.topSpeed};
             // Waypoint1_ runs on the first lane, Waypoint2_ on the second.

@@ -47,11 +47,13 @@ void StuckRiderRescue::putBack(double now) {
     bestAlong_ = path_.nearest(bike_.transform().position(), unused);
     // Nothing in a race rewinds a computer rider's path, so it takes up the path again at the
     // first waypoint ahead of where it was put.
-    for (size_t i = 0; i < bike_.waypoint.size(); ++i)
-        if (bike_.waypoint[i] && path_.nearest(bike_.waypoint[i]->position(), unused) > bestAlong_ + kWaypointAhead) {
+    for (size_t i = 0; i < bike_.waypoint.size(); ++i) {
+        const auto& waypoint = bike_.waypoint[i];
+        if (waypoint && path_.nearest(waypoint->position(), unused) > bestAlong_ + kWaypointAhead) {
             bike_.waypointindex = int(i);
             break;
         }
+    }
 }
 
 }  // namespace game

@@ -39,7 +39,8 @@ TEST(ComputerRiderTopSpeed, FixedOnTheFirstForestMissionsAndRisingWithTheMission
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComputerRider::TopSpeed(c.map, c.mission, c.first, c.drawn), c.expected)
-            << "map " << c.map << " mission " << c.mission << (c.first ? " AI1" : " AI2") << " drew " << c.drawn;
+            << "map " << c.map << " mission " << c.mission << (c.first ? " AI1" : " AI2") << " drew "
+            << c.drawn;
 }
 
 // Mission 3 of the forest, built with its paths and respawn volumes, and a bicycle to spawn.
@@ -92,8 +93,8 @@ TEST_F(OnAMission, EachRiderIsNamedFlaggedAndRidesItsOwnPath) {
         ASSERT_EQ(bike.waypoint.size(), expected.size()) << name;
         for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(bike.waypoint[i]->position(), expected[i]);
         EXPECT_TRUE(Path(first ? "Waypoint2_" : "Waypoint1_").enabled()) << name;
-        EXPECT_LT(glm::distance(bike.transform().position(), (first ? built_.marks.ai1 : built_.marks.ai2).position),
-                  1e-4f);
+        const game::StartPose& mark = first ? built_.marks.ai1 : built_.marks.ai2;
+        EXPECT_LT(glm::distance(bike.transform().position(), mark.position), 1e-4f);
     }
 }
 
@@ -126,7 +127,8 @@ TEST_F(OnAMission, ARiderOnItsSideIsPutBackAfterTwoSeconds) {
     game::BicycleController& bike = Spawn(true);
     StuckRiderRescue rescue(bike, path_, *level_);
     EXPECT_FALSE(rescue.check(0.0));
-    bike.transform().setRotation(bike.transform().rotation() * glm::angleAxis(glm::radians(80.0f), Vec3(0, 0, 1)));
+    const engine::Quat roll = glm::angleAxis(glm::radians(80.0f), Vec3(0, 0, 1));
+    bike.transform().setRotation(bike.transform().rotation() * roll);
     EXPECT_FALSE(rescue.check(1.0));
     EXPECT_FALSE(rescue.check(2.0));
     const auto putBack = rescue.check(2.1);
