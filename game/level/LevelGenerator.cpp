@@ -19,8 +19,11 @@
 #include "game/level/EnvironmentStyle.h"
 #include "game/level/LevelDetail.h"
 #include "game/level/Rotate.h"
+#include "game/level/TerrainField.h"
 #include "game/level/TrackPath.h"
+#include "game/level/TrackProfile.h"
 #include "game/level/WaypointPath.h"
+#include "game/level/WaypointPlanner.h"
 
 namespace game {
 
@@ -35,18 +38,9 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCell = 5;       // terrain grid spacing, metres
-constexpr float kMargin = 115;   // terrain beyond the track's extent
-constexpr int kChunkCells = 16;  // terrain squares a side per drawn chunk
-constexpr float kRampCurve = 2;  // metres of a kicker's foot that curve up out of the deck
+constexpr float kCell = TerrainField::kCell;
+constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
-// How far out along a ramp's rising line its take-off waypoint lies, at least: just under the
-// 10 m within which a rider passes it, so that it is passed as the rider leaves the lip.
-constexpr float kTakeOffReach = 9.5f;
-
-// A short kicker curves over its first half at most.
-float CurveLength(const LevelRamp& ramp) { return std::min(kRampCurve, ramp.length * 0.5f); }
-constexpr float kRavineDepth = 5;
 
 Color rgb(int r, int g, int b) {
     return engine::RenderSettings::rgb255(r, g, b);
@@ -99,32 +93,6 @@ void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Materi
     r.setCastShadows(shadows);
 }
 
-// The nearest track sample of every terrain vertex, found by stamping the track onto the grid and
-// then sweeping the grid twice so every vertex inherits its neighbours' best candidate.
-struct TrackField {
-    int countX = 0, countZ = 0;
-    Vec3 origin{0};
-    std::vector<int> nearest;     // sample index
-    std::vector<float> distance;  // horizontal metres from the centre line
-    std::vector<float> height;    // ground height
-
-    size_t index(int x, int z) const { return size_t(z) * size_t(countX) + size_t(x); }
-    Vec3 vertex(int x, int z) const { return origin + Vec3(float(x) * kCell, 0, float(z) * kCell); }
-
-    // Bilinear, clamped to the grid.
-    float sample(const std::vector<float>& grid, float wx, float wz) const {
-        const float fx = std::clamp((wx - origin.x) / kCell, 0.0f, float(countX - 1) - 0.001f);
-        const float fz = std::clamp((wz - origin.z) / kCell, 0.0f, float(countZ - 1) - 0.001f);
-        const int x = int(fx), z = int(fz);
-        const float tx = fx - float(x), tz = fz - float(z);
-        const float a = grid[index(x, z)], b = grid[index(x + 1, z)], c = grid[index(x, z + 1)],
-                    d = grid[index(x + 1, z + 1)];
-        return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
-    }
-    float heightAt(float wx, float wz) const { return sample(height, wx, wz); }
-    float distanceAt(float wx, float wz) const { return sample(distance, wx, wz); }
-};
-
 class Builder {
   public:
     Builder(const LevelData& level, GameObject& root)
@@ -132,10 +100,10 @@ class Builder {
           root_(root),
           path_(level.track),
           style_(EnvironmentStyle::ForMap(level.map)),
-          rng_{level.decorationSeed * 2654435761u + 17u} {}
+          rng_{level.decorationSeed * 2654435761u + 17u},
+          f_(level, path_, style_) {}
 
     StartMarks run() {
-        field();
         terrain();
         deck();
         ramps();
@@ -151,142 +119,10 @@ class Builder {
 
   private:
     float half() const { return level_.track.width * 0.5f; }
-    float ditch(float d) const { return LevelGenerator::DitchDepth(level_, d); }
+    float ditch(float d) const { return TrackProfile::DitchDepth(level_, d); }
     // A point on the ridden surface (ditches and ramps included).
     Vec3 surface(float d, float side, float lift = 0) const {
-        return path_.pointAt(d, side, lift + LevelGenerator::RampHeight(level_, d, side)) -
-               Vec3(0, ditch(d), 0);
-    }
-    // The ground is cut wider and deeper than the ditch itself, so that between the terrain's
-    // samples it never rises through the ditch's floor.
-    float ditchAround(float d) const {
-        if (level_.gaps.empty()) return 0;
-        float deepest = 0;
-        for (float k = -7; k <= 7; k += 1) deepest = std::max(deepest, ditch(d + k));
-        return deepest > 0 ? deepest + 0.4f : 0;
-    }
-    float ravine(float d, float fromCentre) const {
-        float depth = 0;
-        for (const LevelBridge& b : level_.bridges) {
-            const float along = std::min(Mathf::SmoothStep(0, 1, (d - b.at - 1) / 5),
-                                         Mathf::SmoothStep(0, 1, (b.at + b.length - 1 - d) / 5));
-            const float across = 1 - Mathf::SmoothStep(0, 1, (fromCentre - half() - 8) / 14);
-            depth = std::max(depth, kRavineDepth * along * across);
-        }
-        return depth;
-    }
-
-    void field() {
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const auto& f : path_.frames()) {
-            lo = glm::min(lo, f.center);
-            hi = glm::max(hi, f.center);
-        }
-        f_.origin = Vec3(std::floor((lo.x - kMargin) / kCell) * kCell, 0,
-                         std::floor((lo.z - kMargin) / kCell) * kCell);
-        f_.countX = int((hi.x + kMargin - f_.origin.x) / kCell) + 2;
-        f_.countZ = int((hi.z + kMargin - f_.origin.z) / kCell) + 2;
-        const size_t n = size_t(f_.countX) * size_t(f_.countZ);
-        f_.nearest.assign(n, -1);
-        f_.distance.assign(n, 1e9f);
-        const auto& frames = path_.frames();
-        auto consider = [&](int x, int z, int sample) {
-            const Vec3 v = f_.vertex(x, z);
-            const float d =
-                std::hypot(v.x - frames[size_t(sample)].center.x, v.z - frames[size_t(sample)].center.z);
-            const size_t i = f_.index(x, z);
-            if (d < f_.distance[i]) {
-                f_.distance[i] = d;
-                f_.nearest[i] = sample;
-            }
-        };
-        const int reach = int(24 / kCell);
-        for (size_t s = 0; s < frames.size(); s += 2) {
-            const int cx = int((frames[s].center.x - f_.origin.x) / kCell),
-                      cz = int((frames[s].center.z - f_.origin.z) / kCell);
-            for (int z = std::max(0, cz - reach); z <= std::min(f_.countZ - 1, cz + reach); ++z)
-                for (int x = std::max(0, cx - reach); x <= std::min(f_.countX - 1, cx + reach); ++x)
-                    consider(x, z, int(s));
-        }
-        // Refine near the track with every sample, then carry candidates outward.
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool forward = pass == 0;
-            for (int zi = 0; zi < f_.countZ; ++zi)
-                for (int xi = 0; xi < f_.countX; ++xi) {
-                    const int x = forward ? xi : f_.countX - 1 - xi, z = forward ? zi : f_.countZ - 1 - zi;
-                    const int dz = forward ? -1 : 1, dx = forward ? -1 : 1;
-                    for (const auto& [nx, nz] : {std::pair{x + dx, z}, std::pair{x, z + dz},
-                                                 std::pair{x + dx, z + dz}, std::pair{x - dx, z + dz}}) {
-                        if (nx < 0 || nz < 0 || nx >= f_.countX || nz >= f_.countZ) continue;
-                        const int candidate = f_.nearest[f_.index(nx, nz)];
-                        if (candidate < 0) continue;
-                        for (int s = std::max(0, candidate - 2);
-                             s <= std::min(int(frames.size()) - 1, candidate + 2); ++s)
-                            consider(x, z, s);
-                    }
-                }
-        }
-        // The track's height under every vertex, and a smoothed copy for the ground far from it,
-        // so two stretches of different height meet in a slope instead of a step.
-        std::vector<float> base(n), smooth;
-        for (size_t i = 0; i < n; ++i) base[i] = baseAt(f_.nearest[i], f_.distance[i]);
-        smooth = base;
-        for (int pass = 0; pass < 3; ++pass) Blur(smooth, f_.countX, f_.countZ, 6);
-        f_.height.resize(n);
-        for (int z = 0; z < f_.countZ; ++z)
-            for (int x = 0; x < f_.countX; ++x) {
-                const size_t i = f_.index(x, z);
-                f_.height[i] = groundAt(f_.vertex(x, z), f_.nearest[i], f_.distance[i], base[i], smooth[i]);
-            }
-    }
-
-    static void Blur(std::vector<float>& grid, int countX, int countZ, int radius) {
-        std::vector<float> out(grid.size());
-        auto run = [&](bool alongX) {
-            const int lines = alongX ? countZ : countX, length = alongX ? countX : countZ;
-            for (int line = 0; line < lines; ++line) {
-                auto at = [&](int i) -> float& {
-                    return alongX ? grid[size_t(line) * size_t(countX) + size_t(i)]
-                                  : grid[size_t(i) * size_t(countX) + size_t(line)];
-                };
-                auto put = [&](int i) -> float& {
-                    return alongX ? out[size_t(line) * size_t(countX) + size_t(i)]
-                                  : out[size_t(i) * size_t(countX) + size_t(line)];
-                };
-                float sum = 0;
-                int count = 0;
-                for (int i = 0; i < std::min(radius, length); ++i) sum += at(i), ++count;
-                for (int i = 0; i < length; ++i) {
-                    if (i + radius < length) sum += at(i + radius), ++count;
-                    if (i - radius - 1 >= 0) sum -= at(i - radius - 1), --count;
-                    put(i) = sum / float(count);
-                }
-            }
-            grid.swap(out);
-        };
-        run(true);
-        run(false);
-    }
-
-    float baseAt(int sample, float fromCentre) const {
-        const auto& f = path_.frames()[size_t(std::max(sample, 0))];
-        const float d = float(sample) * TrackPath::kStep;
-        const float bankDrop = std::fabs(std::sin(f.bank * Mathf::Deg2Rad)) * half();
-        return f.center.y - 0.3f - bankDrop - (fromCentre < half() + 8 ? ditchAround(d) : 0);
-    }
-
-    float groundAt(const Vec3& v, int sample, float fromCentre, float base, float smooth) const {
-        const float d = float(std::max(sample, 0)) * TrackPath::kStep;
-        const float n1 =
-            Mathf::PerlinNoise(v.x * style_.hillScale + 3.1f, v.z * style_.hillScale + 7.7f) - 0.35f;
-        const float n2 =
-            Mathf::PerlinNoise(v.x * style_.hillScale * 4 + 1.3f, v.z * style_.hillScale * 4 + 5.9f) - 0.5f;
-        const float n3 = Mathf::PerlinNoise(v.x * 0.004f + 9.4f, v.z * 0.004f + 2.2f);
-        const float hills = n1 * style_.hillHeight + n2 * style_.hillHeight * 0.25f +
-                            style_.ridgeHeight * n3 * Mathf::SmoothStep(0, 1, (fromCentre - 50) / 160);
-        const float blend = Mathf::SmoothStep(0, 1, (fromCentre - half() - 1.5f) / 22);
-        const float under = base + (smooth - base) * Mathf::SmoothStep(0, 1, (fromCentre - half() - 4) / 30);
-        return under + std::max(hills, -1.0f) * blend - ravine(d, fromCentre);
+        return TrackProfile::Surface(level_, path_, d, side, lift);
     }
 
     void terrain() {
@@ -324,7 +160,7 @@ class Builder {
             w.setColor(style_.water);
             const Vec3 along = glm::normalize(Vec3(mid.forward.x, 0, mid.forward.z));
             const Vec3 across(along.z, 0, -along.x);
-            const Vec3 c = mid.center - Vec3(0, kRavineDepth - 0.9f, 0);
+            const Vec3 c = mid.center - Vec3(0, TerrainField::kRavineDepth - 0.9f, 0);
             const float a = bridge.length * 0.5f - 3, s = h + 30;
             w.quad(c - along * a - across * s, c + along * a - across * s, c + along * a + across * s,
                    c - along * a + across * s, Vec3(0, 1, 0));
@@ -369,7 +205,8 @@ class Builder {
                            c = path_.pointAt(e, s, 0.12f) - Vec3(0, ditch(e), 0);
                 const float sign = s > 0 ? 1.0f : -1.0f;
                 const Vec3 outA = path_.frameAt(d).right * sign, outC = path_.frameAt(e).right * sign;
-                const float dropA = 1.2f + ditchAround(d), dropC = 1.2f + ditchAround(e);
+                const float dropA = 1.2f + TerrainField::DitchAround(level_, d),
+                            dropC = 1.2f + TerrainField::DitchAround(level_, e);
                 const Vec3 footA = a + Vec3(outA.x, 0, outA.z) * (dropA * kBankRun) - Vec3(0, dropA, 0),
                            footC = c + Vec3(outC.x, 0, outC.z) * (dropC * kBankRun) - Vec3(0, dropC, 0);
                 const Vec3 normal = glm::normalize(outA + Vec3(0, kBankRun, 0));
@@ -386,7 +223,7 @@ class Builder {
             MeshBuilder b;
             const float l = r.side - r.width * 0.5f, rr = r.side + r.width * 0.5f;
             auto top = [&](float d, float side) {
-                return path_.pointAt(d, side, LevelGenerator::RampRise(r, d - r.at) + 0.02f) - Vec3(0, ditch(d), 0);
+                return path_.pointAt(d, side, TrackProfile::RampRise(r, d - r.at) + 0.02f) - Vec3(0, ditch(d), 0);
             };
             auto base = [&](float d, float side) { return path_.pointAt(d, side, -0.05f) - Vec3(0, ditch(d), 0); };
             // A strip of the ridden surface from d0 to d1, with the kicker's sides below it.
@@ -407,7 +244,7 @@ class Builder {
             }
             // The back slopes down from the lip, so a rider that tops the kicker too slow to fly
             // rolls down it instead of hanging on the edge over the ditch.
-            const float lip = r.at + r.length, back = LevelGenerator::BackRun(r);
+            const float lip = r.at + r.length, back = TrackProfile::BackRun(r);
             const int backSteps = 4;
             for (int s = 0; s < backSteps; ++s) {
                 const float d0 = lip + back * float(s) / backSteps, d1 = lip + back * float(s + 1) / backSteps;
@@ -450,7 +287,7 @@ class Builder {
                             .tube(p - Vec3(0, 0.2f, 0), q - Vec3(0, 0.2f, 0), 0.12f, 5);
                     if (std::fmod(d - br.at, 9.0f) < 0.01f)
                         posts.setColor(style_.deckEdge)
-                            .tube(p - Vec3(0, kRavineDepth + 1, 0), p - Vec3(0, 0.2f, 0), 0.2f, 6);
+                            .tube(p - Vec3(0, TerrainField::kRavineDepth + 1, 0), p - Vec3(0, 0.2f, 0), 0.2f, 6);
                     if (e > d) {
                         // Invisible railing, so the deck cannot be ridden off.
                         const auto mid = path_.frameAt((d + e) * 0.5f);
@@ -490,10 +327,10 @@ class Builder {
                 // The log's model is drawn at half its width, and its box with it.
                 g.transform().setLocalScale(Vec3(0.5f, 1, 1));
                 box.setCenter(Vec3(0, 0.3f, 0));
-                box.setSize(Vec3(4 * LevelGenerator::ObstacleHalfWidth(o.kind), 0.6f, 0.6f));
+                box.setSize(Vec3(4 * TrackProfile::ObstacleHalfWidth(o.kind), 0.6f, 0.6f));
                 g.addComponent<engine::MeshRenderer>(style_.lowObstacle, engine::Material::lit());
             } else {
-                const float size = 2 * LevelGenerator::ObstacleHalfWidth(o.kind);
+                const float size = 2 * TrackProfile::ObstacleHalfWidth(o.kind);
                 box.setCenter(Vec3(0, size * 0.5f, 0));
                 box.setSize(Vec3(size, size, size));
                 g.addComponent<engine::MeshRenderer>(style_.blockObstacle, engine::Material::lit());
@@ -672,7 +509,7 @@ class Builder {
     }
 
     void guidance() {
-        const float end = std::min(path_.length() - 2, level_.finishGate + 34);
+        const WaypointPlanner planner(level_, path_);
         // Waypoint1_ leads AI2, Waypoint2_ leads AI1.
         const LevelMark* starts[] = {&level_.ai2Start, &level_.ai1Start};
         for (int p = 0; p < 2; ++p) {
@@ -680,128 +517,14 @@ class Builder {
             GameObject& pathObject = Child(root_, name);
             auto& component = pathObject.addComponent<WaypointPath>();
             component.setEnabled(false);
-            const float lane = level_.waypointLanes[size_t(p)];
-            Vec3 last = surface(starts[p]->at, starts[p]->side);
-            float lastAt = starts[p]->at;
             int n = 0;
-            auto put = [&](float d, const Vec3& at) {
+            for (const Vec3& at : planner.Plan(*starts[p], level_.waypointLanes[size_t(p)])) {
                 GameObject& wp = Child(pathObject, "WP" + std::to_string(p + 1) + "_" + std::to_string(n++));
                 wp.transform().setPosition(at);
                 component.waypoints.emplace_back(&wp);
-                last = at;
-                lastAt = d;
-            };
-            auto place = [&](float d) { put(d, surface(d, aimAt(d, lane), 0.3f)); };
-            for (float d = starts[p]->at + 10; d <= end; d += 1) {
-                const Vec3 at = surface(d, aimAt(d, lane), 0.3f);
-                const float chord = glm::length(at - last);
-                if (const LevelRamp* ramp = rampStartingAt(d)) {
-                    d = takeOff(*ramp, lane, last, put);
-                    continue;
-                }
-                if (skipped(d)) {
-                    // One just before a ditch, so the line over it starts straight.
-                    const Vec3 before = surface(d - 1, laneAt(d - 1, lane), 0.3f);
-                    if (!skipped(d - 1) && glm::length(before - last) > 10.5f) place(d - 1);
-                    continue;
-                }
-                // Closer together in bends, so the straight line between two stays on the deck.
-                const bool bend = chord > 10.5f && chordDeviation(lastAt, d, lane, last, at) > 0.9f;
-                if (chord >= level_.waypointSpacing || bend) put(d, at);
             }
-            // The last one at the end of the run-out, so the riders cross every finish trigger.
-            if (glm::length(surface(end, lane, 0.3f) - last) > 10.5f) place(end);
         }
     }
-
-    float laneAt(float d, float lane) const { return LevelGenerator::LaneAt(level_, d, lane); }
-
-    // Where to put a waypoint so that the rider rides its lane. A rider turns to face its waypoint
-    // and takes the next one 10 m short of it, so in a bend it cuts toward the inside by about
-    // (lookahead)^2 / (2 x radius); the waypoint is set out by as much.
-    float aimAt(float d, float lane) const {
-        const float lookahead = 10 + level_.waypointSpacing * 0.5f;
-        const Vec3 before = path_.frameAt(d - kBendSpan).forward, after = path_.frameAt(d + kBendSpan).forward;
-        const float turn = glm::dot(after - before, path_.frameAt(d).right) / (2 * kBendSpan);
-        const float edge = half() - 0.6f;
-        const float side = laneAt(d, lane);
-        float aim = std::clamp(side - turn * lookahead * lookahead * 0.5f, -edge, edge);
-        // Never set out over an obstacle, though: the waypoint itself stays clear of it.
-        for (const LevelObstacle& o : level_.obstacles) {
-            const float clear = LevelGenerator::ObstacleHalfWidth(o.kind) + kWaypointObstacleClearance;
-            if (std::fabs(o.at - d) < kWaypointObstacleReach && std::fabs(aim - o.side) < clear)
-                aim = o.side + (side >= o.side ? clear : -clear);
-        }
-        return aim;
-    }
-    static constexpr float kWaypointObstacleClearance = 1.4f;
-    static constexpr float kWaypointObstacleReach = 12;
-    static constexpr float kBendSpan = 10;  // metres either side over which a bend's sharpness is taken
-
-    // How far the lane strays, seen from above, from the straight line between two of its points.
-    float chordDeviation(float from, float to, float lane, const Vec3& a, const Vec3& b) const {
-        const Vec2 a2(a.x, a.z), ab = Vec2(b.x, b.z) - a2;
-        const float len = glm::length(ab);
-        if (len < 1e-3f) return 0;
-        float worst = 0;
-        for (float d = from + 1; d < to; d += 1) {
-            const Vec3 q = path_.pointAt(d, laneAt(d, lane));
-            const Vec2 aq = Vec2(q.x, q.z) - a2;
-            worst = std::max(worst, std::fabs(ab.x * aq.y - ab.y * aq.x) / len);
-        }
-        return worst;
-    }
-
-    // No waypoint in a ditch, where it would hang in the air above the floor.
-    bool skipped(float d) const {
-        for (const LevelGap& g : level_.gaps)
-            if (d > g.at - 2 && d < g.at + g.length + 2) return true;
-        return false;
-    }
-
-    // A rider turns to face its waypoint, slope and all, so a kicker needs two: one just above the
-    // deck, passed (within 10 m) a couple of metres before the foot, and one beyond the lip, above
-    // the kicker's rising line but at half its climb. The rider turns nose up toward that one while
-    // still on the flat, so its front wheel comes down onto the kicker instead of striking it, and
-    // faces it all the way up. Half the climb keeps it low enough for a rider that comes off the
-    // lip slowly and lands short to still pass it. The next one is down on the landing. Returns
-    // the distance along the track to go on from.
-    template <class Put>
-    float takeOff(const LevelRamp& ramp, float lane, const Vec3& last, Put& put) const {
-        // `last` is the newest waypoint of the path; it follows each one put here.
-        const float lip = ramp.at + ramp.length;
-        const float passAt = ramp.at + kPassReach;
-        // Level with the deck, ditch or not, so the approach stays level. Left out when the last
-        // waypoint is too close; the rider then faces the take-off one a little earlier.
-        const Vec3 pass = path_.pointAt(passAt, laneAt(passAt, lane), 0.3f);
-        if (glm::length(pass - last) > 10.5f) put(passAt, pass);
-        const float side = laneAt(lip, lane);
-        const Vec3 top = surface(lip - 0.01f, side);
-        // The straight upper half of the kicker, on the track's own slope.
-        const Vec3 line = glm::normalize(top - surface(ramp.at + ramp.length * 0.5f, side));
-        // Out along the line as seen from the side, but over the rider's lane as seen from above,
-        // so a bend in the track does not carry it off the deck.
-        const float flat = std::sqrt(1 - line.y * line.y);
-        auto outAlong = [&](float reach) {
-            Vec3 p = path_.pointAt(lip + reach * flat, laneAt(lip + reach * flat, lane));
-            p.y = top.y + line.y * reach * kTakeOffRise + 0.3f;
-            return p;
-        };
-        float reach = kTakeOffReach;
-        while (glm::length(outAlong(reach) - last) < 11.0f) reach += 1;
-        put(lip, outAlong(reach));
-        return lip + reach * flat;
-    }
-
-    // The ramp whose foot lies within the metre from `d`.
-    const LevelRamp* rampStartingAt(float d) const {
-        for (const LevelRamp& r : level_.ramps)
-            if (r.at >= d && r.at < d + 1) return &r;
-        return nullptr;
-    }
-
-    static constexpr float kTakeOffRise = 0.5f;  // of the rising line's climb out there
-    static constexpr float kPassReach = 7.5f;
 
     void decoration() {
         GameObject& group = Child(root_, "Decoration");
@@ -886,106 +609,10 @@ class Builder {
     TrackPath path_;
     const EnvironmentStyle& style_;
     Scatter rng_;
-    TrackField f_;
+    TerrainField f_;
 };
 
 }  // namespace
-
-float LevelGenerator::DitchDepth(const LevelData& level, float d) {
-    float depth = 0;
-    for (const LevelGap& g : level.gaps) {
-        if (d <= g.at || d >= g.at + g.length) continue;
-        const float in = std::clamp((d - g.at) / 1.0f, 0.0f, 1.0f);
-        const float out = std::clamp((g.at + g.length - d) * LevelGenerator::kDitchExitSlope / g.depth, 0.0f, 1.0f);
-        depth = std::max(depth, g.depth * std::min(in, out));
-    }
-    return depth;
-}
-
-// A rider's own lane, drawn toward the middle of a ramp from well before it until it has landed,
-// so that it takes the jump square. A rider drifts a metre or so wide in a bend, so it is drawn
-// well inside a ramp's edges, and early enough to have settled on its line before the foot.
-float LevelGenerator::LaneAt(const LevelData& level, float d, float lane) {
-    constexpr float kLaneRampMargin = 1.5f;
-    constexpr float kLaneDrawIn = 30;
-    float out = lane;
-    for (const LevelRamp& r : level.ramps) {
-        const float landing = Landing(level, r);
-        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (r.at - kLaneDrawIn)) / (kLaneDrawIn * 0.5f)),
-                                 Mathf::SmoothStep(0, 1, (landing + 8 - d) / 8));
-        if (w <= 0) continue;
-        const float room = std::max(0.0f, r.width * 0.5f - kLaneRampMargin);
-        const float target = r.side + std::clamp(lane - r.side, -room, room);
-        out += (target - out) * w;
-    }
-    // Up a kicker and out to its take-off waypoint the rider keeps to the kicker: stepping aside
-    // there for an obstacle past the landing would lead it toward the kicker's edge.
-    for (const LevelRamp& r : level.ramps)
-        if (d >= r.at && d <= r.at + r.length + kTakeOffReach + 2) return out;
-    return AroundObstacles(level, d, lane, out);
-}
-
-// Where a rider off a kicker is down again: past the ditch it clears, if any.
-float LevelGenerator::Landing(const LevelData& level, const LevelRamp& ramp) {
-    float landing = ramp.at + ramp.length + 8;
-    for (const LevelGap& g : level.gaps)
-        if (Clears(ramp, g)) landing = g.at + g.length + 8;
-    return landing;
-}
-
-bool LevelGenerator::Clears(const LevelRamp& ramp, const LevelGap& gap) {
-    const float lip = ramp.at + ramp.length;
-    return gap.at >= lip - 0.01f && gap.at <= lip + 3;
-}
-
-// A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
-// rider aims 10 m and more ahead and takes a while to come across, until the waypoint it aims at
-// while passing is behind it too; but it is back on its line by the time it is drawn in toward a
-// kicker ahead.
-float LevelGenerator::AroundObstacles(const LevelData& level, float d, float lane, float side) {
-    constexpr float kBefore = 32, kEase = 14, kAfter = 24, kAfterAtLeast = 12, kClearOfRamp = 30;
-    const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
-    for (const LevelObstacle& o : level.obstacles) {
-        if (d <= o.at - kBefore || d >= o.at + kAfter) continue;
-        float after = kAfter;
-        for (const LevelRamp& r : level.ramps)
-            if (r.at > o.at) after = std::min(after, std::max(kAfterAtLeast, r.at - kClearOfRamp - o.at));
-        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (o.at - kBefore)) / kEase),
-                                 Mathf::SmoothStep(0, 1, (o.at + after - d) / 8));
-        if (w <= 0) continue;
-        const float clear = ObstacleHalfWidth(o.kind) + kObstacleClearance;
-        if (std::fabs(side - o.side) >= clear) continue;
-        const float target = std::clamp(o.side + (lane >= o.side ? clear : -clear), -edge, edge);
-        side += (target - side) * w;
-    }
-    return side;
-}
-
-float LevelGenerator::ObstacleHalfWidth(ObstacleKind kind) { return kind == ObstacleKind::Low ? 0.8f : 0.6f; }
-
-float LevelGenerator::RampHeight(const LevelData& level, float d, float side) {
-    for (const LevelRamp& r : level.ramps) {
-        if (std::fabs(side - r.side) > r.width * 0.5f) continue;
-        if (d >= r.at && d < r.at + r.length + BackRun(r)) return RampRise(r, d - r.at);
-    }
-    return 0;
-}
-
-float LevelGenerator::BackRun(const LevelRamp& ramp) { return ramp.height * kBackRunPerRise; }
-
-// The curve bends evenly (a parabola) over its metres; a rider at speed meets it over several
-// physics steps, where a sharp foot jolts the front wheel up in one.
-float LevelGenerator::RampRise(const LevelRamp& ramp, float x) {
-    const float curve = CurveLength(ramp);
-    const float slope = LipSlope(ramp);
-    if (x > ramp.length) return ramp.height * std::max(0.0f, 1 - (x - ramp.length) / BackRun(ramp));
-    x = std::max(x, 0.0f);
-    return x < curve ? slope * x * x / (2 * curve) : slope * (x - curve * 0.5f);
-}
-
-float LevelGenerator::LipSlope(const LevelRamp& ramp) {
-    return ramp.height / (ramp.length - CurveLength(ramp) * 0.5f);
-}
 
 float LevelGenerator::ViewDistance(int map) {
     return EnvironmentStyle::ForMap(map).fogEnd * 1.1f;

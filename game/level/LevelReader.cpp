@@ -1,7 +1,5 @@
 #include "game/level/LevelReader.h"
 
-#include "game/level/LevelGenerator.h"
-
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "game/level/LevelGenerator.h"
 #include "game/level/TrackPath.h"
+#include "game/level/TrackProfile.h"
 
 namespace game {
 
@@ -159,19 +157,19 @@ class Checker {
                                                  " m before a ramp)"};
             stretches_.push_back({field, r.at, r.at + r.length});
             // Its back may run down into the ditch it clears, but nothing else stands on it.
-            backs_.push_back({field, r.at + r.length, r.at + r.length + LevelGenerator::BackRun(r)});
+            backs_.push_back({field, r.at + r.length, r.at + r.length + TrackProfile::BackRun(r)});
         }
         for (size_t i = 0; i < level_.gaps.size(); ++i) {
             const LevelGap& g = level_.gaps[i];
             const std::string field = Entry("gaps", i);
             onTrack(field, g.at, g.at + g.length);
-            const float deepest = LevelGenerator::kDitchExitSlope * (g.length - 1.5f);
+            const float deepest = TrackProfile::kDitchExitSlope * (g.length - 1.5f);
             if (g.depth > deepest)
                 throw JsonRefusal{field + ".depth", "is too deep to ride out of a gap " + JF::Show(g.length) +
                                                     " m long (at most " + JF::Show(std::floor(deepest * 10) / 10) + " m)"};
             const LevelRamp* takeoff = nullptr;
             for (const LevelRamp& r : level_.ramps)
-                if (LevelGenerator::Clears(r, g)) takeoff = &r;
+                if (TrackProfile::Clears(r, g)) takeoff = &r;
             if (!takeoff) throw JsonRefusal{field, "needs a ramp that ends at most 3 m before it"};
             if (takeoff->width < 3) throw JsonRefusal{field, "is jumped from a ramp narrower than 3 m"};
             const float clearable = LevelReader::ClearableGap(*takeoff);
@@ -207,9 +205,9 @@ class Checker {
             if (o.at < level_.startGate || o.at > level_.finishGate)
                 throw JsonRefusal{field, "must lie between the start and finish gates"};
             // The lanes as ridden: drawn in toward the ramps, out around the obstacles.
-            const float clear = LevelGenerator::ObstacleHalfWidth(o.kind) + LevelGenerator::kObstacleClearance - 0.05f;
+            const float clear = TrackProfile::ObstacleHalfWidth(o.kind) + TrackProfile::kObstacleClearance - 0.05f;
             for (size_t lane = 0; lane < level_.waypointLanes.size(); ++lane)
-                if (std::fabs(o.side - LevelGenerator::LaneAt(level_, o.at, level_.waypointLanes[lane])) < clear)
+                if (std::fabs(o.side - TrackProfile::LaneAt(level_, o.at, level_.waypointLanes[lane])) < clear)
                     throw JsonRefusal{field + ".side", "blocks the lane of " +
                                                        std::string(lane == 0 ? "Waypoint1_" : "Waypoint2_") +
                                                        " (side " + JF::Show(level_.waypointLanes[lane]) + ")"};
@@ -401,7 +399,7 @@ LevelData ReadLevel(const json& root) {
 float LevelReader::ClearableGap(const LevelRamp& ramp) {
     // A rider leaves the kicker along its straight part; the flight is measured down to deck level
     // and shortened for safety.
-    const float angle = std::atan(LevelGenerator::LipSlope(ramp));
+    const float angle = std::atan(TrackProfile::LipSlope(ramp));
     const float v = kReferenceSpeed, g = 9.81f;
     const float vx = v * std::cos(angle), vy = v * std::sin(angle);
     const float time = (vy + std::sqrt(vy * vy + 2 * g * ramp.height)) / g;

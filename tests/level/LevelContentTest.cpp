@@ -19,6 +19,7 @@
 #include "game/level/LevelScene.h"
 #include "game/level/MissionLevel.h"
 #include "game/level/TrackPath.h"
+#include "game/level/TrackProfile.h"
 #include "game/level/WaypointPath.h"
 
 namespace {
@@ -126,8 +127,8 @@ TEST_P(ShippedMission, BuildsARideableRace) {
             // Over the deck: just above it, level with it over a ditch, or out past a ramp's lip,
             // where a rider looks while it climbs the ramp.
             const float at = path.nearest(points[i], across);
-            const bool overDitch = std::max(game::LevelGenerator::DitchDepth(*level, at - 1),
-                                            game::LevelGenerator::DitchDepth(*level, at + 1)) > 0 &&
+            const bool overDitch = std::max(game::TrackProfile::DitchDepth(*level, at - 1),
+                                            game::TrackProfile::DitchDepth(*level, at + 1)) > 0 &&
                                    std::fabs(points[i].y - path.pointAt(at, 0).y) < 1.0f;
             const bool overDeck = IsRideable(GroundBelow(points[i], 1.5f)) ||
                                   (IsRideable(GroundBelow(points[i], 12)) &&

@@ -1,20 +1,29 @@
-// The shipped missions ridden with real bicycles: one of each type released at every start mark
-// comes to rest upright on the deck, and the computer riders' guidance rides a few missions from
-// the start to the finish (the whole set is swept by the mission_ride tool).
+// The shipped missions' start marks with real bicycles on them: one of each type released at every
+// mark comes to rest upright on the deck.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "tools/MissionRide.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/bicycle/BicycleFactory.h"
+#include "game/content/BicycleCatalog.h"
+#include "game/level/LevelScene.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec3;
+
+constexpr double kStep = 0.02;  // the physics step of the headless rides
 
 const fs::path kContent = fs::path(BIKESTUNT_SOURCE_DIR) / "content";
 
@@ -61,7 +70,7 @@ TEST_P(StartMarks, EveryTypeOfBicycleComesToRestOnTheDeck) {
                 bikes.push_back(&game::BicycleFactory::Build(*catalog.Find(type), mark.pose.position,
                                                              mark.pose.rotation, options));
             }
-            engine.runFrames(150, missionride::kStep);
+            engine.runFrames(150, kStep);
             for (size_t i = 0; i < bikes.size(); ++i) {
                 const auto& bike = *bikes[i];
                 const std::string where = Name(map, mission) + " " + marks[i].name + " mark, bicycle " + std::to_string(type);
@@ -77,7 +86,7 @@ TEST_P(StartMarks, EveryTypeOfBicycleComesToRestOnTheDeck) {
                     << where << ": rolled away from its mark";
             }
             for (auto* bike : bikes) GameObject::destroy(&bike->gameObject());
-            engine.runFrames(1, missionride::kStep);
+            engine.runFrames(1, kStep);
         }
     }
     engine::PreferencesStore::close();
@@ -85,33 +94,5 @@ TEST_P(StartMarks, EveryTypeOfBicycleComesToRestOnTheDeck) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, StartMarks, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& p) { return std::string(game::LevelScene::MapStem(p.param)); });
-
-struct Race {
-    int map, mission;
-};
-
-class ComputerRiders : public ::testing::TestWithParam<Race> {};
-
-// Two missions that the guidance rides through today, jumps, ditches and all; the mission_ride
-// tool sweeps every mission.
-TEST_P(ComputerRiders, RideTheMissionToTheFinish) {
-    const Race race = GetParam();
-    const auto result = missionride::Ride(race.map, race.mission, missionride::ForMission(kContent, race.mission));
-    ASSERT_EQ(result.error, "");
-    bool flipHigh = false;
-    for (const auto* rider : {&result.ai1, &result.ai2}) {
-        std::string events;
-        for (const auto& e : rider->events) events += "\n  " + e;
-        EXPECT_TRUE(rider->finished) << rider->name << " reached " << rider->reached << " m of " << result.finishGate
-                                     << events;
-        EXPECT_LE(rider->respawns, 3) << rider->name << events;
-        flipHigh = flipHigh || rider->flipJumps > 0;
-    }
-    EXPECT_TRUE(flipHigh) << "no jump took a computer rider high enough to flip";
-}
-
-INSTANTIATE_TEST_SUITE_P(Missions, ComputerRiders,
-                         ::testing::Values(Race{0, 2}, Race{1, 2}),
-                         [](const ::testing::TestParamInfo<Race>& p) { return Name(p.param.map, p.param.mission); });
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "game/race/StuckRiderRescue.h"
+
+#include "game/level/TrackProfile.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBelowDeck = 3;       // metres under the deck that count as fallen
+constexpr float kBesideDeck = 6;      // metres beyond the deck's edge that count as fallen
+constexpr float kCapsizedUp = 0.3f;   // the frame's up axis this close to level lies on its side
+constexpr double kLyingFor = 2;       // seconds on its side before it is put back
+constexpr double kNoHeadwayFor = 6;   // seconds without a metre of headway before it is put back
+constexpr float kWaypointAhead = 2;   // metres past where it was put that its next waypoint lies
+
+}  // namespace
+
+float StuckRiderRescue::DeckAt(const LevelData& level, const TrackPath& path, float along) {
+    return path.pointAt(along, 0).y - TrackProfile::DitchDepth(level, along);
+}
+
+std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
+    const engine::Vec3 p = bike_.transform().position();
+    float across = 0;
+    const float along = path_.nearest(p, across);
+    if (along > bestAlong_ + 1) {
+        bestAlong_ = along;
+        lastHeadway_ = now;
+    }
+    const bool fallen =
+        p.y < DeckAt(level_, path_, along) - kBelowDeck || across > level_.track.width * 0.5f + kBesideDeck;
+    const bool capsized = bike_.transform().up().y < kCapsizedUp;
+    if (!capsized) uprightSince_ = now;
+    const char* why = fallen                             ? "fell off"
+                      : now - uprightSince_ > kLyingFor  ? "lay on its side"
+                      : now - lastHeadway_ > kNoHeadwayFor ? "made no headway"
+                                                           : nullptr;
+    if (!why) return std::nullopt;
+    putBack(now);
+    return PutBack{why, along};
+}
+
+void StuckRiderRescue::putBack(double now) {
+    bike_.RespawnCycle();
+    lastHeadway_ = uprightSince_ = now;
+    float unused = 0;
+    bestAlong_ = path_.nearest(bike_.transform().position(), unused);
+    // Nothing in a race rewinds a computer rider's path, so it takes up the path again at the
+    // first waypoint ahead of where it was put.
+    for (size_t i = 0; i < bike_.waypoint.size(); ++i) {
+        const auto& waypoint = bike_.waypoint[i];
+        if (waypoint && path_.nearest(waypoint->position(), unused) > bestAlong_ + kWaypointAhead) {
+            bike_.waypointindex = int(i);
+            break;
+        }
+    }
+}
+
+}  // namespace game

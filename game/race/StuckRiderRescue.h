@@ -1,0 +1,44 @@
+#pragma once
+// Puts a computer rider that is stuck back on the track: one that has fallen below the deck or far
+// off its side, has lain on its side for 2 s or has made no headway for 6 s goes back to its last
+// respawn point and takes up its path at the first waypoint ahead of it. A race does not use it:
+// there a computer rider that is stuck stays where it is. Headless rides use it so that one bad
+// jump does not end a whole sweep.
+#include <optional>
+
+#include "game/bicycle/BicycleController.h"
+#include "game/level/LevelData.h"
+#include "game/level/TrackPath.h"
+
+namespace game {
+
+class StuckRiderRescue {
+  public:
+    struct PutBack {
+        const char* why = "";  // "fell off", "lay on its side" or "made no headway"
+        float along = 0;        // metres along the track where it was stuck
+    };
+
+    // All three must outlive the rescue.
+    StuckRiderRescue(BicycleController& bike, const TrackPath& path, const LevelData& level)
+        : bike_(bike), path_(path), level_(level) {}
+
+    // One look after a physics step, `now` being the time since the ride began; says why and
+    // where when it put the rider back.
+    std::optional<PutBack> check(double now);
+
+    // The height of the ridden deck on the centre line, down in a ditch where there is one.
+    static float DeckAt(const LevelData& level, const TrackPath& path, float along);
+
+  private:
+    void putBack(double now);
+
+    BicycleController& bike_;
+    const TrackPath& path_;
+    const LevelData& level_;
+    float bestAlong_ = 0;
+    double lastHeadway_ = 0;
+    double uprightSince_ = 0;
+};
+
+}  // namespace game
