@@ -22,7 +22,7 @@
 #include "game/content/ContentFolder.h"
 #include "game/level/LevelScene.h"
 #include "game/scenes/EnvironmentScene.h"
-#include "game/settings/GameSounds.h"
+#include "game/audio/GameSounds.h"
 #include "game/state/GameData.h"
 
 namespace app {

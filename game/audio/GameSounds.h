@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/settings/SFX.h"
-#include "game/settings/SoundData.h"
+#include "game/audio/SFX.h"
+#include "game/audio/SoundData.h"
 
 namespace game {
 

@@ -1,9 +1,8 @@
 #pragma once
 // The designs of the game's sound effects and riding loops, synthesized by our own code. Every
 // design is repeatable (fixed seeds) and mono at `sampleRate`. Loops join seamlessly end to start.
+// The recipes know nothing of the sounds' names: the clip library decides which plays as what.
 #include <vector>
-
-#include "game/settings/SFX.h"
 
 namespace game {
 
@@ -11,11 +10,7 @@ class SoundEffects {
 public:
     static constexpr int sampleRate = 44100;
 
-    // The samples of a sound effect or loop; empty for the music names (see MusicLoops).
-    static std::vector<float> make(SFX sound);
-    // Whether the sound is made to repeat (ambience and riding loops).
-    static bool isLoop(SFX sound);
-
+    // Effects, each ending in silence.
     static std::vector<float> buttonClick();
     static std::vector<float> popup();
     static std::vector<float> collectCoin();
@@ -25,6 +20,7 @@ public:
     static std::vector<float> nitroBurst();
     static std::vector<float> crowdCheer();
     static std::vector<float> skid();
+    // Loops: riding and ambience.
     static std::vector<float> chain();
     static std::vector<float> pedals();
     static std::vector<float> coasting();

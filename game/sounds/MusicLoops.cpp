@@ -1,4 +1,4 @@
-#include "game/settings/MusicLoops.h"
+#include "game/sounds/MusicLoops.h"
 
 #include <cctype>
 #include <cmath>
