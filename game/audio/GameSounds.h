@@ -12,22 +12,23 @@
 
 namespace game {
 
-class GameSounds {
-public:
-    // Synthesizes one clip now (named after the sound).
-    static std::shared_ptr<engine::AudioClip> make(SFX sound);
-    // Synthesizes every clip now, in `SFX` order; `threads` 0 uses the machine's cores.
-    static std::vector<SoundData> makeAll(unsigned threads = 0);
-    // The clips of this run, made on first use.
-    static const std::vector<SoundData>& library();
-    static std::shared_ptr<engine::AudioClip> clip(SFX sound);
-    // Whether the sound is made to repeat seamlessly.
-    static bool isLoop(SFX sound);
+namespace GameSounds {
 
-    // Writes every clip as "<name>.wav" into `folder` (made if missing) for listening, with a
-    // summary line per clip in the log (length, levels, and for loops the step at the seam).
-    // Returns "" when every file was written, else what went wrong.
-    static std::string renderAllSoundsToWav(const std::string& folder);
-};
+// Synthesizes one clip now (named after the sound).
+std::shared_ptr<engine::AudioClip> make(SFX sound);
+// Synthesizes every clip now, in `SFX` order; `threads` 0 uses the machine's cores.
+std::vector<SoundData> makeAll(unsigned threads = 0);
+// The clips of this run, made on first use.
+const std::vector<SoundData>& library();
+std::shared_ptr<engine::AudioClip> clip(SFX sound);
+// Whether the sound is made to repeat seamlessly.
+bool isLoop(SFX sound);
+
+// Writes every clip as "<name>.wav" into `folder` (made if missing) for listening, with a
+// summary line per clip in the log (length, levels, and for loops the step at the seam).
+// Returns "" when every file was written, else what went wrong.
+std::string renderAllSoundsToWav(const std::string& folder);
+
+}  // namespace GameSounds
 
 }  // namespace game

@@ -11,10 +11,10 @@
 
 namespace game {
 
-using engine::Instruments;
+namespace Instruments = engine::Instruments;
 using engine::NoiseGenerator;
 using engine::Sequencer;
-using engine::SoundTools;
+namespace SoundTools = engine::SoundTools;
 
 namespace {
 

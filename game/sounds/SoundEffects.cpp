@@ -14,10 +14,10 @@
 namespace game {
 
 using engine::Envelope;
-using engine::Instruments;
+namespace Instruments = engine::Instruments;
 using engine::NoiseGenerator;
 using engine::Oscillator;
-using engine::SoundTools;
+namespace SoundTools = engine::SoundTools;
 using engine::StateVariableFilter;
 using Buffer = std::vector<float>;
 

@@ -6,31 +6,32 @@
 
 namespace game {
 
-class SoundEffects {
-public:
-    static constexpr int sampleRate = 44100;
+namespace SoundEffects {
 
-    // Effects, each ending in silence.
-    static std::vector<float> buttonClick();
-    static std::vector<float> popup();
-    static std::vector<float> collectCoin();
-    static std::vector<float> collectGem();
-    static std::vector<float> entry();
-    static std::vector<float> stuntWhoosh();
-    static std::vector<float> nitroBurst();
-    static std::vector<float> crowdCheer();
-    static std::vector<float> skid();
-    // Loops: riding and ambience.
-    static std::vector<float> chain();
-    static std::vector<float> pedals();
-    static std::vector<float> coasting();
-    static std::vector<float> wood();
-    static std::vector<float> wind();
-    static std::vector<float> river();
-    static std::vector<float> waterfall();
-    static std::vector<float> forestRide();
-    static std::vector<float> snowRide();
-    static std::vector<float> desertRide();
-};
+inline constexpr int sampleRate = 44100;
+
+// Effects, each ending in silence.
+std::vector<float> buttonClick();
+std::vector<float> popup();
+std::vector<float> collectCoin();
+std::vector<float> collectGem();
+std::vector<float> entry();
+std::vector<float> stuntWhoosh();
+std::vector<float> nitroBurst();
+std::vector<float> crowdCheer();
+std::vector<float> skid();
+// Loops: riding and ambience.
+std::vector<float> chain();
+std::vector<float> pedals();
+std::vector<float> coasting();
+std::vector<float> wood();
+std::vector<float> wind();
+std::vector<float> river();
+std::vector<float> waterfall();
+std::vector<float> forestRide();
+std::vector<float> snowRide();
+std::vector<float> desertRide();
+
+}  // namespace SoundEffects
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/audio/GameSounds.h"
 
 using namespace game;
-using engine::SoundAnalysis;
+namespace SoundAnalysis = engine::SoundAnalysis;
 
 namespace {
 
