@@ -18,10 +18,10 @@
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
 #include "game/ads/AdSettings.h"
+#include "game/audio/GameSounds.h"
 #include "game/level/LevelScene.h"
 #include "game/scenes/SceneList.h"
 #include "game/scenes/TestScenes.h"
-#include "game/settings/GameSounds.h"
 #include "game/state/GameData.h"
 
 namespace app {

@@ -7,34 +7,35 @@
 
 namespace engine {
 
-class Instruments {
-public:
-    using Buffer = std::vector<float>;
+namespace Instruments {
 
-    // A plucked string (guitar, oud): `brightness` 0..1, `ring` seconds to fade by 60 dB.
-    static Buffer pluck(float hz, float hold, int rate, float brightness, float ring, uint32_t seed);
-    // A struck metal bar or bell: frequency modulation with a fading index.
-    static Buffer bell(float hz, float hold, int rate, float ratio, float index, float ring);
-    // A breathy flute-like lead with a delayed vibrato.
-    static Buffer flute(float hz, float hold, int rate, uint32_t seed);
-    // A warm, slowly opening pad of detuned saws playing every frequency of a chord.
-    static Buffer pad(const std::vector<float>& chordHz, float hold, int rate, float brightness);
-    // A round synthesized bass with a short filter pluck.
-    static Buffer bass(float hz, float hold, int rate);
+using Buffer = std::vector<float>;
 
-    static Buffer kick(int rate);
-    static Buffer snare(int rate, bool brushed);
-    static Buffer hat(int rate, bool open, uint32_t seed);
-    static Buffer shaker(int rate, uint32_t seed);
-    // Goblet drum: the deep centre stroke and the sharp rim stroke.
-    static Buffer doum(int rate);
-    static Buffer tek(int rate, uint32_t seed);
-    // A bunch of small bells shaken once.
-    static Buffer jingle(int rate, uint32_t seed);
-    static Buffer clap(int rate, uint32_t seed);
+// A plucked string (guitar, oud): `brightness` 0..1, `ring` seconds to fade by 60 dB.
+Buffer pluck(float hz, float hold, int rate, float brightness, float ring, uint32_t seed);
+// A struck metal bar or bell: frequency modulation with a fading index.
+Buffer bell(float hz, float hold, int rate, float ratio, float index, float ring);
+// A breathy flute-like lead with a delayed vibrato.
+Buffer flute(float hz, float hold, int rate, uint32_t seed);
+// A warm, slowly opening pad of detuned saws playing every frequency of a chord.
+Buffer pad(const std::vector<float>& chordHz, float hold, int rate, float brightness);
+// A round synthesized bass with a short filter pluck.
+Buffer bass(float hz, float hold, int rate);
 
-    // Equal-tempered frequency of a MIDI note number (69 = A4 = 440 Hz).
-    static float midiToHz(float note);
-};
+Buffer kick(int rate);
+Buffer snare(int rate, bool brushed);
+Buffer hat(int rate, bool open, uint32_t seed);
+Buffer shaker(int rate, uint32_t seed);
+// Goblet drum: the deep centre stroke and the sharp rim stroke.
+Buffer doum(int rate);
+Buffer tek(int rate, uint32_t seed);
+// A bunch of small bells shaken once.
+Buffer jingle(int rate, uint32_t seed);
+Buffer clap(int rate, uint32_t seed);
+
+// Equal-tempered frequency of a MIDI note number (69 = A4 = 440 Hz).
+float midiToHz(float note);
+
+}  // namespace Instruments
 
 }  // namespace engine

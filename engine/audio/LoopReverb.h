@@ -6,15 +6,16 @@
 
 namespace engine {
 
-class LoopReverb {
-public:
-    struct Settings {
-        float roomSize = 0.8f;  // comb feedback, 0..0.95
-        float damping = 0.35f;  // high-frequency loss in the tail, 0..1
-        float wet = 0.25f;
-    };
-    // Adds the reverberation of `send` (a loop of the same length) to `loop`.
-    static void apply(std::vector<float>& loop, const std::vector<float>& send, int sampleRate, const Settings& s);
+namespace LoopReverb {
+
+struct Settings {
+    float roomSize = 0.8f;  // comb feedback, 0..0.95
+    float damping = 0.35f;  // high-frequency loss in the tail, 0..1
+    float wet = 0.25f;
 };
+// Adds the reverberation of `send` (a loop of the same length) to `loop`.
+void apply(std::vector<float>& loop, const std::vector<float>& send, int sampleRate, const Settings& s);
+
+}  // namespace LoopReverb
 
 }  // namespace engine

@@ -7,12 +7,13 @@ namespace engine {
 
 class AudioClip;
 
-class WavFile {
-public:
-    // False (with a log line) when the file cannot be written.
-    static bool write(const std::string& path, const AudioClip& clip);
-    // nullptr (with a log line naming the file and the problem) for a missing or malformed file.
-    static std::shared_ptr<AudioClip> read(const std::string& path, const std::string& name);
-};
+namespace WavFile {
+
+// False (with a log line) when the file cannot be written.
+bool write(const std::string& path, const AudioClip& clip);
+// nullptr (with a log line naming the file and the problem) for a missing or malformed file.
+std::shared_ptr<AudioClip> read(const std::string& path, const std::string& name);
+
+}  // namespace WavFile
 
 }  // namespace engine

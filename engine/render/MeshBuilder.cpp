@@ -21,14 +21,21 @@ void basis(const Vec3& axis, Vec3& u, Vec3& v) {
 const Vec2 kQuadUvA[3] = {{0, 0}, {1, 0}, {1, 1}};
 const Vec2 kQuadUvB[3] = {{0, 0}, {1, 1}, {0, 1}};
 
+// m * (p, w), summed in the order GLM sums it (so the result is the same to the bit) but kept in
+// registers: every corner goes through here, and the call with a four-vector made in memory cost
+// a quarter of a bicycle's build time.
+Vec3 Transformed(const Mat4& m, const Vec3& p, float w) {
+    return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]) * w);
+}
+
 }  // namespace
 
 void MeshBuilder::addTriangle(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& outward0, const Color& color,
                               const Vec2 uv[3]) {
-    const Vec3 a = Vec3(transform_ * Vec4(a0, 1));
-    Vec3 b = Vec3(transform_ * Vec4(b0, 1));
-    Vec3 c = Vec3(transform_ * Vec4(c0, 1));
-    const Vec3 outward = Vec3(transform_ * Vec4(outward0, 0));
+    const Vec3 a = Transformed(transform_, a0, 1);
+    Vec3 b = Transformed(transform_, b0, 1);
+    Vec3 c = Transformed(transform_, c0, 1);
+    const Vec3 outward = Transformed(transform_, outward0, 0);
     // Counter-clockwise on screen is the front; in our left-handed axes that is cross(c-a, b-a).
     Vec3 n = glm::cross(c - a, b - a);
     const float len = glm::length(n);
@@ -37,13 +44,45 @@ void MeshBuilder::addTriangle(const Vec3& a0, const Vec3& b0, const Vec3& c0, co
     Vec2 uvA = uv[0], uvB = uv[1], uvC = uv[2];
     if (glm::dot(n, outward) < 0) {
         std::swap(b, c);
-        std::swap(uvB, uvC);
+        if (corners_ == Corners::Merged) std::swap(uvB, uvC);
         n = -n;
+    }
+    if (corners_ == Corners::PerFace) {
+        const auto base = uint32_t(positions_.size());
+        indices_.insert(indices_.end(), {base, base + 1, base + 2});
     }
     positions_.insert(positions_.end(), {a, b, c});
     normals_.insert(normals_.end(), {n, n, n});
     colors_.insert(colors_.end(), {color, color, color});
     uvs_.insert(uvs_.end(), {uvA, uvB, uvC});
+}
+
+void MeshBuilder::addCorner(const Vec3& p, const Vec3& n, const Color& color, const Vec2& uv) {
+    positions_.push_back(p);
+    normals_.push_back(n);
+    colors_.push_back(color);
+    uvs_.push_back(uv);
+}
+
+void MeshBuilder::addQuadFace(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0,
+                              const Vec3& outward0) {
+    const Vec3 a = Transformed(transform_, a0, 1), c = Transformed(transform_, c0, 1);
+    Vec3 b = Transformed(transform_, b0, 1), d = Transformed(transform_, d0, 1);
+    // The diagonal a-c splits it; the two halves together give the face's normal unless it is a sliver.
+    Vec3 n = glm::cross(c - a, b - a) + glm::cross(d - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-12f) return;
+    n /= len;
+    if (glm::dot(n, Transformed(transform_, outward0, 0)) < 0) {
+        std::swap(b, d);
+        n = -n;
+    }
+    const auto base = uint32_t(positions_.size());
+    addCorner(a, n, color_, kQuadUvA[0]);
+    addCorner(b, n, color_, kQuadUvA[1]);
+    addCorner(c, n, color_, kQuadUvA[2]);
+    addCorner(d, n, color_, kQuadUvB[2]);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 MeshBuilder& MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward) {
@@ -52,6 +91,10 @@ MeshBuilder& MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c, 
 }
 
 MeshBuilder& MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward) {
+    if (corners_ == Corners::PerFace) {
+        addQuadFace(a, b, c, d, outward);
+        return *this;
+    }
     addTriangle(a, b, c, outward, color_, kQuadUvA);
     addTriangle(a, c, d, outward, color_, kQuadUvB);
     return *this;
@@ -103,6 +146,10 @@ MeshBuilder& MeshBuilder::sphere(const Vec3& center, float radius, int rings, in
         for (int s = 0; s < segments; ++s) {
             const Vec3 p00 = point(r, s), p01 = point(r, s + 1), p10 = point(r + 1, s), p11 = point(r + 1, s + 1);
             const Vec3 out = (p00 + p01 + p10 + p11) * 0.25f - center;
+            if (r > 0 && r < rings - 1 && corners_ == Corners::PerFace) {
+                quad(p00, p01, p11, p10, out);
+                continue;
+            }
             if (r > 0) triangle(p00, p01, p11, out);
             if (r < rings - 1) triangle(p00, p11, p10, out);
         }
@@ -241,6 +288,15 @@ MeshBuilder& MeshBuilder::append(const Mesh& mesh, const Mat4& m) {
 }
 
 void MeshBuilder::buildInto(Mesh& mesh) const {
+    if (corners_ == Corners::PerFace) {
+        mesh.positions = positions_;
+        mesh.normals = normals_;
+        mesh.colors = colors_;
+        mesh.uvs = uvs_;
+        mesh.indices = indices_;
+        mesh.markChanged();
+        return;
+    }
     // Corners that agree in everything (the two triangles of a flat quad, a cap's centre) become
     // one vertex: fewer vertices to transform on every draw.
     struct Key {
@@ -284,9 +340,21 @@ void MeshBuilder::buildInto(Mesh& mesh) const {
     mesh.markChanged();
 }
 
-std::shared_ptr<Mesh> MeshBuilder::build() const {
+std::shared_ptr<Mesh> MeshBuilder::build() const& {
     auto mesh = std::make_shared<Mesh>();
     buildInto(*mesh);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::build() && {
+    if (corners_ == Corners::Merged) return build();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = std::move(positions_);
+    mesh->normals = std::move(normals_);
+    mesh->colors = std::move(colors_);
+    mesh->uvs = std::move(uvs_);
+    mesh->indices = std::move(indices_);
+    mesh->markChanged();
     return mesh;
 }
 

@@ -14,6 +14,21 @@ namespace engine {
 
 class MeshBuilder {
 public:
+    // How the corners of the parts become the mesh's vertices.
+    enum class Corners {
+        // Corners that agree in everything are joined when the mesh is built: the fewest vertices,
+        // for meshes that are built once and drawn for long.
+        Merged,
+        // Each face goes straight into the mesh as it is added, with corners of its own: a quad
+        // keeps its four, with one normal for the whole quad, and a curved surface's cells are
+        // quads. Nothing is looked up, so it builds two to three times faster, for meshes made
+        // while a scene loads (a bicycle per template). A face's texture coordinates follow its
+        // corners in the order they wind.
+        PerFace,
+    };
+
+    explicit MeshBuilder(Corners corners = Corners::Merged) : corners_(corners) {}
+
     MeshBuilder& setColor(const Color& c) {
         color_ = c;
         return *this;
@@ -23,6 +38,7 @@ public:
         transform_ = m;
         return *this;
     }
+    const Mat4& transform() const { return transform_; }
 
     MeshBuilder& box(const Vec3& center, const Vec3& size);
     // A round bar from `a` to `b`; without `caps` its ends stay open (ends buried in other parts
@@ -49,19 +65,28 @@ public:
     MeshBuilder& triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward);
     MeshBuilder& quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
 
-    size_t triangleCount() const { return positions_.size() / 3; }
-    std::shared_ptr<Mesh> build() const;
+    size_t triangleCount() const {
+        return corners_ == Corners::PerFace ? indices_.size() / 3 : positions_.size() / 3;
+    }
+    std::shared_ptr<Mesh> build() const&;
+    // A builder that is done with hands its arrays over to the mesh instead of copying them
+    // (per-face corners; merged ones are built as above).
+    std::shared_ptr<Mesh> build() &&;
     void buildInto(Mesh& mesh) const;
 
 private:
     void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward, const Color& color, const Vec2 uv[3]);
+    void addQuadFace(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
+    void addCorner(const Vec3& p, const Vec3& n, const Color& color, const Vec2& uv);
 
+    Corners corners_;
     Color color_{};
     Mat4 transform_{1};
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;
     std::vector<Color> colors_;
     std::vector<Vec2> uvs_;
+    std::vector<uint32_t> indices_;  // per-face corners only
 };
 
 }  // namespace engine

@@ -4,25 +4,26 @@
 
 namespace engine {
 
-class ShaderSources {
-public:
-    // `instanced`: every vertex is also moved by its instance's pose (attributes 4..7);
-    // `shadowed`: it passes on its place in the shadow map.
-    static std::string worldVertex(bool instanced, bool shadowed);
-    // kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind). Texturing and shadows are
-    // compiled in or out: the software rasteriser runs both sides of a branch on a uniform.
-    // `shadowTaps`: 0 no shadows, 1 one filtered lookup, 4 four of them (a softer edge).
-    static std::string worldFragment(int kind, bool textured, int shadowTaps);
-    // `dissolve`: discards where a dissolving material has gone, so the holes cast no shadow.
-    static std::string depthFragment(bool dissolve);
-    static const char* fullscreenVertex();
-    static const char* skyVertex();
-    static const char* skyFragment();
-    static std::string postFragment(const std::string& body);
-    static const char* particleVertex();
-    static const char* particleFragment();
-    static const char* overlayVertex();
-    static const char* overlayFragment();
-};
+namespace ShaderSources {
+
+// `instanced`: every vertex is also moved by its instance's pose (attributes 4..7);
+// `shadowed`: it passes on its place in the shadow map.
+std::string worldVertex(bool instanced, bool shadowed);
+// kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind). Texturing and shadows are
+// compiled in or out: the software rasteriser runs both sides of a branch on a uniform.
+// `shadowTaps`: 0 no shadows, 1 one filtered lookup, 4 four of them (a softer edge).
+std::string worldFragment(int kind, bool textured, int shadowTaps);
+// `dissolve`: discards where a dissolving material has gone, so the holes cast no shadow.
+std::string depthFragment(bool dissolve);
+const char* fullscreenVertex();
+const char* skyVertex();
+const char* skyFragment();
+std::string postFragment(const std::string& body);
+const char* particleVertex();
+const char* particleFragment();
+const char* overlayVertex();
+const char* overlayFragment();
+
+}  // namespace ShaderSources
 
 }  // namespace engine

@@ -4,11 +4,12 @@
 
 namespace engine {
 
-class Easing {
-public:
-    // `Ease::Unset` is evaluated as the default ease, out-quadratic.
-    static float evaluate(Ease ease, float t);
-    static constexpr Ease defaultEase = Ease::OutQuad;
-};
+namespace Easing {
+
+// `Ease::Unset` is evaluated as the default ease, out-quadratic.
+float evaluate(Ease ease, float t);
+inline constexpr Ease defaultEase = Ease::OutQuad;
+
+}  // namespace Easing
 
 }  // namespace engine

@@ -10,11 +10,12 @@ enum class Icon {
     ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Flag, Close, Count
 };
 
-class IconFactory {
-public:
-    static constexpr int kCellSize = 128;
-    static Sprite sprite(Icon icon);
-    static const std::shared_ptr<Texture>& sheet();
-};
+namespace IconFactory {
+
+inline constexpr int kCellSize = 128;
+Sprite sprite(Icon icon);
+const std::shared_ptr<Texture>& sheet();
+
+}  // namespace IconFactory
 
 }  // namespace engine::ui

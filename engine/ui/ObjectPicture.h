@@ -13,12 +13,13 @@ class RenderTexture;
 
 namespace engine::ui {
 
-class ObjectPicture {
-  public:
-    // Gives the camera a target of `width` x `height` pixels and returns a sprite showing it.
-    static Sprite attach(Camera& camera, int width, int height);
-    // A sprite showing what is drawn into `target`, the right way up.
-    static Sprite fromRenderTexture(std::shared_ptr<RenderTexture> target);
-};
+namespace ObjectPicture {
+
+// Gives the camera a target of `width` x `height` pixels and returns a sprite showing it.
+Sprite attach(Camera& camera, int width, int height);
+// A sprite showing what is drawn into `target`, the right way up.
+Sprite fromRenderTexture(std::shared_ptr<RenderTexture> target);
+
+}  // namespace ObjectPicture
 
 }  // namespace engine::ui

@@ -18,12 +18,13 @@ struct StyledChar {
     Color color{};
 };
 
-class RichText {
-public:
-    // Decodes UTF-8 and, when `markup` is true, the tags above.
-    static std::vector<StyledChar> parse(std::string_view text, bool markup);
-    static bool parseColor(std::string_view text, Color& out);
-    static std::u32string decodeUtf8(std::string_view text);
-};
+namespace RichText {
+
+// Decodes UTF-8 and, when `markup` is true, the tags above.
+std::vector<StyledChar> parse(std::string_view text, bool markup);
+bool parseColor(std::string_view text, Color& out);
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace RichText
 
 }  // namespace engine::ui

@@ -35,12 +35,14 @@ struct TextLayoutParams {
     Rect rect;
 };
 
-class TextLayout {
-public:
-    static constexpr float kSuperscriptScale = 0.6f;
-    static constexpr float kSuperscriptRaise = 0.42f;  // of the font size
+namespace TextLayout {
 
-    static TextLayoutResult layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold, const TextLayoutParams& p);
-};
+inline constexpr float kSuperscriptScale = 0.6f;
+inline constexpr float kSuperscriptRaise = 0.42f;  // of the font size
+
+TextLayoutResult layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold,
+                        const TextLayoutParams& p);
+
+}  // namespace TextLayout
 
 }  // namespace engine::ui

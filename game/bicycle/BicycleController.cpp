@@ -23,8 +23,8 @@
 #include "game/bicycle/MobileButtonHandler.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/RideSession.h"
-#include "game/settings/MyAudioManager.h"
-#include "game/settings/SFX.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/audio/SFX.h"
 #include "game/state/GameData.h"
 
 namespace game {

@@ -6,14 +6,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "game/bicycle/BicycleModelShapes.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace game {
 
 using engine::Color;
 using engine::Mat4;
+using engine::MeshBuilder;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Vec4;
 
 namespace {
 
@@ -32,14 +34,88 @@ const Color kRubber{0.09f, 0.09f, 0.1f, 1};
 
 bool HasSuspensionFork(const BicycleTemplate& t) { return t.suspension.enable && t.suspension.frontSpring > 0; }
 
+// ----- shapes -------------------------------------------------------------------------------------
+
+// Every part is built with a face's own corners, written straight into its mesh: a whole bicycle
+// takes well under a millisecond. Points are given in the bicycle's axes; a part's builder maps
+// them into the part's own.
+MeshBuilder PartBuilder(const Mat4& partToBicycle = Mat4(1)) {
+    MeshBuilder b(MeshBuilder::Corners::PerFace);
+    b.setTransform(glm::inverse(partToBicycle));
+    return b;
+}
+
+// A box whose length (size.z) runs along `along`, its height (size.y) toward `up`.
+void OrientedBox(MeshBuilder& b, const Vec3& centre, const Vec3& along, const Vec3& up, const Vec3& size) {
+    const Vec3 z = glm::normalize(along);
+    const Vec3 x = glm::normalize(glm::cross(up, z));
+    const Vec3 y = glm::cross(z, x);
+    Mat4 m(1);
+    m[0] = Vec4(x, 0);
+    m[1] = Vec4(y, 0);
+    m[2] = Vec4(z, 0);
+    m[3] = Vec4(centre, 1);
+    const Mat4 part = b.transform();
+    b.setTransform(part * m).box(Vec3(0), size);
+    b.setTransform(part);
+}
+
+// Turns a profile of (distance along +X, distance from the X axis) points about the X axis.
+void Lathe(MeshBuilder& b, const Vec3& centre, const std::vector<Vec2>& profile, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTau * float(i) / float(segments), a1 = kTau * float(i + 1) / float(segments);
+        const Vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
+        const Vec3 mid = (d0 + d1) * 0.5f;
+        for (size_t k = 0; k + 1 < profile.size(); ++k) {
+            const Vec2 p = profile[k], q = profile[k + 1];
+            const Vec3 p0 = centre + Vec3(p.x, 0, 0) + d0 * p.y, p1 = centre + Vec3(p.x, 0, 0) + d1 * p.y;
+            const Vec3 q0 = centre + Vec3(q.x, 0, 0) + d0 * q.y, q1 = centre + Vec3(q.x, 0, 0) + d1 * q.y;
+            // Outward is square to the profile's edge, on the side away from the axis for an edge
+            // running toward +X, toward it for one running back.
+            const Vec2 edge = q - p;
+            Vec3 outward = Vec3(edge.y, 0, 0) * -1.0f + mid * edge.x;
+            if (glm::length(outward) < 1e-9f) outward = mid;
+            b.quad(p0, p1, q1, q0, outward);
+        }
+    }
+}
+
+// A flat toothed disc in the plane of a wheel (its axle along X).
+void Gear(MeshBuilder& b, const Vec3& centre, float radius, int teeth, float thickness, float innerRadius) {
+    teeth = std::max(teeth, 6);
+    const float tooth = std::min(0.006f, radius * 0.12f);
+    const int steps = teeth * 2;
+    const Vec3 half(thickness * 0.5f, 0, 0);
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = kTau * float(i) / float(steps), a1 = kTau * float(i + 1) / float(steps);
+        const float r0 = (i % 2 == 0) ? radius : radius - tooth;
+        const Vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
+        const Vec3 o0 = centre + d0 * r0, o1 = centre + d1 * r0;
+        const Vec3 i0 = centre + d0 * innerRadius, i1 = centre + d1 * innerRadius;
+        b.quad(i0 + half, i1 + half, o1 + half, o0 + half, Vec3(1, 0, 0));
+        b.quad(i0 - half, i1 - half, o1 - half, o0 - half, Vec3(-1, 0, 0));
+        b.quad(o0 - half, o1 - half, o1 + half, o0 + half, d0 + d1);
+    }
+}
+
+// A flat band of `width` along `path`, facing up, square to each stretch of it.
+void Strip(MeshBuilder& b, const std::vector<Vec3>& path, float width) {
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const Vec3 ahead = path[i + 1] - path[i];
+        Vec3 side = glm::cross(Vec3(0, 1, 0), ahead);
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side) * (width * 0.5f);
+        b.quad(path[i] - side, path[i] + side, path[i + 1] + side, path[i + 1] - side, Vec3(0, 1, 0));
+    }
+}
+
 // ----- wheels -----------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleTemplate::Wheel& w) {
     const auto& c = t.colours;
     const bool knobbly = t.controller.isMountainBike || t.controller.isFatBike || t.controller.isOffroadBike;
     const bool solidTyre = t.controller.isPennyFarthing;
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     const Vec3 o(0);
     const int segments = std::clamp(int(w.radius * 80.0f), 20, 44);
 
@@ -52,7 +128,7 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
     }
     tyre.push_back(Vec2(halfW * 0.7f, t0));
     b.setColor(c.tyre);
-    p.lathe(o, tyre, segments);
+    Lathe(b, o, tyre, segments);
 
     // Tread: knobs in two staggered rows on off-road tyres, a centre line on slicks.
     if (knobbly) {
@@ -64,27 +140,31 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
             const Vec3 d(0, std::cos(a), std::sin(a));
             const float side = (i % 2 == 0 ? 1.0f : -1.0f);
             const Vec3 at = d * (R - knobH * 0.3f) + Vec3(side * halfW * 0.42f, 0, 0);
-            p.orientedBox(at, Vec3(0, -d.z, d.y), d + Vec3(side * 0.35f, 0, 0), Vec3(halfW * 0.8f, knobH * 2.0f, 0.024f));
+            OrientedBox(b, at, Vec3(0, -d.z, d.y), d + Vec3(side * 0.35f, 0, 0),
+                        Vec3(halfW * 0.8f, knobH * 2.0f, 0.024f));
         }
     } else if (!solidTyre) {
         b.setColor(Shade(c.tyre, 1.5f));
-        p.lathe(o, {Vec2(-0.004f, R + 0.0008f), Vec2(0.004f, R + 0.0008f)}, segments);
+        Lathe(b, o, {Vec2(-0.004f, R + 0.0008f), Vec2(0.004f, R + 0.0008f)}, segments);
     }
 
     // Rim: a box section with a lighter braking face.
     const float rimOuter = t0 + 0.002f, rimDepth = solidTyre ? 0.012f : std::max(0.018f, w.radius * 0.06f);
     const float rimInner = rimOuter - rimDepth, rimHalf = std::max(halfW * 0.6f, 0.011f);
     b.setColor(c.rim);
-    p.lathe(o, {Vec2(rimHalf, rimOuter), Vec2(rimHalf, rimInner + rimDepth * 0.3f), Vec2(0, rimInner),
-                Vec2(-rimHalf, rimInner + rimDepth * 0.3f), Vec2(-rimHalf, rimOuter)},
-            segments);
+    Lathe(b, o,
+          {Vec2(rimHalf, rimOuter), Vec2(rimHalf, rimInner + rimDepth * 0.3f), Vec2(0, rimInner),
+           Vec2(-rimHalf, rimInner + rimDepth * 0.3f), Vec2(-rimHalf, rimOuter)},
+          segments);
 
     // Hub with two flanges, and an axle through it.
     const float hubHalf = solidTyre ? 0.05f : 0.045f, flange = w.hubRadius;
     b.setColor(Shade(c.rim, 0.8f));
-    p.lathe(o, {Vec2(-hubHalf - 0.012f, 0.008f), Vec2(-hubHalf, flange), Vec2(-hubHalf + 0.007f, flange), Vec2(0, 0.018f),
-                Vec2(hubHalf - 0.007f, flange), Vec2(hubHalf, flange), Vec2(hubHalf + 0.012f, 0.008f)},
-            10);
+    Lathe(b, o,
+          {Vec2(-hubHalf - 0.012f, 0.008f), Vec2(-hubHalf, flange), Vec2(-hubHalf + 0.007f, flange),
+           Vec2(0, 0.018f), Vec2(hubHalf - 0.007f, flange), Vec2(hubHalf, flange),
+           Vec2(hubHalf + 0.012f, 0.008f)},
+          10);
 
     // Spokes: laced from alternate flanges, crossing on their way to the rim.
     b.setColor(kSteel);
@@ -98,7 +178,7 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
         const float ah = a + lean * cross * 0.5f;
         const Vec3 hub(side * (hubHalf - 0.003f), std::cos(ah) * flange * 0.9f, std::sin(ah) * flange * 0.9f);
         const Vec3 rim(side * rimHalf * 0.2f, std::cos(a) * rimInner, std::sin(a) * rimInner);
-        p.rod(hub, rim, spokeR, 3);
+        b.tube(hub, rim, spokeR, 3, false);
     }
 
     // A disc brake rotor on the left of the hub.
@@ -106,19 +186,20 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
         if (!solidTyre) {
             const float rotor = std::min(0.08f, w.radius * 0.3f);
             b.setColor(Mix(kSteel, c.rim, 0.2f));
-            p.lathe(o, {Vec2(-hubHalf - 0.006f, rotor * 0.62f), Vec2(-hubHalf - 0.006f, rotor), Vec2(-hubHalf - 0.004f, rotor),
-                        Vec2(-hubHalf - 0.004f, rotor * 0.62f)},
-                    16);
+            Lathe(b, o,
+                  {Vec2(-hubHalf - 0.006f, rotor * 0.62f), Vec2(-hubHalf - 0.006f, rotor),
+                   Vec2(-hubHalf - 0.004f, rotor), Vec2(-hubHalf - 0.004f, rotor * 0.62f)},
+                  16);
             b.setColor(kDarkMetal);
             for (int k = 0; k < 5; ++k) {
                 const float a = kTau * float(k) / 5.0f;
-                p.rod(Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a), std::sin(a)) * 0.012f,
+                b.tube(Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a), std::sin(a)) * 0.012f,
                       Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a + 0.5f), std::sin(a + 0.5f)) * rotor * 0.64f,
-                      0.003f, 3);
+                      0.003f, 3, false);
             }
         }
     }
-    return p.build();
+    return std::move(b).build();
 }
 
 // ----- frame --------------------------------------------------------------------------------------
@@ -126,8 +207,7 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
 bool IsShock(const BicycleTemplate::Tube& tube) { return tube.name.find("Shock") != std::string::npos; }
 
 // A coil-over shock: a dark body, a bright coil round it and eyes at both ends.
-void AddShock(BicycleModelShapes& p, const BicycleTemplate::Tube& tube, const BicycleTemplate::Colours& c) {
-    BicycleModelShapes& b = p;
+void AddShock(MeshBuilder& b, const BicycleTemplate::Tube& tube, const BicycleTemplate::Colours& c) {
     const Vec3 d = tube.to - tube.from;
     const float len = glm::length(d);
     const Vec3 dir = d / len;
@@ -143,15 +223,14 @@ void AddShock(BicycleModelShapes& p, const BicycleTemplate::Tube& tube, const Bi
         const float s = float(i) / float(turns * perTurn);
         const float a = kTau * s * float(turns);
         const Vec3 at = tube.from + d * (0.2f + 0.6f * s) + (u * std::cos(a) + v * std::sin(a)) * tube.radius * 1.15f;
-        p.rod(prev, at, tube.radius * 0.22f, 3);
+        b.tube(prev, at, tube.radius * 0.22f, 3, false);
         prev = at;
     }
     b.setColor(kDarkMetal).sphere(tube.from, tube.radius * 0.9f, 3, 8).sphere(tube.to, tube.radius * 0.9f, 3, 8);
 }
 
-void AddSaddle(BicycleModelShapes& p, const BicycleTemplate& t) {
+void AddSaddle(MeshBuilder& b, const BicycleTemplate& t) {
     const auto& s = t.geometry.saddle;
-    BicycleModelShapes& b = p;
     // Seat post from the frame up to the rails.
     const Vec3 railPoint = s.position - Vec3(0, s.thickness + 0.012f, 0);
     b.setColor(kSteel).tube(s.postBase, railPoint, s.postRadius, 8);
@@ -197,12 +276,11 @@ void AddSaddle(BicycleModelShapes& p, const BicycleTemplate& t) {
     b.setColor(t.colours.accent);
     std::vector<Vec3> stripe;
     for (int i = 1; i < slices; ++i) stripe.push_back(rings[i][around / 4] + Vec3(0, 0.0015f, 0));
-    b.strip(stripe, s.width * 0.12f);
+    Strip(b, stripe, s.width * 0.12f);
 }
 
-void AddChain(BicycleModelShapes& p, const BicycleTemplate& t, const BicycleModelLayout& l) {
+void AddChain(MeshBuilder& b, const BicycleTemplate& t, const BicycleModelLayout& l) {
     const auto& g = t.geometry;
-    BicycleModelShapes& b = p;
     const float rf = g.fGear->radius, rr = g.rGear->radius;
     const Vec3 f(l.chainRingX, g.crank.axle.y, g.crank.axle.z), r(l.sprocketX, g.rearWheel.centre.y, g.rearWheel.centre.z);
     // The chain's straight runs touch both gears; for gears of similar size the tangent points sit
@@ -215,7 +293,9 @@ void AddChain(BicycleModelShapes& p, const BicycleTemplate& t, const BicycleMode
         const int links = std::max(4, int(glm::length(d) / 0.04f));
         for (int i = 0; i < links; ++i) {
             b.setColor(i % 2 == 0 ? Shade(kSteel, 0.7f) : kDarkMetal);
-            p.rod(run[0] + d * (float(i) / float(links)), run[0] + d * (float(i + 1) / float(links)), 0.0035f, 3);
+            const Vec3 from = run[0] + d * (float(i) / float(links));
+            const Vec3 to = run[0] + d * (float(i + 1) / float(links));
+            b.tube(from, to, 0.0035f, 3, false);
         }
     }
     // Round the back of the sprocket and the front of the ring.
@@ -229,7 +309,7 @@ void AddChain(BicycleModelShapes& p, const BicycleTemplate& t, const BicycleMode
             const float a0 = kTau * 0.5f * float(i) / float(steps), a1 = kTau * 0.5f * float(i + 1) / float(steps);
             const Vec3 p0 = centre + (up * std::cos(a0) + out * std::sin(a0)) * radius;
             const Vec3 p1 = centre + (up * std::cos(a1) + out * std::sin(a1)) * radius;
-            p.rod(p0, p1, 0.0035f, 3);
+            b.tube(p0, p1, 0.0035f, 3, false);
         }
     }
 }
@@ -237,8 +317,7 @@ void AddChain(BicycleModelShapes& p, const BicycleTemplate& t, const BicycleMode
 std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleModelLayout& l) {
     const auto& g = t.geometry;
     const auto& c = t.colours;
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     // The down tube carries the decal; a frame without one has it on its longest tube.
     const BicycleTemplate::Tube* decal = nullptr;
     for (const auto& tube : g.tubes)
@@ -249,11 +328,11 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
                 decal = &tube;
     for (const auto& tube : g.tubes) {
         if (IsShock(tube)) {
-            AddShock(p, tube, c);
+            AddShock(b, tube, c);
             continue;
         }
         b.setColor(c.frame);
-        p.rod(tube.from, tube.to, tube.radius, 10);
+        b.tube(tube.from, tube.to, tube.radius, 10, false);
         // The maker's decals: a broad band on the down tube, a thin one on the top tube.
         if (&tube == decal) {
             b.setColor(c.accent).tube(glm::mix(tube.from, tube.to, 0.3f), glm::mix(tube.from, tube.to, 0.62f),
@@ -299,19 +378,21 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
     b.setColor(Shade(c.frame, 0.8f));
     if (dropoutX > 0)
         for (float side : {-1.0f, 1.0f})
-            p.orientedBox(g.rearWheel.centre + Vec3(side * dropoutX, 0.0f, 0.012f), Vec3(0, 0, 1), Vec3(0, 1, 0),
-                          Vec3(0.006f, 0.032f, 0.05f));
+            OrientedBox(b, g.rearWheel.centre + Vec3(side * dropoutX, 0.0f, 0.012f), Vec3(0, 0, 1),
+                        Vec3(0, 1, 0), Vec3(0.006f, 0.032f, 0.05f));
 
-    AddSaddle(p, t);
+    AddSaddle(b, t);
 
     if (g.fGear && g.rGear) {
-        AddChain(p, t, l);
+        AddChain(b, t, l);
         // Rear derailleur hanging below the sprocket.
         const Vec3 hanger = g.rearWheel.centre + Vec3(l.sprocketX + 0.012f, -0.03f, 0.0f);
         b.setColor(kDarkMetal).tube(g.rearWheel.centre + Vec3(l.sprocketX + 0.012f, 0, 0), hanger, 0.006f, 5);
-        p.orientedBox(hanger + Vec3(0, -0.035f, -0.01f), Vec3(0, -1, -0.3f), Vec3(1, 0, 0), Vec3(0.012f, 0.03f, 0.06f));
+        OrientedBox(b, hanger + Vec3(0, -0.035f, -0.01f), Vec3(0, -1, -0.3f), Vec3(1, 0, 0),
+                    Vec3(0.012f, 0.03f, 0.06f));
         b.setColor(c.accent);
-        p.orientedBox(hanger + Vec3(0.001f, -0.036f, -0.01f), Vec3(0, -1, -0.3f), Vec3(1, 0, 0), Vec3(0.013f, 0.01f, 0.04f));
+        OrientedBox(b, hanger + Vec3(0.001f, -0.036f, -0.01f), Vec3(0, -1, -0.3f), Vec3(1, 0, 0),
+                    Vec3(0.013f, 0.01f, 0.04f));
         b.setColor(kSteel);
         for (const Vec3& pulley : {hanger + Vec3(0, -0.01f, 0), hanger + Vec3(0, -0.07f, -0.02f)})
             b.tube(pulley - Vec3(0.003f, 0, 0), pulley + Vec3(0.003f, 0, 0), 0.011f, 8);
@@ -322,10 +403,10 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
     if (discs) {
         const float rotor = std::min(0.08f, g.rearWheel.radius * 0.3f);
         b.setColor(kDarkMetal);
-        p.orientedBox(g.rearWheel.centre + Vec3(-0.058f, rotor * 0.55f, rotor * 0.55f), Vec3(0, 1, -1), Vec3(1, 0, 0),
-                      Vec3(0.018f, 0.03f, 0.05f));
+        OrientedBox(b, g.rearWheel.centre + Vec3(-0.058f, rotor * 0.55f, rotor * 0.55f), Vec3(0, 1, -1),
+                    Vec3(1, 0, 0), Vec3(0.018f, 0.03f, 0.05f));
     }
-    return p.build();
+    return std::move(b).build();
 }
 
 // ----- fork and bar -------------------------------------------------------------------------------
@@ -333,8 +414,7 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
 std::shared_ptr<engine::Mesh> MakeFork(const BicycleTemplate& t, const BicycleModelLayout& l) {
     const auto& g = t.geometry;
     const auto& c = t.colours;
-    BicycleModelShapes p(l.forkToBicycle);
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder(l.forkToBicycle);
     const Vec3 axis = glm::normalize(g.fork.steerTop - g.fork.crown);
     const float half = g.fork.legSpacing * 0.5f, r = g.fork.legRadius;
     const Vec3 crown = g.fork.crown - axis * 0.02f, hub = g.frontWheel.centre;
@@ -367,7 +447,7 @@ std::shared_ptr<engine::Mesh> MakeFork(const BicycleTemplate& t, const BicycleMo
         (t.controller.isPremium && !t.controller.isPennyFarthing)) {
         const float rotor = std::min(0.08f, g.frontWheel.radius * 0.3f);
         b.setColor(kDarkMetal);
-        p.orientedBox(hub + Vec3(-half + 0.01f, rotor * 0.55f, -rotor * 0.55f), Vec3(0, 1, 1), Vec3(1, 0, 0),
+        OrientedBox(b, hub + Vec3(-half + 0.01f, rotor * 0.55f, -rotor * 0.55f), Vec3(0, 1, 1), Vec3(1, 0, 0),
                       Vec3(0.018f, 0.03f, 0.05f));
     } else {
         // A rim brake over the tyre.
@@ -376,14 +456,13 @@ std::shared_ptr<engine::Mesh> MakeFork(const BicycleTemplate& t, const BicycleMo
         const Vec3 at = hub + dir * (g.frontWheel.radius + 0.012f);
         b.tube(at + Vec3(-half * 0.7f, 0, 0), at + Vec3(half * 0.7f, 0, 0), 0.005f, 5);
     }
-    return p.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<engine::Mesh> MakeHandles(const BicycleTemplate& t, const BicycleModelLayout& l) {
     const auto& h = t.geometry.handlebar;
     const auto& c = t.colours;
-    BicycleModelShapes p(l.handlesToBicycle);
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder(l.handlesToBicycle);
     const Vec3 axis = glm::normalize(t.geometry.fork.steerTop - t.geometry.fork.crown);
     // Stem: up the steerer, then out to the bar clamp.
     const Vec3 stemTop = h.pivot + axis * 0.035f;
@@ -406,7 +485,7 @@ std::shared_ptr<engine::Mesh> MakeHandles(const BicycleTemplate& t, const Bicycl
         b.setColor(kSteel).tube(leverRoot, leverRoot + (end - gripStart) * 0.75f + Vec3(0, -0.02f, 0.035f), 0.004f, 4);
         b.setColor(kDarkMetal).sphere(leverRoot, 0.012f, 3, 6);
     }
-    return p.build();
+    return std::move(b).build();
 }
 
 // ----- drive train --------------------------------------------------------------------------------
@@ -414,24 +493,22 @@ std::shared_ptr<engine::Mesh> MakeHandles(const BicycleTemplate& t, const Bicycl
 std::shared_ptr<engine::Mesh> MakeCrank(const BicycleTemplate& t, const BicycleModelLayout& l) {
     const float r = t.controller.pedalAdjustments.crankRadius;
     const Color arm = t.controller.isPennyFarthing ? t.colours.accent : Mix(kSteel, t.colours.rim, 0.3f);
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     const float x = l.crankArmX;
     b.setColor(kDarkMetal).tube(Vec3(-x, 0, 0), Vec3(x, 0, 0), 0.011f, 8);
     b.setColor(arm);
     // Right arm points up at 0°, left arm down, tapering toward the pedal.
-    p.orientedBox(Vec3(x, r * 0.5f, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.026f, 0.012f, r + 0.02f));
-    p.orientedBox(Vec3(-x, -r * 0.5f, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0.026f, 0.012f, r + 0.02f));
+    OrientedBox(b, Vec3(x, r * 0.5f, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.026f, 0.012f, r + 0.02f));
+    OrientedBox(b, Vec3(-x, -r * 0.5f, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0.026f, 0.012f, r + 0.02f));
     b.setColor(kDarkMetal);
     b.tube(Vec3(x + 0.006f, 0, 0), Vec3(x + 0.012f, 0, 0), 0.016f, 8);
     b.tube(Vec3(-x - 0.012f, 0, 0), Vec3(-x - 0.006f, 0, 0), 0.016f, 8);
-    return p.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<engine::Mesh> MakePedal(const BicycleTemplate& t) {
     const auto& pd = t.geometry.pedal;
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     // A platform pedal around its spindle, the same both sides so one mesh serves both pedals.
     b.setColor(kSteel).tube(Vec3(-pd.length * 0.5f - 0.004f, 0, 0), Vec3(pd.length * 0.5f + 0.004f, 0, 0), 0.006f, 6);
     b.setColor(kDarkMetal);
@@ -441,31 +518,29 @@ std::shared_ptr<engine::Mesh> MakePedal(const BicycleTemplate& t) {
     b.setColor(t.colours.accent);
     b.box(Vec3(pd.length * 0.5f - 0.004f, 0, 0), Vec3(0.008f, pd.thickness * 1.05f, pd.width));
     b.box(Vec3(-pd.length * 0.5f + 0.004f, 0, 0), Vec3(0.008f, pd.thickness * 1.05f, pd.width));
-    return p.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<engine::Mesh> MakeChainRing(const BicycleTemplate& t) {
     const auto& ring = *t.geometry.fGear;
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     b.setColor(Mix(kSteel, t.colours.accent, 0.15f));
-    p.gear(Vec3(0), ring.radius, ring.teeth, 0.004f, ring.radius * 0.78f);
+    Gear(b, Vec3(0), ring.radius, ring.teeth, 0.004f, ring.radius * 0.78f);
     // Spider arms out to the ring.
     b.setColor(kDarkMetal);
     for (int k = 0; k < 4; ++k) {
         const float a = kTau * (float(k) + 0.5f) / 4.0f;
         b.tube(Vec3(0.002f, 0, 0), Vec3(0.002f, std::cos(a) * ring.radius * 0.8f, std::sin(a) * ring.radius * 0.8f), 0.006f, 4);
     }
-    return p.build();
+    return std::move(b).build();
 }
 
 std::shared_ptr<engine::Mesh> MakeSprocket(const BicycleTemplate& t) {
     const auto& cog = *t.geometry.rGear;
-    BicycleModelShapes p;
-    BicycleModelShapes& b = p;
+    MeshBuilder b = PartBuilder();
     // A small cassette: the named sprocket outermost, plain larger ones stacked toward the spokes.
     b.setColor(kSteel);
-    p.gear(Vec3(0), cog.radius, cog.teeth, 0.0025f, 0.012f);
+    Gear(b, Vec3(0), cog.radius, cog.teeth, 0.0025f, 0.012f);
     std::vector<Vec2> stack{Vec2(-0.0175f, 0.012f)};
     for (int k = 3; k >= 1; --k) {
         const float x = -0.005f * float(k), radius = cog.radius * (1.0f + 0.22f * float(k));
@@ -474,8 +549,8 @@ std::shared_ptr<engine::Mesh> MakeSprocket(const BicycleTemplate& t) {
     }
     stack.push_back(Vec2(-0.0015f, 0.012f));
     b.setColor(Shade(kSteel, 0.72f));
-    p.lathe(Vec3(0), stack, 18);
-    return p.build();
+    Lathe(b, Vec3(0), stack, 18);
+    return std::move(b).build();
 }
 
 bool SameWheel(const BicycleTemplate::Wheel& a, const BicycleTemplate::Wheel& b) {

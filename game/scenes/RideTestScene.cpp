@@ -30,7 +30,7 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
-#include "game/settings/MyAudioManager.h"
+#include "game/audio/MyAudioManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "game/settings/MyAudioManager.h"
+#include "game/audio/MyAudioManager.h"
 
 #include "engine/core/GameObject.h"
-#include "game/settings/GameSounds.h"
+#include "game/audio/GameSounds.h"
 #include "game/state/GameData.h"
 
 namespace game {

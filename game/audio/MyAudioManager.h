@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/settings/SoundData.h"
+#include "game/audio/SoundData.h"
 
 namespace engine {
 class GameObject;

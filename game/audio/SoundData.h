@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "game/settings/SFX.h"
+#include "game/audio/SFX.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/settings/GameSounds.h"
+#include "game/audio/GameSounds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,20 +11,40 @@
 #include "engine/audio/SoundAnalysis.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
-#include "game/settings/MusicLoops.h"
-#include "game/settings/SoundEffects.h"
+#include "game/sounds/MusicLoops.h"
+#include "game/sounds/SoundEffects.h"
 
 namespace game {
 
 namespace {
 
+// The recipe each name plays.
 std::vector<float> samplesOf(SFX sound) {
     switch (sound) {
+        case SFX::chain: return SoundEffects::chain();
+        case SFX::crowdCheer: return SoundEffects::crowdCheer();
+        case SFX::pedals: return SoundEffects::pedals();
+        case SFX::skid: return SoundEffects::skid();
+        case SFX::river: return SoundEffects::river();
+        case SFX::waterfall: return SoundEffects::waterfall();
+        case SFX::wood: return SoundEffects::wood();
+        case SFX::wind: return SoundEffects::wind();
+        case SFX::nonPedal: return SoundEffects::coasting();
+        case SFX::dessertA: return MusicLoops::desert();
         case SFX::forestA: return MusicLoops::forest();
         case SFX::snowA: return MusicLoops::snow();
-        case SFX::dessertA: return MusicLoops::desert();
-        default: return SoundEffects::make(sound);
+        case SFX::dessertOnBike: return SoundEffects::desertRide();
+        case SFX::forestOnBike: return SoundEffects::forestRide();
+        case SFX::snowOnBike: return SoundEffects::snowRide();
+        case SFX::buttonClick: return SoundEffects::buttonClick();
+        case SFX::collectCoin: return SoundEffects::collectCoin();
+        case SFX::collectGem: return SoundEffects::collectGem();
+        case SFX::entry: return SoundEffects::entry();
+        case SFX::Popup: return SoundEffects::popup();
+        case SFX::StuntSound: return SoundEffects::stuntWhoosh();
+        case SFX::StuntBg: return SoundEffects::nitroBurst();
     }
+    return {};
 }
 
 // One line per clip for the log: how long and how loud it is, and for a loop how its seam
@@ -48,7 +68,16 @@ std::string summary(const SoundData& d) {
 
 }  // namespace
 
-bool GameSounds::isLoop(SFX sound) { return SoundEffects::isLoop(sound); }
+bool GameSounds::isLoop(SFX sound) {
+    switch (sound) {
+        case SFX::chain: case SFX::pedals: case SFX::river: case SFX::waterfall: case SFX::wood:
+        case SFX::wind: case SFX::nonPedal: case SFX::dessertOnBike: case SFX::forestOnBike:
+        case SFX::snowOnBike: case SFX::dessertA: case SFX::forestA: case SFX::snowA:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::shared_ptr<engine::AudioClip> GameSounds::make(SFX sound) {
     const bool music = sound == SFX::forestA || sound == SFX::snowA || sound == SFX::dessertA;

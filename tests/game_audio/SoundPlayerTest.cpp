@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "game/settings/AudioManager.h"
-#include "game/settings/MyAudioManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/state/GameData.h"
 
 using namespace game;

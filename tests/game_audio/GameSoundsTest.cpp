@@ -7,10 +7,10 @@
 #include "engine/audio/SoundAnalysis.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
-#include "game/settings/GameSounds.h"
+#include "game/audio/GameSounds.h"
 
 using namespace game;
-using engine::SoundAnalysis;
+namespace SoundAnalysis = engine::SoundAnalysis;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/settings/GameSounds.h"
+#include "game/audio/GameSounds.h"
 
 namespace {
 

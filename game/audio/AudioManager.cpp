@@ -1,4 +1,4 @@
-#include "game/settings/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 namespace game {
 

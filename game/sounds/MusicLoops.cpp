@@ -1,4 +1,4 @@
-#include "game/settings/MusicLoops.h"
+#include "game/sounds/MusicLoops.h"
 
 #include <cctype>
 #include <cmath>
@@ -11,10 +11,10 @@
 
 namespace game {
 
-using engine::Instruments;
+namespace Instruments = engine::Instruments;
 using engine::NoiseGenerator;
 using engine::Sequencer;
-using engine::SoundTools;
+namespace SoundTools = engine::SoundTools;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/settings/SFX.h"
+#include "game/audio/SFX.h"
 
 namespace game {
 

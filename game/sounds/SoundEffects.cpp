@@ -1,4 +1,4 @@
-#include "game/settings/SoundEffects.h"
+#include "game/sounds/SoundEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 namespace game {
 
 using engine::Envelope;
-using engine::Instruments;
+namespace Instruments = engine::Instruments;
 using engine::NoiseGenerator;
 using engine::Oscillator;
-using engine::SoundTools;
+namespace SoundTools = engine::SoundTools;
 using engine::StateVariableFilter;
 using Buffer = std::vector<float>;
 
@@ -131,43 +131,6 @@ Buffer finishLoop(Buffer b, float ceiling) {
 }
 
 }  // namespace
-
-bool SoundEffects::isLoop(SFX sound) {
-    switch (sound) {
-        case SFX::chain: case SFX::pedals: case SFX::river: case SFX::waterfall: case SFX::wood:
-        case SFX::wind: case SFX::nonPedal: case SFX::dessertOnBike: case SFX::forestOnBike:
-        case SFX::snowOnBike: case SFX::dessertA: case SFX::forestA: case SFX::snowA:
-            return true;
-        default:
-            return false;
-    }
-}
-
-Buffer SoundEffects::make(SFX sound) {
-    switch (sound) {
-        case SFX::chain: return chain();
-        case SFX::crowdCheer: return crowdCheer();
-        case SFX::pedals: return pedals();
-        case SFX::skid: return skid();
-        case SFX::river: return river();
-        case SFX::waterfall: return waterfall();
-        case SFX::wood: return wood();
-        case SFX::wind: return wind();
-        case SFX::nonPedal: return coasting();
-        case SFX::dessertOnBike: return desertRide();
-        case SFX::forestOnBike: return forestRide();
-        case SFX::snowOnBike: return snowRide();
-        case SFX::buttonClick: return buttonClick();
-        case SFX::collectCoin: return collectCoin();
-        case SFX::collectGem: return collectGem();
-        case SFX::entry: return entry();
-        case SFX::Popup: return popup();
-        case SFX::StuntSound: return stuntWhoosh();
-        case SFX::StuntBg: return nitroBurst();
-        case SFX::dessertA: case SFX::forestA: case SFX::snowA: return {};
-    }
-    return {};
-}
 
 // A soft, short tick with a small falling tone: felt more than heard.
 Buffer SoundEffects::buttonClick() {

@@ -6,15 +6,16 @@
 
 namespace game {
 
-class MusicLoops {
-public:
-    // Music is rendered at 32 kHz: everything it holds lies below 16 kHz, and it is the bulk of
-    // the start-up synthesis.
-    static constexpr int sampleRate = 32000;
+namespace MusicLoops {
 
-    static std::vector<float> forest();
-    static std::vector<float> snow();
-    static std::vector<float> desert();
-};
+// Music is rendered at 32 kHz: everything it holds lies below 16 kHz, and it is the bulk of
+// the start-up synthesis.
+inline constexpr int sampleRate = 32000;
+
+std::vector<float> forest();
+std::vector<float> snow();
+std::vector<float> desert();
+
+}  // namespace MusicLoops
 
 }  // namespace game
