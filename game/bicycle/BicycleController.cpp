@@ -21,8 +21,6 @@
 #include "engine/ui/Text.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
-#include "game/camera/BicycleCamera.h"
-#include "game/camera/RideSession.h"
 #include "game/settings/MyAudioManager.h"
 #include "game/settings/SFX.h"
 #include "game/state/GameData.h"
@@ -80,11 +78,7 @@ void BicycleController::awake() {
 }
 
 void BicycleController::start() {
-    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
-    // The follow camera of the scene is the one on its TPCamera object.
-    if (session && session->TPCamera && BicycleCamera::Agent &&
-        &BicycleCamera::Agent->gameObject() == session->TPCamera.get())
-        TPCameraDistance = BicycleCamera::Agent;
+    // The follow camera of a race or the training ground names itself in `TPCameraDistance`.
     pedalSource = getComponent<engine::AudioSource>();
     engine::AudioListener::setVolume(1);
     switch (GameData::GetCurrentMapIndex()) {
@@ -176,6 +170,8 @@ void BicycleController::InitilizeControls() {
     }
 }
 
+bool BicycleController::isSimulated() const { return isActiveAndEnabled() && rb && fWheelRb && rWheelRb; }
+
 // ---- the fixed step ----
 
 void BicycleController::fixedUpdate() {
@@ -201,7 +197,7 @@ void BicycleController::fixedUpdate() {
     AirborneAndAirRotation();
     KeepUpright(dt);
     Wheelie();
-    EaseFollowCamera();
+    CountAirTime();
 }
 
 void BicycleController::TiltSteering() {
@@ -475,18 +471,9 @@ void BicycleController::Wheelie() {
     }
 }
 
-void BicycleController::EaseFollowCamera() {
-    if (wayPointSystem.recordingState != RecordingState::DoNothing) return;
-    if (isAirborne) ++totalAirTime;
-    if (!TPCameraDistance) return;
-    BicycleCamera& camera = *TPCameraDistance;
-    if (isAirborne) {
-        if (camera.distance <= AirCamDistance) camera.distance += 0.1f;
-        if (camera.height <= AirCamHeight) camera.height += 0.1f;
-    } else {
-        if (camera.distance >= DefaultCamDistance) camera.distance -= 0.05f;
-        if (camera.height >= DefaultCamHeight) camera.height -= 0.1f;
-    }
+// Counted only while the record does nothing, on the steps on which the follow camera eases.
+void BicycleController::CountAirTime() {
+    if (wayPointSystem.recordingState == RecordingState::DoNothing && isAirborne) ++totalAirTime;
 }
 
 // ---- the frame update ----

@@ -2,7 +2,8 @@
 // The riding bicycle: turns the rider's input (keyboard, on-screen controls, recorded
 // instructions, or the computer-rider guidance) into forces on its three rigid bodies, keeps the
 // frame upright with a lean that follows steering and pedalling, decides when it is airborne,
-// lets it spin and flip high in the air, poses the visual parts and eases the follow camera.
+// lets it spin and flip high in the air and poses the visual parts. The follow camera eases its
+// distance from this bicycle's state on its own.
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,9 @@ public:
     void RespawnCycle();
     void ApplyCustomInput();
 
+    // Whether its fixed step runs: enabled on an active bicycle that has its three bodies.
+    bool isSimulated() const;
+
     // The axis smoothing rule: moves `axis` toward `target` at `sensitivity` per second, or back
     // to 0 at `gravity` per second when there is no input; `u` is the real frame duration.
     static float SmoothAxis(float target, float& axis, float sensitivity, float gravity, bool isRaw, float u);
@@ -200,7 +204,7 @@ private:
     void KeepUpright(float dt);
     void HoldRollRate();
     void Wheelie();
-    void EaseFollowCamera();
+    void CountAirTime();
 
     // Steps of the frame update.
     void OnScreenInput();

@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
-#include "game/camera/RideSession.h"
+#include "game/bicycle/RideSession.h"
 #include "tests/bicycle/RideFixture.h"
 
 namespace {
