@@ -16,9 +16,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
 #include "game/settings/MyAudioManager.h"
@@ -109,12 +106,7 @@ void BicycleController::start() {
         wayPointSystem.recordingState == RecordingState::Record)
         wayPointSystem.Clear();
     if (!isAI) InitilizeControls();
-    if (MyAudioManager* audio = MyAudioManager::instance.get()) {
-        for (const SoundData& data : audio->soundDatas) {
-            if (!pedalingclip && pedalingclipName == SFXName(data.soundName)) pedalingclip = data.soundClip;
-            if (!notPedalingclip && notPedalingclipName == SFXName(data.soundName)) notPedalingclip = data.soundClip;
-        }
-    }
+    // The pedalling sound looks its clips up when it first becomes active, just after this.
     if (isAI && pedalSource) pedalSource->setMute(true);
 }
 
@@ -184,8 +176,8 @@ void BicycleController::fixedUpdate() {
     LandingAndRotationLock();
     RearWheelProbe();
     const float speed = Speed();  // measured once, before this step's forces
+    currentSpeed = speed;
     if (isAI) ComputerRiderGuidance(dt, speed);
-    else SpeedDisplay(speed);
     SteerFrontWheel(speed);
     Drive(dt, speed);
     CentreOfMass();
@@ -261,13 +253,6 @@ void BicycleController::ComputerRiderGuidance(float dt, float speed) {
         if (glm::length(turned) > 1e-5f) transform().setRotation(engine::rotation::lookRotation(turned, Vec3(0, 1, 0)));
     }
     customSteerAxis = 0;
-}
-
-void BicycleController::SpeedDisplay(float speed) {
-    if (speedtext) speedtext->setText(std::to_string(Mathf::RoundToInt(speed * 3.6f)));
-    const float fill = float(Mathf::RoundToInt(speed)) / topSpeed;
-    if (SpeedImg) SpeedImg->setFillAmount(fill);
-    if (SpeedSlider) SpeedSlider->setValue(fill);
 }
 
 void BicycleController::SteerFrontWheel(float speed) {
@@ -500,8 +485,7 @@ float BicycleController::WayPointInput(float instruction, float& axis, float sen
 void BicycleController::update() {
     ApplyCustomInput();
     if (NitroBoost) customAccelerationAxis = rawCustomAccelerationAxis = 1;
-    const float speed = rb ? Speed() : 0;
-    if (!isAI) PedallingSounds(speed);
+    currentSpeed = rb ? Speed() : 0;
     BunnyHop(time().deltaTime());
     GroundFlags();
     RearClearance();
@@ -610,27 +594,6 @@ void BicycleController::PlaybackFrame() {
     rawCustomAccelerationAxis = float(instruction.y);
     sprint = wayPointSystem.sprintInstructionSet[i];
     bunnyHopInputState = wayPointSystem.bHopInstructionSet[i];
-}
-
-void BicycleController::PlayOnPedalSource(const std::shared_ptr<engine::AudioClip>& clip, bool onlyWhenActive, float pitch) {
-    if (!pedalSource) return;
-    engine::AudioSource& source = *pedalSource;
-    source.setClip(clip);
-    // Restarting a clip that already plays would cut it off every frame.
-    if ((!onlyWhenActive || source.isActiveAndEnabled()) && clip && !source.isPlaying()) source.play();
-    source.setPitch(pitch);
-}
-
-void BicycleController::PedallingSounds(float speed) {
-    if (customAccelerationAxis != 0 && !isAirborne) {
-        PlayOnPedalSource(pedalingclip, true, speed / 10);
-        if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource)
-            audio->BikeAudioSource->setPitch(speed / 10);
-    } else if (isAirborne) {
-        PlayOnPedalSource(notPedalingclip, false, 0.9f);
-    } else {
-        PlayOnPedalSource(notPedalingclip, true, speed / 10);
-    }
 }
 
 void BicycleController::BunnyHop(float dt) {

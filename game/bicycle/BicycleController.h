@@ -2,8 +2,8 @@
 // The riding bicycle: turns the rider's input (keyboard, on-screen controls, recorded
 // instructions, or the computer-rider guidance) into forces on its three rigid bodies, keeps the
 // frame upright with a lean that follows steering and pedalling, decides when it is airborne,
-// lets it spin and flip high in the air and poses the visual parts. The follow camera eases its
-// distance from this bicycle's state on its own.
+// lets it spin and flip high in the air and poses the visual parts. The speed meter, the
+// pedalling sound and the follow camera's easing read it from their own components.
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,9 +145,9 @@ public:
     bool isGrounded = false;
     bool CanJump = true;
 
-    // Names of the template's pedalling clips, looked up in the sound player when first active.
-    std::string pedalingclipName;
-    std::string notPedalingclipName;
+    // The frame body's speed as last measured: in the fixed step before its forces, in the frame
+    // update just after the input. The speed meter and the pedalling sound read it.
+    float currentSpeed = 0;
 
     void awake() override;
     void start() override;
@@ -190,7 +190,6 @@ private:
     void LandingAndRotationLock();
     void RearWheelProbe();
     void ComputerRiderGuidance(float dt, float speed);
-    void SpeedDisplay(float speed);
     void SteerFrontWheel(float speed);
     void Drive(float dt, float speed);
     void CentreOfMass();
@@ -212,12 +211,10 @@ private:
     void BunnyHopInput();
     void RecordFrame();
     void PlaybackFrame();
-    void PedallingSounds(float speed);
     void BunnyHop(float dt);
     void GroundFlags();
     void RearClearance();
 
-    void PlayOnPedalSource(const std::shared_ptr<engine::AudioClip>& clip, bool onlyWhenActive, float pitch);
     void SetDust(bool playing);
     bool Probe(const engine::Vec3& origin, const engine::Vec3& direction, float maxDistance,
                engine::RaycastHit& into) const;
