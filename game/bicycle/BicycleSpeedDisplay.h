@@ -16,9 +16,9 @@ public:
     void awake() override;
     void fixedUpdate() override;
 
+private:
     static void SpeedDisplay(const BicycleController& bicycle, float speed);
 
-private:
     engine::Ref<BicycleController> bicycle_;
 };
 

@@ -10,8 +10,8 @@ namespace game {
 class PlaybackRideInput : public RideInput {
 public:
     void Frame(BicycleController& bicycle) override;
-    // The tilt control mode keeps steering in the fixed step after the hand-over, as it does
-    // whoever rides: the finish ends the frame input, not the tilt.
+    // In the tilt control mode the device's tilt still steers in the fixed step after the
+    // hand-over: the finish ends the frame input, not the tilt.
     void StepStart(BicycleController& bicycle) override;
 };
 
