@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -16,15 +15,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "game/bicycle/ControlsHud.h"
-#include "game/bicycle/MobileButtonHandler.h"
-#include "game/camera/BicycleCamera.h"
-#include "game/camera/RideSession.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/audio/SFX.h"
+#include "game/bicycle/ControlsHud.h"
+#include "game/bicycle/MobileButtonHandler.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -35,7 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kTiltControls = 2;
 constexpr float kWheelContactDistance = 0.5f;
 constexpr float kAirborneClearance = 1.2f;
 constexpr float kAirProbeLift = 0.35f;
@@ -80,11 +73,7 @@ void BicycleController::awake() {
 }
 
 void BicycleController::start() {
-    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
-    // The follow camera of the scene is the one on its TPCamera object.
-    if (session && session->TPCamera && BicycleCamera::Agent &&
-        &BicycleCamera::Agent->gameObject() == session->TPCamera.get())
-        TPCameraDistance = BicycleCamera::Agent;
+    // The follow camera of a race or the training ground names itself in `TPCameraDistance`.
     pedalSource = getComponent<engine::AudioSource>();
     engine::AudioListener::setVolume(1);
     switch (GameData::GetCurrentMapIndex()) {
@@ -115,12 +104,7 @@ void BicycleController::start() {
         wayPointSystem.recordingState == RecordingState::Record)
         wayPointSystem.Clear();
     if (!isAI) InitilizeControls();
-    if (MyAudioManager* audio = MyAudioManager::instance.get()) {
-        for (const SoundData& data : audio->soundDatas) {
-            if (!pedalingclip && pedalingclipName == SFXName(data.soundName)) pedalingclip = data.soundClip;
-            if (!notPedalingclip && notPedalingclipName == SFXName(data.soundName)) notPedalingclip = data.soundClip;
-        }
-    }
+    // The pedalling sound looks its clips up when it first becomes active, just after this.
     if (isAI && pedalSource) pedalSource->setMute(true);
 }
 
@@ -176,20 +160,31 @@ void BicycleController::InitilizeControls() {
     }
 }
 
+// ---- ride input ----
+
+RideInput& BicycleController::CurrentRideInput() {
+    if (isAI) return guidanceInput_;
+    if (wayPointSystem.recordingState == RecordingState::Playback) return playbackInput_;
+    return riderInput_ ? *riderInput_ : playerInput_;
+}
+
+bool BicycleController::isSimulated() const { return isActiveAndEnabled() && rb && fWheelRb && rWheelRb; }
+
 // ---- the fixed step ----
 
 void BicycleController::fixedUpdate() {
     if (!rb || !fWheelRb || !rWheelRb) return;
     const float dt = time().fixedDeltaTime();
-    TiltSteering();
+    RideInput& source = CurrentRideInput();
+    source.StepStart(*this);
     LeanFromSteering(dt);
     // The race controller enables the bicycle's sound once its start animation is over; without
     // one the source keeps the state it was given.
     LandingAndRotationLock();
     RearWheelProbe();
     const float speed = Speed();  // measured once, before this step's forces
-    if (isAI) ComputerRiderGuidance(dt, speed);
-    else SpeedDisplay(speed);
+    currentSpeed = speed;
+    source.BeforeSteering(*this, dt, speed);
     SteerFrontWheel(speed);
     Drive(dt, speed);
     CentreOfMass();
@@ -201,12 +196,7 @@ void BicycleController::fixedUpdate() {
     AirborneAndAirRotation();
     KeepUpright(dt);
     Wheelie();
-    EaseFollowCamera();
-}
-
-void BicycleController::TiltSteering() {
-    if (GameData::GetCurrentControls() != kTiltControls) return;
-    customSteerAxis = transform().rotation().z + input().acceleration().x * 2.5f;
+    CountAirTime();
 }
 
 void BicycleController::LeanFromSteering(float dt) {
@@ -229,49 +219,6 @@ void BicycleController::RearWheelProbe() {
         freezeRotate = false;
         startRoutine(BikeLanded());
     }
-}
-
-void BicycleController::ComputerRiderGuidance(float dt, float speed) {
-    // No race controller means no start presentation to wait for.
-    startRoutine(AIDelay());
-    if (waypoint.empty()) return;
-    if (IsAiDelay) {
-        const int last = int(waypoint.size()) - 1;
-        waypointindex = Mathf::Clamp(waypointindex, 0, last);
-        const engine::Transform* target = waypoint[size_t(waypointindex)].get();
-        const float d = target ? glm::length(target->position() - transform().position()) : 0;
-        if (d > 10) {
-            customAccelerationAxis = rawCustomAccelerationAxis = 1;
-        } else if (d < 10) {
-            if (waypointindex < last) {
-                ++waypointindex;
-                customSteerAxis = 0;
-            } else {
-                customAccelerationAxis = rawCustomAccelerationAxis = 0;
-                rb->setConstraints(engine::RigidbodyConstraints::FreezeRotation);
-            }
-            if (waypointindex < last - 1) {
-                sprint = true;
-            } else {
-                sprint = false;
-                customAccelerationAxis = rawCustomAccelerationAxis = speed > 5 ? -1.0f : 0.0f;
-            }
-        }
-    }
-    if (const engine::Transform* target = waypoint[size_t(Mathf::Clamp(waypointindex, 0, int(waypoint.size()) - 1))].get()) {
-        const Vec3 f = transform().forward();
-        const Vec3 d = target->position() - transform().position();
-        const Vec3 turned = f + (d - f) * Mathf::Clamp01(dt);
-        if (glm::length(turned) > 1e-5f) transform().setRotation(engine::rotation::lookRotation(turned, Vec3(0, 1, 0)));
-    }
-    customSteerAxis = 0;
-}
-
-void BicycleController::SpeedDisplay(float speed) {
-    if (speedtext) speedtext->setText(std::to_string(Mathf::RoundToInt(speed * 3.6f)));
-    const float fill = float(Mathf::RoundToInt(speed)) / topSpeed;
-    if (SpeedImg) SpeedImg->setFillAmount(fill);
-    if (SpeedSlider) SpeedSlider->setValue(fill);
 }
 
 void BicycleController::SteerFrontWheel(float speed) {
@@ -475,18 +422,9 @@ void BicycleController::Wheelie() {
     }
 }
 
-void BicycleController::EaseFollowCamera() {
-    if (wayPointSystem.recordingState != RecordingState::DoNothing) return;
-    if (isAirborne) ++totalAirTime;
-    if (!TPCameraDistance) return;
-    BicycleCamera& camera = *TPCameraDistance;
-    if (isAirborne) {
-        if (camera.distance <= AirCamDistance) camera.distance += 0.1f;
-        if (camera.height <= AirCamHeight) camera.height += 0.1f;
-    } else {
-        if (camera.distance >= DefaultCamDistance) camera.distance -= 0.05f;
-        if (camera.height >= DefaultCamHeight) camera.height -= 0.1f;
-    }
+// Counted only while the record does nothing, on the steps on which the follow camera eases.
+void BicycleController::CountAirTime() {
+    if (wayPointSystem.recordingState == RecordingState::DoNothing && isAirborne) ++totalAirTime;
 }
 
 // ---- the frame update ----
@@ -513,138 +451,13 @@ float BicycleController::WayPointInput(float instruction, float& axis, float sen
 void BicycleController::update() {
     ApplyCustomInput();
     if (NitroBoost) customAccelerationAxis = rawCustomAccelerationAxis = 1;
-    const float speed = rb ? Speed() : 0;
-    if (!isAI) PedallingSounds(speed);
+    currentSpeed = rb ? Speed() : 0;
     BunnyHop(time().deltaTime());
     GroundFlags();
     RearClearance();
 }
 
-void BicycleController::ApplyCustomInput() {
-    const RecordingState state = wayPointSystem.recordingState;
-    if (state == RecordingState::DoNothing || state == RecordingState::Record) {
-        // No race controller here means no start presentation holding the keyboard back.
-        if (!isAI) {
-            CustomInput("Horizontal", customSteerAxis, 5, 5);
-            CustomInput("Vertical", customAccelerationAxis, 1, 1);
-            CustomInput("Horizontal", customLeanAxis, 1, 1);
-            rawCustomAccelerationAxis = input().getAxisRaw("Vertical");
-        }
-        OnScreenInput();
-        SprintInput();
-        BunnyHopInput();
-        if (state == RecordingState::Record) RecordFrame();
-    } else if (state == RecordingState::Playback) {
-        PlaybackFrame();
-    }
-}
-
-void BicycleController::OnScreenInput() {
-    ControlsHud* hud = inTraining ? _TrainingUIManager.get() : _GameplayUIManager.get();
-    if (!hud) return;
-    MobileControls& m = mobileControls;
-    const auto pedalButtons = [&] {
-        if (!m.forward || !m.backward) return;
-        const int n = m.forward->buttonPressed + m.backward->buttonPressed;
-        MobileInput(float(n), customAccelerationAxis, 1, 1);
-        rawCustomAccelerationAxis = 2.0f * float(n);
-        if (m.forward->buttonPressed == 1) sprint = true;
-    };
-    if (hud->ControlsDropdownIndex == 0) {
-        pedalButtons();
-        if (m.right && m.left) {
-            const int n = m.right->buttonPressed + m.left->buttonPressed;
-            MobileInput(float(n), customSteerAxis, 5, 5);
-            MobileInput(float(n), customLeanAxis, 1, 1);
-        }
-    } else if (hud->ControlsDropdownIndex == 1) {
-        if (floatingJoystick) {
-            const float v = floatingJoystick->vertical();
-            const float h = floatingJoystick->horizontal();
-            MobileInput(2 * v, customAccelerationAxis, 1, 1);
-            rawCustomAccelerationAxis = 4 * v;
-            MobileInput(2 * h, customSteerAxis, 5, 5);
-            MobileInput(2 * h, customLeanAxis, 1, 1);
-        }
-        pedalButtons();
-    }
-}
-
-void BicycleController::SprintInput() {
-    if (mobileControls.sprint) sprint = mobileControls.sprint->buttonPressed == 1;
-    else sprint = input().getKey(engine::Key::LeftShift);
-}
-
-void BicycleController::BunnyHopInput() {
-    const auto spaceKey = [this] {
-        if (input().getKey(engine::Key::Space)) bunnyHopInputState = 1;
-        else if (input().getKeyUp(engine::Key::Space)) bunnyHopInputState = -1;
-        else bunnyHopInputState = 0;
-    };
-    MobileControls& m = mobileControls;
-    if (!inTraining) {
-        // A bound bunny-hop button jumps through the race controller instead.
-        if (!m.bHop) spaceKey();
-        return;
-    }
-    if (!m.bHop) {
-        spaceKey();
-        return;
-    }
-    const int b = m.bHop->buttonPressed;
-    if (m.prevBHopInput == 1 && b == 0) {
-        bunnyHopInputState = -1;
-        m.prevBHopInput = 0;
-    } else {
-        bunnyHopInputState = b;
-        m.prevBHopInput = b;
-    }
-}
-
-void BicycleController::RecordFrame() {
-    if (!wayPointSystem.RecordsFrame(time().frameCount())) return;
-    const WayPointSystem::Instruction instruction{int(std::trunc(input().getAxisRaw("Horizontal"))),
-                                                  int(std::trunc(input().getAxisRaw("Vertical")))};
-    wayPointSystem.Append(transform().position(), transform().rotation(), instruction, sprint, bunnyHopInputState);
-}
-
-void BicycleController::PlaybackFrame() {
-    const std::optional<size_t> index = wayPointSystem.PlaybackIndex(time().frameCount());
-    if (!index) return;
-    const size_t i = *index;
-    const float t = Mathf::Clamp01(time().deltaTime() * float(wayPointSystem.frameIncrement));
-    const Vec3 p = transform().position();
-    transform().setPosition(p + (wayPointSystem.bicyclePositionTransform[i] - p) * t);
-    transform().setRotation(Nlerp(transform().rotation(), wayPointSystem.bicycleRotationTransform[i], t));
-    const WayPointSystem::Instruction instruction = wayPointSystem.movementInstructionSet[i];
-    WayPointInput(float(instruction.x), customSteerAxis, 5, 5);
-    WayPointInput(float(instruction.y), customAccelerationAxis, 1, 1);
-    WayPointInput(float(instruction.x), customLeanAxis, 1, 1);
-    rawCustomAccelerationAxis = float(instruction.y);
-    sprint = wayPointSystem.sprintInstructionSet[i];
-    bunnyHopInputState = wayPointSystem.bHopInstructionSet[i];
-}
-
-void BicycleController::PlayOnPedalSource(const std::shared_ptr<engine::AudioClip>& clip, bool onlyWhenActive, float pitch) {
-    if (!pedalSource) return;
-    engine::AudioSource& source = *pedalSource;
-    source.setClip(clip);
-    // Restarting a clip that already plays would cut it off every frame.
-    if ((!onlyWhenActive || source.isActiveAndEnabled()) && clip && !source.isPlaying()) source.play();
-    source.setPitch(pitch);
-}
-
-void BicycleController::PedallingSounds(float speed) {
-    if (customAccelerationAxis != 0 && !isAirborne) {
-        PlayOnPedalSource(pedalingclip, true, speed / 10);
-        if (MyAudioManager* audio = MyAudioManager::instance.get(); audio && audio->BikeAudioSource)
-            audio->BikeAudioSource->setPitch(speed / 10);
-    } else if (isAirborne) {
-        PlayOnPedalSource(notPedalingclip, false, 0.9f);
-    } else {
-        PlayOnPedalSource(notPedalingclip, true, speed / 10);
-    }
-}
+void BicycleController::ApplyCustomInput() { CurrentRideInput().Frame(*this); }
 
 void BicycleController::BunnyHop(float dt) {
     if (bunnyHopInputState == 1) {
@@ -749,11 +562,6 @@ engine::Routine BicycleController::BikeLanded() {
     if (rb) rb->setConstraints(engine::RigidbodyConstraints::None);
     co_await engine::WaitForSeconds{2.0f};
     freezeRotate = true;
-}
-
-engine::Routine BicycleController::AIDelay() {
-    co_await engine::WaitForSeconds{engine::Random::Range(0.5f, 1.0f)};
-    IsAiDelay = true;
 }
 
 // ---- helpers ----

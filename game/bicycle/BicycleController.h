@@ -1,8 +1,10 @@
 #pragma once
-// The riding bicycle: turns the rider's input (keyboard, on-screen controls, recorded
-// instructions, or the computer-rider guidance) into forces on its three rigid bodies, keeps the
-// frame upright with a lean that follows steering and pedalling, decides when it is airborne,
-// lets it spin and flip high in the air, poses the visual parts and eases the follow camera.
+// The riding bicycle: turns the axes and buttons that its ride input fills (the rider's controls,
+// a played-back run, the computer rider's guidance, or any source given to it) into forces on its
+// three rigid bodies, keeps the frame upright with a lean that follows steering and pedalling,
+// decides when it is airborne, lets it spin and flip high in the air and poses the visual parts.
+// The speed meter, the pedalling sound and the follow camera's easing read it from their own
+// components.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,11 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/bicycle/AirTimeSettings.h"
 #include "game/bicycle/CycleGeometry.h"
+#include "game/bicycle/GuidanceRideInput.h"
 #include "game/bicycle/MobileControls.h"
 #include "game/bicycle/PedalAdjustments.h"
+#include "game/bicycle/PlaybackRideInput.h"
+#include "game/bicycle/PlayerRideInput.h"
 #include "game/bicycle/WayPointSystem.h"
 #include "game/bicycle/WheelFrictionSettings.h"
 
@@ -144,9 +149,9 @@ public:
     bool isGrounded = false;
     bool CanJump = true;
 
-    // Names of the template's pedalling clips, looked up in the sound player when first active.
-    std::string pedalingclipName;
-    std::string notPedalingclipName;
+    // The frame body's speed as last measured: in the fixed step before its forces, in the frame
+    // update just after the input. The speed meter and the pedalling sound read it.
+    float currentSpeed = 0;
 
     void awake() override;
     void start() override;
@@ -162,7 +167,17 @@ public:
     float GroundConformity(bool toggle);
     void Jump();
     void RespawnCycle();
+    // Has the bicycle's ride input fill the axes for this frame.
     void ApplyCustomInput();
+
+    // The source of the axes: a computer rider follows its waypoints, a run being played back its
+    // record; any other bicycle is ridden by the source given here, or else by the rider's controls.
+    // Flags written during the race (`isAI`, the record's state) take effect at once.
+    void SetRideInput(std::shared_ptr<RideInput> source) { riderInput_ = std::move(source); }
+    RideInput& CurrentRideInput();
+
+    // Whether its fixed step runs: enabled on an active bicycle that has its three bodies.
+    bool isSimulated() const;
 
     // The axis smoothing rule: moves `axis` toward `target` at `sensitivity` per second, or back
     // to 0 at `gravity` per second when there is no input; `u` is the real frame duration.
@@ -178,15 +193,11 @@ private:
     engine::Routine JumpCheck();
     engine::Routine DelayBunnyHop();
     engine::Routine BikeLanded();
-    engine::Routine AIDelay();
 
     // Steps of the fixed update.
-    void TiltSteering();
     void LeanFromSteering(float dt);
     void LandingAndRotationLock();
     void RearWheelProbe();
-    void ComputerRiderGuidance(float dt, float speed);
-    void SpeedDisplay(float speed);
     void SteerFrontWheel(float speed);
     void Drive(float dt, float speed);
     void CentreOfMass();
@@ -200,20 +211,13 @@ private:
     void KeepUpright(float dt);
     void HoldRollRate();
     void Wheelie();
-    void EaseFollowCamera();
+    void CountAirTime();
 
     // Steps of the frame update.
-    void OnScreenInput();
-    void SprintInput();
-    void BunnyHopInput();
-    void RecordFrame();
-    void PlaybackFrame();
-    void PedallingSounds(float speed);
     void BunnyHop(float dt);
     void GroundFlags();
     void RearClearance();
 
-    void PlayOnPedalSource(const std::shared_ptr<engine::AudioClip>& clip, bool onlyWhenActive, float pitch);
     void SetDust(bool playing);
     bool Probe(const engine::Vec3& origin, const engine::Vec3& direction, float maxDistance,
                engine::RaycastHit& into) const;
@@ -221,6 +225,10 @@ private:
     engine::Vec3 FrameBoxCentre() const;
 
     std::vector<const engine::Rigidbody*> ownBodies_;
+    PlayerRideInput playerInput_;
+    PlaybackRideInput playbackInput_;
+    GuidanceRideInput guidanceInput_;
+    std::shared_ptr<RideInput> riderInput_;
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleDust.h"
 #include "game/bicycle/BicycleModelBuilder.h"
+#include "game/bicycle/BicyclePedalSound.h"
+#include "game/bicycle/BicycleSpeedDisplay.h"
 #include "game/bicycle/BicycleStatus.h"
 
 namespace game {
@@ -90,8 +92,6 @@ void BicycleFactory::ApplyTuning(const BicycleTemplate::Controller& t, BicycleCo
     c.wayPointSystem.frameIncrement = t.wayPointSystem.frameIncrement;
     c.airTimeSettings = {t.airTimeSettings.freestyle, t.airTimeSettings.airTimeRotationSensitivity,
                          t.airTimeSettings.heightThreshold, t.airTimeSettings.groundSnapSensitivity};
-    c.pedalingclipName = t.pedalingclip;
-    c.notPedalingclipName = t.notPedalingclip;
 }
 
 BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
@@ -126,6 +126,11 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     controller.wheelFrictionSettings.rPhysicMaterial = rearMaterial;
     controller.fPhysicsWheel = &front.gameObject();
     controller.rPhysicsWheel = &rear.gameObject();
+    // After the controller, so that they follow its steps and read what they measured.
+    root.addComponent<BicycleSpeedDisplay>();
+    auto& pedalSound = root.addComponent<BicyclePedalSound>();
+    pedalSound.pedalingclipName = bicycle.controller.pedalingclip;
+    pedalSound.notPedalingclipName = bicycle.controller.notPedalingclip;
     if (options.withModel) {
         controller.cycleGeometry = BicycleModelBuilder::Shared().Build(bicycle, root.transform(), &rear.transform());
         controller.soilDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Soil);

@@ -1,7 +1,7 @@
 #pragma once
 // Makes a ridable bicycle from its template: the frame body with its box collider, pedalling
-// audio source, controller and crash check; two wheel bodies on axle joints; and, unless asked
-// not to, the visual model posed by the controller.
+// audio source, controller with its speed meter and pedalling sound, and crash check; two wheel
+// bodies on axle joints; and, unless asked not to, the visual model posed by the controller.
 //
 //   BicycleController& bike = BicycleFactory::Build(*catalog.Find(3), {0, 0, 0}, rotation::identity());
 #include <string>

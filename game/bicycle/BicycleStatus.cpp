@@ -6,7 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bicycle/BicycleController.h"
-#include "game/camera/RideSession.h"
+#include "game/bicycle/RideSession.h"
 
 namespace game {
 

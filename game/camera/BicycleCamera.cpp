@@ -7,7 +7,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/bicycle/BicycleController.h"
-#include "game/camera/RideSession.h"
+#include "game/bicycle/RideSession.h"
 
 namespace game {
 
@@ -54,6 +54,11 @@ void BicycleCamera::start() {
         // A scene with neither (the riding ground) rides the bicycle the camera follows.
         CurrentController = engine::GameObject::findObjectOfType<BicycleController>();
     }
+    // The player's bicycle of a race or the training ground is followed by the camera on its
+    // TPCamera object; elsewhere the scene pairs them.
+    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    if (CurrentController && session && session->TPCamera.get() == &gameObject() && Agent == this)
+        CurrentController->TPCameraDistance = this;
 }
 
 bool BicycleCamera::InRace() const { return bool(RideSession::Race); }
@@ -69,6 +74,23 @@ bool BicycleCamera::LookingAround() const {
 bool BicycleCamera::InAirMode() const {
     const bool airborne = CurrentController && CurrentController->isAirborne;
     return InRace() ? (airborne || stuntStarted) : airborne;
+}
+
+void BicycleCamera::fixedUpdate() { EaseToBicycle(); }
+
+// Per step, so the camera draws out by 0.1 m a step in the air and back in on the ground; not
+// while the run is recorded or played back (the race's finish plays it back).
+void BicycleCamera::EaseToBicycle() {
+    const BicycleController* bicycle = CurrentController.get();
+    if (!bicycle || !(bicycle->TPCameraDistance == this) || !bicycle->isSimulated()) return;
+    if (bicycle->wayPointSystem.recordingState != RecordingState::DoNothing) return;
+    if (bicycle->isAirborne) {
+        if (distance <= bicycle->AirCamDistance) distance += 0.1f;
+        if (height <= bicycle->AirCamHeight) height += 0.1f;
+    } else {
+        if (distance >= bicycle->DefaultCamDistance) distance -= 0.05f;
+        if (height >= bicycle->DefaultCamHeight) height -= 0.1f;
+    }
 }
 
 void BicycleCamera::update() {

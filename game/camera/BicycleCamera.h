@@ -2,8 +2,10 @@
 // The third-person camera behind the player's bicycle. On the ground it swings round to the
 // bicycle's heading; in the air (or during a flip in a race) it keeps its orbit angle so it does
 // not swing about during flips, drops its look-at point and, with the stunt camera on in a race,
-// orbits to one side. The bicycle's physics step moves `distance` and `height` between its ground
-// and air values; this turns them into the camera's pose after every frame.
+// orbits to one side. Every fixed step it eases its `distance` and `height` toward the ground or
+// air values of the bicycle it follows (the one that names it as its `TPCameraDistance`), and after
+// every frame it turns them into its pose. It reads the bicycle's state of the same step, so it
+// comes after the bicycle in the engine's order (it is created after it).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -64,11 +66,13 @@ public:
 
     void awake() override;
     void start() override;
+    void fixedUpdate() override;
     void update() override;
     void lateUpdate() override;
 
 private:
     bool InRace() const;
+    void EaseToBicycle();
     bool LookingAround() const;
     void PoseInAir();
     void PoseOnGround();

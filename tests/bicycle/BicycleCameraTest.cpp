@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
-#include "game/camera/RideSession.h"
+#include "game/bicycle/RideSession.h"
 #include "tests/bicycle/RideFixture.h"
 
 namespace {
@@ -210,6 +210,35 @@ TEST(FollowCameraRiding, StuntCameraFollowsTheMiddleOfTheFrame) {
     EXPECT_EQ(camera.target->parent(), &bike.transform());
     const Vec3 centre = bike.getComponent<engine::BoxCollider>()->center();
     EXPECT_NEAR(glm::length(camera.target->localPosition() - centre), 0, 0.05f);
+}
+
+// In a race the camera on the race's TPCamera object follows the player's bicycle and eases from
+// it, on the steps the bicycle rides: a bicycle taken off its controller moves it no more.
+TEST(FollowCameraRiding, InARaceTheTPCameraEasesFromThePlayersBicycleWhileItRides) {
+    test::RideWorld world;
+    game::BicycleFactory::Options options;
+    options.withStatus = false;
+    BicycleController& bike = game::BicycleFactory::Build(*test::Catalog().Find(0), Vec3(0, 40, 0),
+                                                          engine::Quat(1, 0, 0, 0), options);
+    GameObject& eye = GameObject::create("TPCamera");
+    GameObject& race = GameObject::create("GameManager");
+    auto& session = race.addComponent<game::RideSession>();
+    session.CurrentBicycle = &bike.gameObject();
+    session.TPCamera = &eye;
+    game::RideSession::Race = &session;
+    auto& camera = eye.addComponent<BicycleCamera>();
+    camera.distance = 5;
+    camera.height = 1;
+    world.Frames(11);
+    EXPECT_TRUE(bike.TPCameraDistance == &camera);
+    EXPECT_TRUE(bike.isAirborne);
+    EXPECT_NEAR(camera.distance, 6, 0.15f);  // 0.1 m a step in the air
+    bike.setEnabled(false);
+    const float distance = camera.distance;
+    world.Frames(10);
+    EXPECT_EQ(camera.distance, distance);
+    game::RideSession::Race.reset();
+    BicycleCamera::Agent.reset();
 }
 
 }  // namespace

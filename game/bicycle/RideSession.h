@@ -1,8 +1,9 @@
 #pragma once
-// What the race and the training ground offer the follow camera: the player's bicycle and the
-// camera that follows it. The race controller and the training controller derive from it and
-// publish themselves in `Race` / `Training` when created, so that the camera can tell a race from
-// the training ground and find the player's bicycle without knowing the rest of either scene.
+// What the race and the training ground offer the follow camera and the player's bicycle: that
+// bicycle and the camera that follows it. The race controller and the training controller derive
+// from it and publish themselves in `Race` / `Training` when created, so that the camera can tell a
+// race from the training ground and find the player's bicycle without knowing the rest of either
+// scene.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
