@@ -23,7 +23,7 @@
 
 namespace {
 
-using game::MissionRide;
+namespace MissionRide = game::MissionRide;
 
 void PrintRider(const char* mission, const MissionRide::RiderResult& r) {
     std::printf("%-9s %s bicycle %2d top %4.1f  %-8s %7.1f s  respawns %d  reached %5.0f m  highest air %.2f m  "

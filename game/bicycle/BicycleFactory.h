@@ -17,29 +17,30 @@ namespace game {
 
 class BicycleController;
 
-class BicycleFactory {
-public:
-    struct Options {
-        std::string name = "Bicycle";
-        std::string tag = "Player";
-        bool withModel = true;   // the visual parts; physics alone needs none
-        bool withStatus = true;  // the crash check of the player's bicycle
-    };
+namespace BicycleFactory {
 
-    // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is
-    // created active, so its controller's creation step has run when this returns.
-    static BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
-                                    const engine::Quat& rotation, const Options& options);
-    static BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
-                                    const engine::Quat& rotation) {
-        return Build(bicycle, position, rotation, Options{});
-    }
-
-    // Copies the template's tuning into a controller.
-    static void ApplyTuning(const BicycleTemplate::Controller& tuning, BicycleController& controller);
-
-    static constexpr const char* kFrontWheel = "fPhysicsWheel";
-    static constexpr const char* kRearWheel = "rPhysicsWheel";
+struct Options {
+    std::string name = "Bicycle";
+    std::string tag = "Player";
+    bool withModel = true;   // the visual parts; physics alone needs none
+    bool withStatus = true;  // the crash check of the player's bicycle
 };
+
+// The bicycle stands with its origin (on the ground between the tyres) at `position`; it is
+// created active, so its controller's creation step has run when this returns.
+BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
+                                const engine::Quat& rotation, const Options& options);
+inline BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
+                                const engine::Quat& rotation) {
+    return Build(bicycle, position, rotation, Options{});
+}
+
+// Copies the template's tuning into a controller.
+void ApplyTuning(const BicycleTemplate::Controller& tuning, BicycleController& controller);
+
+inline constexpr const char* kFrontWheel = "fPhysicsWheel";
+inline constexpr const char* kRearWheel = "rPhysicsWheel";
+
+}  // namespace BicycleFactory
 
 }  // namespace game

@@ -20,14 +20,15 @@ struct StartMarks {
     StartPose player, ai1, ai2;
 };
 
-class LevelGenerator {
-  public:
-    // Builds everything as children of `root`; the start marks are also left as objects named
-    // "PlayerStart", "AI1Start" and "AI2Start".
-    static StartMarks Generate(const LevelData& level, engine::GameObject& root);
+namespace LevelGenerator {
 
-    // The metres of slack the view may reach: the fog's end for the environment, plus a margin.
-    static float ViewDistance(int map);
-};
+// Builds everything as children of `root`; the start marks are also left as objects named
+// "PlayerStart", "AI1Start" and "AI2Start".
+StartMarks Generate(const LevelData& level, engine::GameObject& root);
+
+// The metres of slack the view may reach: the fog's end for the environment, plus a margin.
+float ViewDistance(int map);
+
+}  // namespace LevelGenerator
 
 }  // namespace game

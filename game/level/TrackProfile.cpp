@@ -19,6 +19,43 @@ float CurveLength(const LevelRamp& ramp) { return std::min(kRampCurve, ramp.leng
 
 }  // namespace
 
+namespace TrackProfile {
+namespace {
+
+// Where a rider off a kicker is down again: past the ditch it clears, if any.
+float Landing(const LevelData& level, const LevelRamp& ramp) {
+    float landing = ramp.at + ramp.length + 8;
+    for (const LevelGap& g : level.gaps)
+        if (Clears(ramp, g)) landing = g.at + g.length + 8;
+    return landing;
+}
+
+// A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
+// rider aims 10 m and more ahead and takes a while to come across, until the waypoint it aims at
+// while passing is behind it too; but it is back on its line by the time it is drawn in toward a
+// kicker ahead.
+float AroundObstacles(const LevelData& level, float d, float lane, float side) {
+    constexpr float kBefore = 32, kEase = 14, kAfter = 24, kAfterAtLeast = 12, kClearOfRamp = 30;
+    const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
+    for (const LevelObstacle& o : level.obstacles) {
+        if (d <= o.at - kBefore || d >= o.at + kAfter) continue;
+        float after = kAfter;
+        for (const LevelRamp& r : level.ramps)
+            if (r.at > o.at) after = std::min(after, std::max(kAfterAtLeast, r.at - kClearOfRamp - o.at));
+        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (o.at - kBefore)) / kEase),
+                                 Mathf::SmoothStep(0, 1, (o.at + after - d) / 8));
+        if (w <= 0) continue;
+        const float clear = ObstacleHalfWidth(o.kind) + kObstacleClearance;
+        if (std::fabs(side - o.side) >= clear) continue;
+        const float target = std::clamp(o.side + (lane >= o.side ? clear : -clear), -edge, edge);
+        side += (target - side) * w;
+    }
+    return side;
+}
+
+}  // namespace
+}  // namespace TrackProfile
+
 float TrackProfile::DitchDepth(const LevelData& level, float d) {
     float depth = 0;
     for (const LevelGap& g : level.gaps) {
@@ -53,40 +90,9 @@ float TrackProfile::LaneAt(const LevelData& level, float d, float lane) {
     return AroundObstacles(level, d, lane, out);
 }
 
-// Where a rider off a kicker is down again: past the ditch it clears, if any.
-float TrackProfile::Landing(const LevelData& level, const LevelRamp& ramp) {
-    float landing = ramp.at + ramp.length + 8;
-    for (const LevelGap& g : level.gaps)
-        if (Clears(ramp, g)) landing = g.at + g.length + 8;
-    return landing;
-}
-
 bool TrackProfile::Clears(const LevelRamp& ramp, const LevelGap& gap) {
     const float lip = ramp.at + ramp.length;
     return gap.at >= lip - 0.01f && gap.at <= lip + 3;
-}
-
-// A lane steps aside, on its own side, around an obstacle in its way: from well before it, since a
-// rider aims 10 m and more ahead and takes a while to come across, until the waypoint it aims at
-// while passing is behind it too; but it is back on its line by the time it is drawn in toward a
-// kicker ahead.
-float TrackProfile::AroundObstacles(const LevelData& level, float d, float lane, float side) {
-    constexpr float kBefore = 32, kEase = 14, kAfter = 24, kAfterAtLeast = 12, kClearOfRamp = 30;
-    const float edge = level.track.width * 0.5f - kLaneEdgeMargin;
-    for (const LevelObstacle& o : level.obstacles) {
-        if (d <= o.at - kBefore || d >= o.at + kAfter) continue;
-        float after = kAfter;
-        for (const LevelRamp& r : level.ramps)
-            if (r.at > o.at) after = std::min(after, std::max(kAfterAtLeast, r.at - kClearOfRamp - o.at));
-        const float w = std::min(Mathf::SmoothStep(0, 1, (d - (o.at - kBefore)) / kEase),
-                                 Mathf::SmoothStep(0, 1, (o.at + after - d) / 8));
-        if (w <= 0) continue;
-        const float clear = ObstacleHalfWidth(o.kind) + kObstacleClearance;
-        if (std::fabs(side - o.side) >= clear) continue;
-        const float target = std::clamp(o.side + (lane >= o.side ? clear : -clear), -edge, edge);
-        side += (target - side) * w;
-    }
-    return side;
 }
 
 float TrackProfile::ObstacleHalfWidth(ObstacleKind kind) { return kind == ObstacleKind::Low ? 0.8f : 0.6f; }

@@ -8,20 +8,21 @@
 
 namespace game {
 
-class ComputerRider {
-  public:
-    // The name of the path object a rider follows.
-    static const char* PathName(bool first);
-    // A rider's top speed: 8 for the first and 9 for the second on the forest's first two
-    // missions; elsewhere `drawn` (14 or 15, drawn for each rider on its own) plus the mission index.
-    static float TopSpeed(int map, int mission, bool first, int drawn);
-    // Creates the rider at `at` and hands it its path. A computer rider carries no crash check;
-    // `withModel` leaves out the visual parts for a ride that draws nothing.
-    static BicycleController& Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first,
-                                    float topSpeed, bool withModel = true);
-    // Gives the rider the waypoints of the path object named `pathName` and enables that path;
-    // false when no such path is in the scene.
-    static bool FollowPath(BicycleController& bike, const char* pathName);
-};
+namespace ComputerRider {
+
+// The name of the path object a rider follows.
+const char* PathName(bool first);
+// A rider's top speed: 8 for the first and 9 for the second on the forest's first two
+// missions; elsewhere `drawn` (14 or 15, drawn for each rider on its own) plus the mission index.
+float TopSpeed(int map, int mission, bool first, int drawn);
+// Creates the rider at `at` and hands it its path. A computer rider carries no crash check;
+// `withModel` leaves out the visual parts for a ride that draws nothing.
+BicycleController& Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first,
+                                float topSpeed, bool withModel = true);
+// Gives the rider the waypoints of the path object named `pathName` and enables that path;
+// false when no such path is in the scene.
+bool FollowPath(BicycleController& bike, const char* pathName);
+
+}  // namespace ComputerRider
 
 }  // namespace game

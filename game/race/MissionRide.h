@@ -16,57 +16,58 @@
 
 namespace game {
 
-class MissionRide {
-  public:
-    static constexpr double kStep = 0.02;
+namespace MissionRide {
 
-    struct RiderResult {
-        std::string name;
-        int bicycle = 0;
-        float topSpeed = 0;
-        bool finished = false;
-        double finishTime = 0;      // seconds from release to crossing the finish gate
-        int respawns = 0;
-        float reached = 0;          // furthest metres along the track
-        float highestAir = 0;       // greatest ground clearance seen while airborne (from the body's probe)
-        int flipJumps = 0;          // take-offs high enough for the bicycle's stunt mode
-        float widestOffLane = 0;    // metres across between the rider on the ground and its lane
-        float widestOffLaneAt = 0;  // metres along the track where that was
-        std::vector<std::string> events;  // why and where it was put back
-    };
+inline constexpr double kStep = 0.02;
 
-    struct Result {
-        std::string error;  // empty when the mission was built and ridden
-        float finishGate = 0;
-        RiderResult ai1, ai2;
-    };
-
-    // One rider at one moment of the ride, for a trace.
-    struct Moment {
-        double now = 0;
-        const BicycleController& bike;
-        const RiderResult& result;
-        const TrackPath& path;
-        const LevelData& level;
-        float lane = 0;  // the lane its path was planned on
-    };
-
-    struct Options {
-        std::filesystem::path content;  // the content folder
-        int ai1Bicycle = 0;
-        int ai2Bicycle = 5;
-        double maxSeconds = 300;
-        int giveUpAfterRespawns = 12;
-        uint32_t seed = 1;  // for the riders' random start delays, so a ride can be repeated
-        std::function<void(const Moment&)> trace;  // every half second for each rider, when given
-    };
-
-    // Computer riders are never on a premium bicycle; the three other types take turns by mission.
-    static Options ForMission(const std::filesystem::path& content, int mission);
-    // The top speeds the race would give, with its draw between 14 and 15 fixed (14 for the first
-    // rider, 15 for the second) so that a sweep is repeatable.
-    static float TopSpeed(int map, int mission, bool first);
-    static Result Ride(int map, int mission, const Options& options);
+struct RiderResult {
+    std::string name;
+    int bicycle = 0;
+    float topSpeed = 0;
+    bool finished = false;
+    double finishTime = 0;      // seconds from release to crossing the finish gate
+    int respawns = 0;
+    float reached = 0;          // furthest metres along the track
+    float highestAir = 0;       // greatest ground clearance seen while airborne (from the body's probe)
+    int flipJumps = 0;          // take-offs high enough for the bicycle's stunt mode
+    float widestOffLane = 0;    // metres across between the rider on the ground and its lane
+    float widestOffLaneAt = 0;  // metres along the track where that was
+    std::vector<std::string> events;  // why and where it was put back
 };
+
+struct Result {
+    std::string error;  // empty when the mission was built and ridden
+    float finishGate = 0;
+    RiderResult ai1, ai2;
+};
+
+// One rider at one moment of the ride, for a trace.
+struct Moment {
+    double now = 0;
+    const BicycleController& bike;
+    const RiderResult& result;
+    const TrackPath& path;
+    const LevelData& level;
+    float lane = 0;  // the lane its path was planned on
+};
+
+struct Options {
+    std::filesystem::path content;  // the content folder
+    int ai1Bicycle = 0;
+    int ai2Bicycle = 5;
+    double maxSeconds = 300;
+    int giveUpAfterRespawns = 12;
+    uint32_t seed = 1;  // for the riders' random start delays, so a ride can be repeated
+    std::function<void(const Moment&)> trace;  // every half second for each rider, when given
+};
+
+// Computer riders are never on a premium bicycle; the three other types take turns by mission.
+Options ForMission(const std::filesystem::path& content, int mission);
+// The top speeds the race would give, with its draw between 14 and 15 fixed (14 for the first
+// rider, 15 for the second) so that a sweep is repeatable.
+float TopSpeed(int map, int mission, bool first);
+Result Ride(int map, int mission, const Options& options);
+
+}  // namespace MissionRide
 
 }  // namespace game

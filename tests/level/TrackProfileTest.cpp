@@ -8,7 +8,7 @@
 
 namespace {
 
-using game::TrackProfile;
+namespace TrackProfile = game::TrackProfile;
 
 game::LevelRamp Kicker(float at, float length, float height, float side = 0, float width = 4) {
     game::LevelRamp r;

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vec3;
-using game::ComputerRider;
+namespace ComputerRider = game::ComputerRider;
 using game::StuckRiderRescue;
 
 const fs::path kContent = fs::path(BIKESTUNT_SOURCE_DIR) / "content";
