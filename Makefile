@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build deps configure clean sanitize format format-check
+.PHONY: run test bench build deps configure clean sanitize clang format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -29,6 +29,11 @@ sanitize: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --preset asan --output-on-failure --no-tests=error -j $(JOBS)
+
+# Builds everything (game, tests, benchmarks, tools) with clang, warnings as errors, in build-clang/.
+clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
 
 format: deps
 	@tools/check-format.sh --fix
