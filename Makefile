@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build deps configure clean sanitize format
+.PHONY: run test bench build deps configure clean sanitize clang format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -30,8 +30,16 @@ sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --preset asan --output-on-failure --no-tests=error -j $(JOBS)
 
-format:
-	@find app engine game tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+# Builds everything (game, tests, benchmarks, tools) with clang, warnings as errors, in build-clang/.
+clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+
+format: deps
+	@tools/check-format.sh --fix
+
+format-check: deps
+	@tools/check-format.sh
 
 clean:
 	@rm -rf $(BUILD) build-*

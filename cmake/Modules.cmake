@@ -1,8 +1,11 @@
 # Helpers that give every module of ours the same flags and layout.
 set(BIKESTUNT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
-# GCC can warn of local shadowing alone; clang only knows the broader -Wshadow.
+# GCC can warn of local shadowing alone; clang only knows the broader -Wshadow, which also covers a
+# local that hides a namespace-scope variable or a field.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND BIKESTUNT_WARNINGS -Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND BIKESTUNT_WARNINGS -Wshadow)
 endif()
 if(BIKESTUNT_WERROR)
   list(APPEND BIKESTUNT_WARNINGS -Werror)
