@@ -1,6 +1,7 @@
 // Frame-loop dispatch and routine start-up costs.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -24,8 +25,10 @@ void BM_FrameDispatch(benchmark::State& state) {
         for (int c = 0; c < 3; ++c) g.addComponent<Busy>();
     }
     e.runFrame(0.02);
+    const bench::AllocationWindow window;
     for (auto _ : state) e.runFrame(0.02);
     state.counters["components"] = double(e.components().size());
+    state.counters["allocs_per_frame"] = double(window.allocations()) / double(state.iterations());
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 
