@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BulletConversions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -21,11 +22,6 @@
 namespace engine {
 
 namespace {
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // Which of our records a Bullet object stands for (its user index 3).
 constexpr int kBodyObject = 1;
@@ -493,8 +489,6 @@ btTransform localPose(const Transform& shapeObject, const Vec3& offset, const Tr
     const Quat r = inv * shapeObject.rotation();
     return btTransform(bt(r), bt(p));
 }
-
-btTransform frameOf(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
 
 btTransform objectPose(const Transform& t) { return btTransform(bt(t.rotation()), bt(t.position())); }
 
