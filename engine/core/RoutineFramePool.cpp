@@ -1,5 +1,6 @@
 #include "engine/core/RoutineFramePool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
@@ -13,21 +14,35 @@ struct FreeFrame {
 constexpr std::size_t kClasses = RoutineFramePool::kLargest / RoutineFramePool::kGrain;
 
 // Plain data with no destructor: a routine ended during static destruction still finds its list.
-// The pooled frames stay reachable from here until the process ends.
+// Slabs are never given back; their frames are reused for the life of the process.
 FreeFrame* g_free[kClasses] = {};
 
 std::size_t classOf(std::size_t size) { return (size + RoutineFramePool::kGrain - 1) / RoutineFramePool::kGrain - 1; }
+
+// Frames are carved from slabs of about this size, so a growing number of routines costs one
+// allocation per slab rather than one per frame.
+constexpr std::size_t kSlabBytes = 8192;
+
+void refill(std::size_t c) {
+    const std::size_t frameBytes = (c + 1) * RoutineFramePool::kGrain;
+    const std::size_t frames = std::max<std::size_t>(4, kSlabBytes / frameBytes);
+    char* slab = static_cast<char*>(::operator new(frames * frameBytes));
+    for (std::size_t i = frames; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(slab + i * frameBytes);
+        f->next = g_free[c];
+        g_free[c] = f;
+    }
+}
 
 }  // namespace
 
 void* RoutineFramePool::allocate(std::size_t size) {
     if (size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t c = classOf(size);
-    if (FreeFrame* f = g_free[c]) {
-        g_free[c] = f->next;
-        return f;
-    }
-    return ::operator new((c + 1) * kGrain);
+    if (!g_free[c]) refill(c);
+    FreeFrame* f = g_free[c];
+    g_free[c] = f->next;
+    return f;
 }
 
 void RoutineFramePool::release(void* frame, std::size_t size) noexcept {

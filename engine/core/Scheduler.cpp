@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 // Waits are given as floats: a microsecond of slack keeps 0.1 s from resuming a frame late.
 constexpr double kSlack = 1e-6;
+// Room for a few hundred routines from the start: a ride keeps about a hundred per bicycle.
+constexpr size_t kReservedRoutines = 512;
 }  // namespace
 
 namespace {
@@ -25,6 +27,15 @@ void destroyChain(Routine::Handle top) {
 }
 
 }  // namespace
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    entries_.reserve(kReservedRoutines);
+    freeEntries_.reserve(kReservedRoutines);
+    for (Bucket* b : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) {
+        b->waiting.reserve(kReservedRoutines);
+        b->due.reserve(kReservedRoutines);
+    }
+}
 
 Scheduler::~Scheduler() {
     for (Entry& e : entries_)

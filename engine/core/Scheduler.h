@@ -14,7 +14,7 @@ class Time;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
 
     RoutineId start(Component& owner, Routine routine);

@@ -239,6 +239,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     impl_->world.setDebugDrawer(&impl_->lines);
     gContactAddedCallback = combineMaterials;
+    // The step's lists start with room for a busy scene, so a ride does not grow them.
+    impl_->points.reserve(256);
+    impl_->pairs.reserve(128);
+    impl_->touching.reserve(128);
+    impl_->exits.reserve(64);
+    impl_->enters.reserve(64);
+    impl_->writeOrder.reserve(64);
+    impl_->listeners.reserve(16);
     hook_ = engine_.loop().addHook(FramePhase::PhysicsStep, [this] { step(engine_.time().fixedDeltaTime()); });
 }
 
