@@ -19,12 +19,11 @@
 namespace {
 
 constexpr double kFrame = 0.02;
-constexpr int kWarmUpFrames = 50;  // one second
 
 // The riding ground with its own bicycle and two more beside it, warmed up with the throttle held.
 class Ride {
 public:
-    Ride() {
+    explicit Ride(int warmUpFrames) {
         engine::PreferencesStore::openInMemory();
         const std::string content = std::string(BIKESTUNT_SOURCE_DIR) + "/content";
         game::RideTestScene::Options options;
@@ -41,7 +40,7 @@ public:
         game::BicycleFactory::Build(*catalog_.Find(11), {3, 0, 0}, engine::Quat(1, 0, 0, 0), other);
 
         engine_.service<engine::Input>().simulateKeyDown(engine::Key::UpArrow);
-        engine_.runFrames(kWarmUpFrames, kFrame);
+        engine_.runFrames(warmUpFrames, kFrame);
     }
     ~Ride() { engine::PreferencesStore::close(); }
 
@@ -64,9 +63,11 @@ private:
     game::BicycleController* player_ = nullptr;
 };
 
-// 10 s of riding after the first second: time per frame and heap allocations per frame.
+// 10 s of riding after a warm-up of `range(0)` frames: time per frame and heap allocations per
+// frame. After the first second the landing routines are still adding up (each lasts 2.1 s) and
+// the working lists are still growing to their largest; after five seconds they have.
 void BM_RideThreeBicycles(benchmark::State& state) {
-    Ride ride;
+    Ride ride(int(state.range(0)));
     int frame = 0;
     uint64_t allocations = 0;
     float fastest = 0;
@@ -80,7 +81,7 @@ void BM_RideThreeBicycles(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(frame);
     state.counters["top_speed"] = fastest;
 }
-BENCHMARK(BM_RideThreeBicycles)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RideThreeBicycles)->Arg(50)->Arg(250)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
