@@ -11,6 +11,12 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // the address sanitizer then sees each frame come and go
+#else
+constexpr bool kPooled = true;
+#endif
+
 constexpr std::size_t kClasses = RoutineFramePool::kLargest / RoutineFramePool::kGrain;
 
 // Plain data with no destructor: a routine ended during static destruction still finds its list.
@@ -37,7 +43,7 @@ void refill(std::size_t c) {
 }  // namespace
 
 void* RoutineFramePool::allocate(std::size_t size) {
-    if (size == 0 || size > kLargest) return ::operator new(size);
+    if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t c = classOf(size);
     if (!g_free[c]) refill(c);
     FreeFrame* f = g_free[c];
@@ -47,7 +53,7 @@ void* RoutineFramePool::allocate(std::size_t size) {
 
 void RoutineFramePool::release(void* frame, std::size_t size) noexcept {
     if (!frame) return;
-    if (size == 0 || size > kLargest) {
+    if (!kPooled || size == 0 || size > kLargest) {
         ::operator delete(frame);
         return;
     }
