@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Renderer.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
 #include "game/content/BicycleCatalog.h"
@@ -23,8 +24,15 @@ constexpr double kFrame = 0.02;
 // The riding ground with its own bicycle and two more beside it, warmed up with the throttle held.
 class Ride {
 public:
-    explicit Ride(int warmUpFrames) {
+    // `drawn`: every frame is also drawn, offscreen; `error()` says when that cannot be.
+    Ride(int warmUpFrames, bool drawn) {
         engine::PreferencesStore::openInMemory();
+        if (drawn) {
+            auto& renderer = engine_.service<engine::Renderer>();
+            error_ = renderer.openHeadless(480, 270);
+            if (!error_.empty()) return;
+            renderer.setRenderEveryFrame(true);
+        }
         const std::string content = std::string(BIKESTUNT_SOURCE_DIR) + "/content";
         game::RideTestScene::Options options;
         options.sound = false;
@@ -55,19 +63,25 @@ public:
         return window.allocations();
     }
 
+    const std::string& error() const { return error_; }
     float playerSpeed() const { return player_ ? glm::length(player_->rb->velocity()) : 0; }
 
 private:
     engine::Engine engine_;
     game::BicycleCatalog catalog_;
     game::BicycleController* player_ = nullptr;
+    std::string error_;
 };
 
-// 10 s of riding after a warm-up of `range(0)` frames: time per frame and heap allocations per
+// Riding after a warm-up of `range(0)` frames: time per frame and heap allocations per
 // frame. After the first second the landing routines are still adding up (each lasts 2.1 s) and
 // the working lists are still growing to their largest; after five seconds they have.
-void BM_RideThreeBicycles(benchmark::State& state) {
-    Ride ride(int(state.range(0)));
+void RideThreeBicycles(benchmark::State& state, bool drawn) {
+    Ride ride(int(state.range(0)), drawn);
+    if (!ride.error().empty()) {
+        state.SkipWithError(ride.error().c_str());
+        return;
+    }
     int frame = 0;
     uint64_t allocations = 0;
     float fastest = 0;
@@ -81,7 +95,12 @@ void BM_RideThreeBicycles(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(frame);
     state.counters["top_speed"] = fastest;
 }
+void BM_RideThreeBicycles(benchmark::State& state) { RideThreeBicycles(state, false); }
 BENCHMARK(BM_RideThreeBicycles)->Arg(50)->Arg(250)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The same, drawn offscreen at 480 x 270 as well: the renderer's share of the allocations.
+void BM_RideThreeBicyclesDrawn(benchmark::State& state) { RideThreeBicycles(state, true); }
+BENCHMARK(BM_RideThreeBicyclesDrawn)->Arg(250)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
