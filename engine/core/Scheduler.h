@@ -67,7 +67,7 @@ private:
     bool ready(const Entry& entry) const;
     void resumeBucket(Bucket& bucket);
     uint64_t idOf(uint32_t index) const;
-    // The slot of a running routine's id, or -1.
+    // The slot of a live routine's id, or -1.
     int64_t slotOf(uint64_t id) const;
 
     const Time& time_;
