@@ -1,8 +1,10 @@
-// Frame-loop dispatch and routine start-up costs.
+// Frame-loop dispatch, routine start-up and signal emission costs.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
 
 using namespace engine;
 
@@ -24,8 +26,10 @@ void BM_FrameDispatch(benchmark::State& state) {
         for (int c = 0; c < 3; ++c) g.addComponent<Busy>();
     }
     e.runFrame(0.02);
+    const bench::AllocationWindow window;
     for (auto _ : state) e.runFrame(0.02);
     state.counters["components"] = double(e.components().size());
+    state.counters["allocs_per_frame"] = double(window.allocations()) / double(state.iterations());
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -45,6 +49,23 @@ void BM_TenThousandRoutines(benchmark::State& state) {
     if (e.scheduler().runningRoutines() != 0) state.SkipWithError("routines did not end");
 }
 BENCHMARK(BM_TenThousandRoutines)->Unit(benchmark::kMillisecond);
+
+// One emission to eight listeners, as a balance change reaches the displays, garage and missions.
+void BM_SignalEmit(benchmark::State& state) {
+    Engine e;
+    Signal<int> changed;
+    int total = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto& owner = GameObject::create("listener").addComponent<Busy>();
+        changed.connect(owner, [&total](int v) { total += v; });
+    }
+    changed.emit(0);
+    const bench::AllocationWindow window;
+    for (auto _ : state) changed.emit(1);
+    benchmark::DoNotOptimize(total);
+    state.counters["allocs_per_emit"] = double(window.allocations()) / double(state.iterations());
+}
+BENCHMARK(BM_SignalEmit)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

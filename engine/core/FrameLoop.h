@@ -41,13 +41,22 @@ public:
 
 private:
     struct Hook {
-        uint64_t id;
+        uint64_t id;  // 0 once removed
         std::function<void()> run;
+    };
+    struct Added {
+        FramePhase phase;
+        Hook hook;
     };
     void runHooks(FramePhase phase);
 
     Engine& engine_;
     std::vector<Hook> hooks_[size_t(FramePhase::Count)];
+    // While hooks run, the lists stay put: hooks added then wait here until the phase is over, and
+    // removed ones are only marked.
+    std::vector<Added> added_;
+    int running_ = 0;
+    bool removedWhileRunning_ = false;
     uint64_t nextId_ = 1;
 };
 

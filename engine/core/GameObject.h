@@ -54,9 +54,15 @@ public:
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        getComponents(out);
+        return out;
+    }
+    // The same into `out`, whose storage is reused.
+    template <class T>
+    void getComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        return out;
     }
 
     // Searches this object first, then its descendants depth first.

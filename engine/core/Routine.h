@@ -11,8 +11,11 @@
 // A started routine runs at once until its first wait. It ends when it returns, when it is
 // stopped, or when its owner is deactivated or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "engine/core/RoutineFramePool.h"
 
 namespace engine {
 
@@ -24,7 +27,10 @@ public:
         WaitKind wait = WaitKind::None;
         double waitUntil = 0;       // clock value for the second-based waits
         uint64_t waitFrame = 0;     // frame or fixed-step count at the time of the wait
-        std::coroutine_handle<promise_type> child;  // routine awaited by this one
+        std::coroutine_handle<promise_type> child;   // routine awaited by this one, until the scheduler takes it
+        std::coroutine_handle<promise_type> caller;  // routine that awaits this one
+        static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::release(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -11,11 +11,44 @@ namespace engine {
 namespace {
 // Waits are given as floats: a microsecond of slack keeps 0.1 s from resuming a frame late.
 constexpr double kSlack = 1e-6;
+// Room for a few hundred routines from the start: a ride keeps about a hundred per bicycle.
+constexpr size_t kReservedRoutines = 512;
 }  // namespace
 
+namespace {
+
+// Ends a routine and every routine awaiting it, innermost first.
+void destroyChain(Routine::Handle top) {
+    while (top) {
+        Routine::Handle caller = top.promise().caller;
+        top.destroy();
+        top = caller;
+    }
+}
+
+}  // namespace
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    entries_.reserve(kReservedRoutines);
+    freeEntries_.reserve(kReservedRoutines);
+    for (Bucket* b : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) {
+        b->waiting.reserve(kReservedRoutines);
+        b->due.reserve(kReservedRoutines);
+    }
+}
+
 Scheduler::~Scheduler() {
-    for (auto& [id, e] : entries_)
-        for (auto h : e.stack) h.destroy();
+    for (Entry& e : entries_)
+        if (e.inUse) destroyChain(e.top);
+}
+
+uint64_t Scheduler::idOf(uint32_t index) const { return uint64_t(entries_[index].generation) << 32 | (uint64_t(index) + 1); }
+
+int64_t Scheduler::slotOf(uint64_t id) const {
+    const uint64_t index = (id & 0xFFFFFFFFu) - 1;
+    if (index >= entries_.size()) return -1;
+    const Entry& e = entries_[index];
+    return e.inUse && e.generation == uint32_t(id >> 32) ? int64_t(index) : -1;
 }
 
 RoutineId Scheduler::start(Component& owner, Routine routine) {
@@ -26,28 +59,41 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
         h.destroy();
         return {};
     }
-    const uint64_t id = nextId_++;
-    Entry& e = entries_.emplace(id, Entry{id, &owner, owner.id(), {h}}).first->second;
+    uint32_t index;
+    if (!freeEntries_.empty()) {
+        index = freeEntries_.back();
+        freeEntries_.pop_back();
+    } else {
+        index = uint32_t(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[index];
+    e.inUse = true;
+    e.running = e.stopped = false;
+    e.owner = &owner;
+    e.ownerId = owner.id();
+    e.top = h;
+    ++liveRoutines_;
     ++owner.routineCount_;
-    run(e);
+    const uint64_t id = idOf(index);
+    run(index);
     return {id};
 }
 
-void Scheduler::run(Entry& entry) {
-    const uint64_t id = entry.id;
-    running_.push_back(id);
+void Scheduler::run(uint32_t index) {
+    entries_[index].running = true;
     for (;;) {
-        Routine::Handle top = entry.stack.back();
+        Routine::Handle top = entries_[index].top;
         top.promise().wait = WaitKind::None;
         top.resume();
-        // The routine may have started others (rehashing the table): look the entry up again.
-        auto it = entries_.find(id);
-        Entry& e = it->second;
+        // The routine may have started others (growing the slots): look the entry up again.
+        Entry& e = entries_[index];
         if (e.stopped) break;
         if (top.done()) {
+            const Routine::Handle caller = top.promise().caller;
+            e.top = caller;
             top.destroy();
-            e.stack.pop_back();
-            if (e.stack.empty()) break;
+            if (!caller) break;
             continue;  // resume the routine that awaited this one
         }
         auto& p = top.promise();
@@ -55,54 +101,68 @@ void Scheduler::run(Entry& entry) {
             Routine::Handle child = p.child;
             p.child = {};
             if (child) {
-                e.stack.push_back(child);
+                child.promise().caller = top;
+                e.top = child;
                 continue;
             }
         }
-        running_.pop_back();
-        file(e);
+        e.running = false;
+        file(index);
         return;
     }
-    running_.pop_back();
-    finish(id);
+    entries_[index].running = false;
+    finish(index);
 }
 
-void Scheduler::file(Entry& e) {
-    switch (e.stack.back().promise().wait) {
-        case WaitKind::EndOfFrame: endOfFrameWaits_.push_back(e.id); break;
-        case WaitKind::FixedStep: fixedWaits_.push_back(e.id); break;
-        default: frameWaits_.push_back(e.id); break;
+void Scheduler::file(uint32_t index) {
+    const uint64_t id = idOf(index);
+    switch (entries_[index].top.promise().wait) {
+        case WaitKind::EndOfFrame: endOfFrameWaits_.waiting.push_back(id); break;
+        case WaitKind::FixedStep: fixedWaits_.waiting.push_back(id); break;
+        default: frameWaits_.waiting.push_back(id); break;
     }
 }
 
-void Scheduler::finish(uint64_t id) {
-    auto it = entries_.find(id);
-    if (it == entries_.end()) return;
-    for (auto h = it->second.stack.rbegin(); h != it->second.stack.rend(); ++h) h->destroy();
-    if (Object::resolve(it->second.ownerId)) --it->second.owner->routineCount_;
-    entries_.erase(it);
+void Scheduler::finish(uint32_t index) {
+    Entry& e = entries_[index];
+    if (!e.inUse) return;
+    const Routine::Handle top = e.top;
+    Component* owner = e.owner;
+    const ObjectId ownerId = e.ownerId;
+    e.inUse = e.stopped = e.running = false;
+    e.top = {};
+    e.owner = nullptr;
+    if (++e.generation == 0) e.generation = 1;
+    freeEntries_.push_back(index);
+    --liveRoutines_;
+    if (Object::resolve(ownerId)) --owner->routineCount_;
+    destroyChain(top);
 }
 
 void Scheduler::stop(RoutineId rid) {
-    auto it = entries_.find(rid.value);
-    if (it == entries_.end()) return;
-    if (std::find(running_.begin(), running_.end(), rid.value) != running_.end()) {
-        it->second.stopped = true;  // freed once it returns control
+    const int64_t slot = slotOf(rid.value);
+    if (slot < 0) return;
+    Entry& e = entries_[size_t(slot)];
+    if (e.running) {
+        e.stopped = true;  // freed once it returns control
         return;
     }
-    finish(rid.value);
+    finish(uint32_t(slot));
 }
 
 void Scheduler::stopAll(Component& owner) {
     if (owner.routineCount_ == 0) return;
-    std::vector<uint64_t> ids;
-    for (auto& [id, e] : entries_)
-        if (e.owner == &owner && !e.stopped) ids.push_back(id);
-    for (uint64_t id : ids) stop({id});
+    const ObjectId id = owner.id();
+    // Index loop: ending a routine may start others and grow the slots.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.inUse && !e.stopped && e.owner == &owner && e.ownerId.index == id.index && e.ownerId.generation == id.generation)
+            stop({idOf(uint32_t(i))});
+    }
 }
 
 bool Scheduler::ready(const Entry& e) const {
-    const auto& p = e.stack.back().promise();
+    const auto& p = e.top.promise();
     switch (p.wait) {
         case WaitKind::GameSeconds: return time_.timeAsDouble() >= p.waitUntil - kSlack;
         case WaitKind::RealSeconds: return time_.realtimeSinceStartup() >= p.waitUntil - kSlack;
@@ -111,23 +171,23 @@ bool Scheduler::ready(const Entry& e) const {
     }
 }
 
-void Scheduler::resumeBucket(std::vector<uint64_t>& bucket) {
-    std::vector<uint64_t> due;
-    due.swap(bucket);
-    for (uint64_t id : due) {
-        auto it = entries_.find(id);
-        if (it == entries_.end() || it->second.stopped) continue;
-        Entry& e = it->second;
+void Scheduler::resumeBucket(Bucket& bucket) {
+    bucket.due.swap(bucket.waiting);
+    for (uint64_t id : bucket.due) {
+        const int64_t slot = slotOf(id);
+        if (slot < 0 || entries_[size_t(slot)].stopped) continue;
+        const Entry& e = entries_[size_t(slot)];
         if (!Object::resolve(e.ownerId)) {
-            finish(id);
+            finish(uint32_t(slot));
             continue;
         }
         if (!ready(e)) {
-            bucket.push_back(id);
+            bucket.waiting.push_back(id);
             continue;
         }
-        run(e);
+        run(uint32_t(slot));
     }
+    bucket.due.clear();
 }
 
 void Scheduler::resumeFixedStep() { resumeBucket(fixedWaits_); }
@@ -143,7 +203,8 @@ void Scheduler::resumeFrame() {
             calls_[i].cancelled = true;
             continue;
         }
-        std::function<void()> call = calls_[i].call;
+        // A copy (or the call itself when it runs once): it may schedule more and move the list.
+        std::function<void()> call = calls_[i].rate < 0 ? std::move(calls_[i].call) : calls_[i].call;
         if (calls_[i].rate < 0) {
             calls_[i].cancelled = true;
         } else {

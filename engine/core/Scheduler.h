@@ -2,7 +2,6 @@
 // Runs the timed routines and scheduled calls of all components.
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -15,13 +14,13 @@ class Time;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
 
     RoutineId start(Component& owner, Routine routine);
     void stop(RoutineId id);
     void stopAll(Component& owner);
-    size_t runningRoutines() const { return entries_.size(); }
+    size_t runningRoutines() const { return liveRoutines_; }
 
     void invoke(Component& owner, const std::string& name, float delay, float repeatRate, std::function<void()> call);
     void cancelInvoke(Component& owner, const std::string* name);
@@ -35,12 +34,16 @@ public:
     void resumeEndOfFrame();
 
 private:
+    // A routine's slot. Slots are reused; the generation tells a slot's routines apart, so an id
+    // or a bucket entry of an ended routine names nothing.
     struct Entry {
-        uint64_t id;
-        Component* owner;
+        uint32_t generation = 1;
+        bool inUse = false;
+        bool running = false;  // in the middle of a resume
+        bool stopped = false;  // stopped while running: freed once it returns control
+        Component* owner = nullptr;
         ObjectId ownerId;
-        std::vector<Routine::Handle> stack;  // awaited child routines on top
-        bool stopped = false;
+        Routine::Handle top;  // innermost awaited routine; each frame knows the one awaiting it
     };
     struct Call {
         Component* owner;
@@ -51,19 +54,27 @@ private:
         std::function<void()> call;
         bool cancelled = false;
     };
+    // The routines waiting for one phase. `due` holds the ones being resumed, while those that
+    // wait again (or start) are filed in `waiting`; both keep their storage between frames.
+    struct Bucket {
+        std::vector<uint64_t> waiting, due;
+    };
 
     // Resumes until the routine waits or ends; files it under its wait.
-    void run(Entry& entry);
-    void file(Entry& entry);
-    void finish(uint64_t id);
+    void run(uint32_t index);
+    void file(uint32_t index);
+    void finish(uint32_t index);
     bool ready(const Entry& entry) const;
-    void resumeBucket(std::vector<uint64_t>& bucket);
+    void resumeBucket(Bucket& bucket);
+    uint64_t idOf(uint32_t index) const;
+    // The slot of a live routine's id, or -1.
+    int64_t slotOf(uint64_t id) const;
 
     const Time& time_;
-    uint64_t nextId_ = 1;
-    std::vector<uint64_t> running_;  // routines in the middle of a resume, innermost last
-    std::unordered_map<uint64_t, Entry> entries_;
-    std::vector<uint64_t> frameWaits_, endOfFrameWaits_, fixedWaits_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> freeEntries_;
+    size_t liveRoutines_ = 0;
+    Bucket frameWaits_, endOfFrameWaits_, fixedWaits_;
     std::vector<Call> calls_;
 };
 

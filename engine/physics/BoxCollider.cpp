@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/BulletConversions.h"
+
 namespace engine {
 
 void BoxCollider::setCenter(const Vec3& center) {
@@ -21,7 +23,7 @@ void BoxCollider::setSize(const Vec3& size) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vec3& scale) const {
     const Vec3 half = glm::max(size_ * scale * 0.5f, Vec3(1e-4f));
-    auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+    auto box = std::make_unique<btBoxShape>(bt(half));
     // Bullet keeps the margin inside the box; thin boxes need a thinner one.
     box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
     return box;

@@ -7,17 +7,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BulletConversions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 namespace {
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 constexpr float kHugeForce = 1e10f;
 
@@ -35,7 +31,7 @@ Quat frameRotation(const Vec3& primary, const Vec3& secondary) {
 
 btTransform comInverse(const Rigidbody* body, const Vec3& com, const Quat& comRot) {
     if (!body) return btTransform::getIdentity();
-    return btTransform(bt(comRot), bt(com)).inverse();
+    return frameOf(com, comRot).inverse();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/BulletConversions.h"
 
 namespace engine {
 
@@ -65,7 +66,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) con
     const btVector3 s(scale.x, scale.y, scale.z);
     if (convex_) {
         auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vec3& v : vertices_) hull->addPoint(btVector3(v.x, v.y, v.z), false);
+        for (const Vec3& v : vertices_) hull->addPoint(bt(v), false);
         hull->setLocalScaling(s);
         hull->recalcLocalAabb();
         return hull;

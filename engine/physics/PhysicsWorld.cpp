@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -13,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BulletConversions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -21,11 +21,6 @@
 namespace engine {
 
 namespace {
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // Which of our records a Bullet object stands for (its user index 3).
 constexpr int kBodyObject = 1;
@@ -176,16 +171,35 @@ float bulletDamping(float drag, float dt) {
 
 using PairKey = std::pair<uint64_t, uint64_t>;
 
+// One contact point of a step, as seen from the pair's collider with the lower serial.
+struct PointRecord {
+    PairKey key;
+    uint32_t arrival;  // keeps Bullet's order among a pair's points
+    Collider* a;
+    Collider* b;
+    ContactPoint point;
+};
+
+// The points of one pair of colliders in a step: a run of the step's sorted point records.
 struct PairContact {
+    PairKey key;
     Ref<Collider> a, b;  // a has the lower serial
     float minSeparation = 1e30f;
-    std::vector<ContactPoint> points;  // as seen from a
+    size_t first = 0, count = 0;
 };
 
 struct TouchingPair {
     Ref<Collider> a, b;
     bool trigger = false;
 };
+
+struct ContactEvent {
+    TouchingPair pair;
+    bool enter;
+    const PairContact* contact;
+};
+
+bool keyLess(const std::pair<PairKey, TouchingPair>& entry, const PairKey& key) { return entry.first < key; }
 
 }  // namespace
 
@@ -201,7 +215,14 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<ConfigurableJoint*> joints;
-    std::map<PairKey, TouchingPair> touching;
+    std::vector<std::pair<PairKey, TouchingPair>> touching;  // sorted by key
+    // Buffers of each step, kept so a step allocates nothing once they have grown.
+    std::vector<PointRecord> points;
+    std::vector<PairContact> pairs;  // sorted by key
+    std::vector<ContactEvent> exits, enters;
+    std::vector<std::pair<int, size_t>> writeOrder;  // depth, index in `bodies`
+    std::vector<Component*> listeners;
+    Collision collisionA, collisionB;
     uint64_t nextSerial = 1;
     uint64_t steps = 0;
     float stepLength = 0;
@@ -218,6 +239,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     impl_->world.setDebugDrawer(&impl_->lines);
     gContactAddedCallback = combineMaterials;
+    // The step's lists start with room for a busy scene, so a ride does not grow them.
+    impl_->points.reserve(256);
+    impl_->pairs.reserve(128);
+    impl_->touching.reserve(128);
+    impl_->exits.reserve(64);
+    impl_->enters.reserve(64);
+    impl_->writeOrder.reserve(64);
+    impl_->listeners.reserve(16);
     hook_ = engine_.loop().addHook(FramePhase::PhysicsStep, [this] { step(engine_.time().fixedDeltaTime()); });
 }
 
@@ -494,8 +523,6 @@ btTransform localPose(const Transform& shapeObject, const Vec3& offset, const Tr
     return btTransform(bt(r), bt(p));
 }
 
-btTransform frameOf(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
-
 btTransform objectPose(const Transform& t) { return btTransform(bt(t.rotation()), bt(t.position())); }
 
 }  // namespace
@@ -718,12 +745,17 @@ int depthOf(const Transform& t) {
 }  // namespace
 
 void PhysicsWorld::writeBack() {
-    // Parents first, so a child body's pose is not moved again by its parent's.
-    std::vector<std::pair<int, Rigidbody*>> order;
-    for (Rigidbody* b : impl_->bodies)
-        if (b->inWorld_ && !b->isKinematic_) order.push_back({depthOf(b->transform()), b});
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, body] : order) {
+    // Parents first, so a child body's pose is not moved again by its parent's; otherwise in
+    // registration order.
+    auto& order = impl_->writeOrder;
+    order.clear();
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        Rigidbody* b = impl_->bodies[i];
+        if (b->inWorld_ && !b->isKinematic_) order.push_back({depthOf(b->transform()), i});
+    }
+    std::sort(order.begin(), order.end());
+    for (auto [depth, index] : order) {
+        Rigidbody* body = impl_->bodies[index];
         const btTransform pose = body->body_->getWorldTransform() * frameOf(body->comPosition_, body->comRotation_).inverse();
         body->transform().setPositionAndRotation(toVec(pose.getOrigin()), glm::normalize(toQuat(pose.getRotation())));
     }
@@ -752,39 +784,43 @@ void PhysicsWorld::step(float dt) {
 
 namespace {
 
-// The objects told about a contact of a collider: its own, then its body's if that is another.
-std::vector<GameObject*> recipients(Collider& c) {
-    std::vector<GameObject*> out{&c.gameObject()};
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) out.push_back(&rb->gameObject());
-    return out;
-}
-
+// Tells every component of the objects that hear about a contact of a collider: its own, then
+// its body's if that is another. `listeners` is scratch storage.
 template <class F>
-void tellAll(Collider& about, F&& call) {
-    for (GameObject* g : recipients(about))
-        for (Component* comp : g->getComponents<Component>()) call(*comp);
+void tellAll(Collider& about, std::vector<Component*>& listeners, F&& call) {
+    GameObject* const own = &about.gameObject();
+    Rigidbody* const rb = about.attachedRigidbody();
+    GameObject* const recipients[] = {own, rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr};
+    for (GameObject* g : recipients) {
+        if (!g) continue;
+        g->getComponents(listeners);
+        for (Component* comp : listeners) call(*comp);
+    }
 }
 
-Collision collisionFor(Collider& self, Collider& other, const PairContact* contact, bool selfIsA, const Vec3& relativeVelocity) {
-    Collision c;
+// Fills `c` (reused from step to step) with what `self` is told about touching `other`.
+void collisionFor(Collision& c, Collider& self, Collider& other, const PairContact* contact,
+                  const std::vector<PointRecord>& points, bool selfIsA, const Vec3& relativeVelocity) {
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
     c.gameObject = &other.gameObject();
     c.relativeVelocity = relativeVelocity;
-    if (contact)
-        for (ContactPoint p : contact->points) {
-            if (!selfIsA) p.normal = -p.normal;
-            p.thisCollider = &self;
-            p.otherCollider = &other;
-            c.contacts.push_back(p);
-        }
-    return c;
+    c.contacts.clear();
+    if (!contact) return;
+    for (size_t i = contact->first; i < contact->first + contact->count; ++i) {
+        ContactPoint p = points[i].point;
+        if (!selfIsA) p.normal = -p.normal;
+        p.thisCollider = &self;
+        p.otherCollider = &other;
+        c.contacts.push_back(p);
+    }
 }
 
 }  // namespace
 
-void PhysicsWorld::deliverMessages() {
-    std::map<PairKey, PairContact> now;
+void PhysicsWorld::collectContacts() {
+    std::vector<PointRecord>& points = impl_->points;
+    points.clear();
     btDispatcher& dispatcher = *impl_->world.getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -794,41 +830,56 @@ void PhysicsWorld::deliverMessages() {
             Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool zeroFirst = c0->serial_ < c1->serial_;
-            PairContact& pc = now[zeroFirst ? PairKey{c0->serial_, c1->serial_} : PairKey{c1->serial_, c0->serial_}];
-            pc.a = zeroFirst ? c0 : c1;
-            pc.b = zeroFirst ? c1 : c0;
-            pc.minSeparation = std::min(pc.minSeparation, pt.getDistance());
             const Vec3 n = toVec(pt.m_normalWorldOnB);  // from body 1 towards body 0
-            pc.points.push_back({toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), zeroFirst ? n : -n,
-                                 pt.getDistance(), nullptr, nullptr});
+            points.push_back({zeroFirst ? PairKey{c0->serial_, c1->serial_} : PairKey{c1->serial_, c0->serial_},
+                              uint32_t(points.size()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0,
+                              {toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), zeroFirst ? n : -n,
+                               pt.getDistance(), nullptr, nullptr}});
         }
     }
+    std::sort(points.begin(), points.end(), [](const PointRecord& x, const PointRecord& y) {
+        return x.key != y.key ? x.key < y.key : x.arrival < y.arrival;
+    });
+    std::vector<PairContact>& pairs = impl_->pairs;
+    pairs.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (pairs.empty() || pairs.back().key != points[i].key) pairs.push_back({points[i].key, points[i].a, points[i].b, 1e30f, i, 0});
+        PairContact& pc = pairs.back();
+        pc.minSeparation = std::min(pc.minSeparation, points[i].point.separation);
+        ++pc.count;
+    }
+}
 
-    struct Event {
-        TouchingPair pair;
-        bool enter;
-        const PairContact* contact;
+void PhysicsWorld::deliverMessages() {
+    collectContacts();
+    const std::vector<PairContact>& now = impl_->pairs;
+    const auto inNow = [&](const PairKey& key) {
+        const auto it = std::lower_bound(now.begin(), now.end(), key, [](const PairContact& pc, const PairKey& k) { return pc.key < k; });
+        return it != now.end() && it->key == key;
     };
-    std::vector<Event> exits, enters;
-    for (auto it = impl_->touching.begin(); it != impl_->touching.end();) {
-        if (now.count(it->first)) {
-            ++it;
-            continue;
-        }
-        exits.push_back({it->second, false, nullptr});
-        it = impl_->touching.erase(it);
-    }
-    for (auto& [key, pc] : now) {
-        if (impl_->touching.count(key)) continue;
+    auto& touching = impl_->touching;
+    std::vector<ContactEvent>& exits = impl_->exits;
+    std::vector<ContactEvent>& enters = impl_->enters;
+    exits.clear();
+    enters.clear();
+    std::erase_if(touching, [&](const auto& entry) {
+        if (inNow(entry.first)) return false;
+        exits.push_back({entry.second, false, nullptr});
+        return true;
+    });
+    for (const PairContact& pc : now) {
+        const auto at = std::lower_bound(touching.begin(), touching.end(), pc.key, keyLess);
+        if (at != touching.end() && at->first == pc.key) continue;
         const bool trigger = pc.a->isTrigger() || pc.b->isTrigger();
         if (pc.minSeparation >= (trigger ? 0.0f : kContactOffset)) continue;
         TouchingPair tp{pc.a, pc.b, trigger};
-        impl_->touching[key] = tp;
+        touching.insert(at, {pc.key, tp});
         enters.push_back({tp, true, &pc});
     }
 
-    for (const std::vector<Event>* list : {&exits, &enters})
-        for (const Event& e : *list) {
+    std::vector<Component*>& listeners = impl_->listeners;
+    for (const std::vector<ContactEvent>* list : {&exits, &enters})
+        for (const ContactEvent& e : *list) {
             Collider* a = e.pair.a.get();
             Collider* b = e.pair.b.get();
             if (!a || !b) continue;
@@ -837,24 +888,26 @@ void PhysicsWorld::deliverMessages() {
                 Collider& volume = a->isTrigger() ? *a : *b;
                 Collider& other = &volume == a ? *b : *a;
                 const Ref<Collider> vRef(&volume), oRef(&other);
-                tellAll(volume, [&](Component& comp) {
+                tellAll(volume, listeners, [&](Component& comp) {
                     if (Collider* o = oRef.get()) e.enter ? comp.onTriggerEnter(*o) : comp.onTriggerExit(*o);
                 });
                 if (!vRef.get() || !oRef.get()) continue;
-                tellAll(other, [&](Component& comp) {
+                tellAll(other, listeners, [&](Component& comp) {
                     if (Collider* v = vRef.get()) e.enter ? comp.onTriggerEnter(*v) : comp.onTriggerExit(*v);
                 });
             } else {
                 const Vec3 va = a->attached_ ? a->attached_->preStepVelocity_ : Vec3(0);
                 const Vec3 vb = b->attached_ ? b->attached_->preStepVelocity_ : Vec3(0);
-                const Collision forA = collisionFor(*a, *b, e.contact, true, vb - va);
-                const Collision forB = collisionFor(*b, *a, e.contact, false, va - vb);
+                Collision& forA = impl_->collisionA;
+                Collision& forB = impl_->collisionB;
+                collisionFor(forA, *a, *b, e.contact, impl_->points, true, vb - va);
+                collisionFor(forB, *b, *a, e.contact, impl_->points, false, va - vb);
                 const Ref<Collider> aRef(a), bRef(b);
-                tellAll(*a, [&](Component& comp) {
+                tellAll(*a, listeners, [&](Component& comp) {
                     if (bRef.get()) e.enter ? comp.onCollisionEnter(forA) : comp.onCollisionExit(forA);
                 });
                 if (!aRef.get() || !bRef.get()) continue;
-                tellAll(*b, [&](Component& comp) {
+                tellAll(*b, listeners, [&](Component& comp) {
                     if (aRef.get()) e.enter ? comp.onCollisionEnter(forB) : comp.onCollisionExit(forB);
                 });
             }

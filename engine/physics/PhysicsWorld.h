@@ -83,6 +83,7 @@ private:
     void rebuildJoints();
     void syncFromTransforms(float dt);
     void writeBack();
+    void collectContacts();
     void deliverMessages();
     void reinsert(Rigidbody& body);
     void reinsert(Collider& collider);

@@ -6,14 +6,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BulletConversions.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // The world inertia tensor times a vector (the inverse of what Bullet keeps).
 btVector3 inertiaTimes(const btRigidBody& b, const Vec3& inertia, const btVector3& v) {

@@ -61,10 +61,12 @@ void Mesh::upload() const {
     }
     glBindVertexArray(vao_);
     const size_t n = positions.size();
-    // Missing attributes get defaults so every mesh feeds the same shaders.
-    std::vector<Vec3> defaultNormals;
-    std::vector<Color> defaultColors;
-    std::vector<Vec2> defaultUvs;
+    // Missing attributes get defaults so every mesh feeds the same shaders. The defaults are
+    // made in storage kept between uploads (meshes are drawn on one thread): a mesh rebuilt every
+    // frame, like the particles', then uploads without allocating.
+    static std::vector<Vec3> defaultNormals;
+    static std::vector<Color> defaultColors;
+    static std::vector<Vec2> defaultUvs;
     const Vec3* nrm = normals.size() == n ? normals.data() : (defaultNormals.assign(n, Vec3(0, 1, 0)), defaultNormals.data());
     const Color* col = colors.size() == n ? colors.data() : (defaultColors.assign(n, Color{}), defaultColors.data());
     const Vec2* uv = uvs.size() == n ? uvs.data() : (defaultUvs.assign(n, Vec2(0)), defaultUvs.data());

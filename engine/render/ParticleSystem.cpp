@@ -47,6 +47,8 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::spawnOne() {
     if (int(particles_.size()) >= settings_.maxParticles) return;
+    // Room for the most there can be, once, instead of growing while the emitter fills up.
+    if (particles_.capacity() < size_t(settings_.maxParticles)) particles_.reserve(size_t(settings_.maxParticles));
     const Transform& t = transform();
     const float cone = glm::radians(std::clamp(settings_.coneAngle, 0.0f, 180.0f));
     // A direction inside the cone around local +Y, uniform over the cap's area.

@@ -197,11 +197,16 @@ DirectionalLight* Renderer::activeLight() const {
     return nullptr;
 }
 
-std::vector<Camera*> Renderer::camerasByDepth() const {
-    std::vector<Camera*> out;
-    for (Camera* c : cameras_)
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+const std::vector<Camera*>& Renderer::camerasByDepth() {
+    std::vector<Camera*>& out = cameraOrder_;
+    out.clear();
+    // Insertion by depth, keeping the registration order among equal depths: a handful of cameras.
+    for (Camera* c : cameras_) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->depth() > c->depth()) --at;
+        out.insert(at, c);
+    }
     return out;
 }
 
@@ -213,19 +218,22 @@ void Renderer::renderPhase() {
     if (surface_->windowed() || renderEveryFrame_ || !pendingScreenshot_.empty()) drawFrame();
 }
 
+struct Renderer::View {
+    Camera* camera;
+    Frustum frustum;
+    Vec3 eye;
+};
+
 void Renderer::updateVisibility() {
-    struct View {
-        Camera* camera;
-        Frustum frustum;
-        Vec3 eye;
-    };
-    std::vector<View> views;
+    std::vector<View>& views = views_;
+    views.clear();
     for (Camera* c : camerasByDepth())
         views.push_back({c, Frustum(c->projectionMatrix() * c->viewMatrix()), c->transform().position()});
     const Vec4 curvature = globals_.getVector("_Curvature");
     const float distance = globals_.getFloat("_Distance");
 
-    std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
+    auto& changes = visibilityChanges_;
+    changes.clear();
     for (MeshRenderer* r : meshRenderers_) {
         bool seen = false;
         if (r->isActiveAndEnabled() && r->mesh() && r->mesh()->vertexCount()) {
@@ -246,7 +254,8 @@ void Renderer::updateVisibility() {
     for (auto& [ref, seen] : changes) {
         MeshRenderer* r = ref.get();
         if (!r) continue;
-        std::vector<Ref<Component>> targets;
+        std::vector<Ref<Component>>& targets = visibilityListeners_;
+        targets.clear();
         for (const auto& c : r->gameObject().components()) targets.emplace_back(c.get());
         for (Ref<Component>& t : targets) {
             if (Component* c = t.get()) {
@@ -280,7 +289,7 @@ void Renderer::drawFrame() {
     }
     g.resolveA.ensure(width, height, 0);
 
-    const std::vector<Camera*> ordered = camerasByDepth();
+    const std::vector<Camera*>& ordered = camerasByDepth();
     // Cameras that draw into textures go first, so the others can show their pictures.
     for (Camera* c : ordered)
         if (c->targetTexture()) {

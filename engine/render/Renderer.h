@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -22,6 +24,7 @@
 namespace engine {
 
 class Engine;
+class Component;
 class Camera;
 class MeshRenderer;
 class DirectionalLight;
@@ -92,7 +95,8 @@ private:
     struct Gpu;
     std::string startGpu();
     DirectionalLight* activeLight() const;
-    std::vector<Camera*> camerasByDepth() const;
+    // The active cameras in drawing order, into `cameraOrder_`.
+    const std::vector<Camera*>& camerasByDepth();
     void drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, int w, int h);
     void drawShadows(Camera& camera, DirectionalLight& light);
     void drawRenderers(Camera& camera, bool transparentPass);
@@ -127,6 +131,12 @@ private:
     };
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
+    // Working lists of each frame, kept so a frame allocates nothing once they have grown.
+    struct View;
+    std::vector<Camera*> cameraOrder_;
+    std::vector<View> views_;
+    std::vector<std::pair<Ref<MeshRenderer>, bool>> visibilityChanges_;
+    std::vector<Ref<Component>> visibilityListeners_;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
@@ -31,7 +33,12 @@ public:
 
 private:
     uint32_t program_ = 0;
-    std::unordered_map<std::string, int> locations_;
+    // Looked up by the caller's own text, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace engine

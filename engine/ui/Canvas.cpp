@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasRegistry.h"
+
 namespace engine::ui {
+
+Canvas::~Canvas() {
+    if (!Engine::exists()) return;
+    if (CanvasRegistry* r = Engine::current().findService<CanvasRegistry>()) r->remove(*this);
+}
+
+void Canvas::onEnable() { Engine::current().service<CanvasRegistry>().add(*this); }
+
+void Canvas::onDisable() {
+    if (CanvasRegistry* r = Engine::current().findService<CanvasRegistry>()) r->remove(*this);
+}
 
 float Canvas::scaleFactor(int widthPx, int heightPx) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;

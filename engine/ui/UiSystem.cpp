@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
@@ -43,14 +44,17 @@ void UiSystem::processFrame() {
 
 void UiSystem::layout(int widthPx, int heightPx) {
     entries_.clear();
-    std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::findObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
-        Transform* parent = c->transform().parent();
-        if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;  // drawn with its parent
-        roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
+    if (const CanvasRegistry* registry = engine_.findService<CanvasRegistry>())
+        for (Canvas* c : registry->canvases()) {
+            Transform* parent = c->transform().parent();
+            if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;  // drawn with its parent
+            // By sort order, keeping the registry's order among equals: a handful of canvases.
+            auto at = roots.end();
+            while (at != roots.begin() && (*(at - 1))->sortOrder > c->sortOrder) --at;
+            roots.insert(at, c);
+        }
     for (Canvas* canvas : roots) {
         auto* rt = canvas->getComponent<RectTransform>();
         if (!rt) rt = &canvas->gameObject().addComponent<RectTransform>();

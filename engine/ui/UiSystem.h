@@ -61,6 +61,7 @@ private:
     HookId hook_;
     EventSystem events_;
     std::vector<DrawEntry> entries_;
+    std::vector<Canvas*> roots_;  // this frame's root canvases in drawing order
     UiBatch batch_;
     std::unique_ptr<UiRenderer> renderer_;
     int overlayId_ = 0;

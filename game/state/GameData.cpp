@@ -105,14 +105,14 @@ int GameData::GetCurrentMissionIndex() {
 
 void GameData::SetTotalCoins(float tempCoins) {
     setFloat("TotalCoins", tempCoins);
-    refreshCurrencyDisplay();
+    balanceChanged.emit();
 }
 float GameData::GetTotalCoins() {
     return getFloat("TotalCoins", 0);
 }
 void GameData::SetTotalGems(float value) {
     setFloat("TotalGems", value);
-    refreshCurrencyDisplay();
+    balanceChanged.emit();
 }
 float GameData::GetTotalGems() {
     return getFloat("TotalGems", 0);
@@ -332,15 +332,6 @@ void GameData::SetLeftFlipsPerformed(int index) {
 }
 int GameData::GetLeftFlipsPerformed() {
     return getInt("LeftFlips_", 0);
-}
-
-void GameData::SetCurrencyDisplay(engine::Component* display, std::function<void()> update) {
-    currencyDisplay_ = display;
-    currencyUpdate_ = display ? std::move(update) : nullptr;
-}
-
-void GameData::refreshCurrencyDisplay() {
-    if (currencyDisplay_.alive() && currencyUpdate_) currencyUpdate_();
 }
 
 }  // namespace game

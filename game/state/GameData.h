@@ -3,12 +3,10 @@
 // settings, the first-run marker and the statistics of the daily missions. Each operation reads or
 // writes its key in the preferences store at once; nothing is cached here.
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 
 namespace game {
 
@@ -125,9 +123,9 @@ class GameData {
     static void SetLeftFlipsPerformed(int index);
     static int GetLeftFlipsPerformed();
 
-    // The currency display registers itself here so that balance changes refresh it at once;
-    // `update` runs only while `display` still exists.
-    static void SetCurrencyDisplay(engine::Component* display, std::function<void()> update);
+    // Told whenever the coin or gem balance is written, so the currency display, the garage and
+    // the daily missions can refresh at once. Each connection ends with the object that made it.
+    static inline engine::Signal<> balanceChanged;
 
   private:
     static int getInt(std::string_view key, int fallback);
@@ -135,10 +133,6 @@ class GameData {
     static float getFloat(std::string_view key, float fallback);
     static void setFloat(std::string_view key, float value);
     static bool getFlag(std::string_view key, bool fallback);
-    static void refreshCurrencyDisplay();
-
-    static inline engine::Ref<engine::Component> currencyDisplay_;
-    static inline std::function<void()> currencyUpdate_;
 };
 
 }  // namespace game

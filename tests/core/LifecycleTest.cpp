@@ -168,6 +168,28 @@ TEST(FrameLoop, HooksRunInTheirPhase) {
                         "render", "end"}));
 }
 
+// Hooks change while a phase runs: one added then waits for the phase's next run, and one
+// removed by an earlier hook of the phase does not run.
+TEST(FrameLoop, HooksAddedOrRemovedDuringTheirPhase) {
+    Log log;
+    Engine e;
+    using engine::FramePhase;
+    engine::HookId second{};
+    bool added = false;
+    e.loop().addHook(FramePhase::AfterUpdate, [&] {
+        log.push_back("first");
+        if (added) return;
+        added = true;
+        e.loop().removeHook(second);
+        e.loop().addHook(FramePhase::AfterUpdate, [&] { log.push_back("added"); });
+    });
+    second = e.loop().addHook(FramePhase::AfterUpdate, [&] { log.push_back("second"); });
+    e.runFrame(0.02);
+    EXPECT_EQ(log, (Log{"first"}));
+    e.runFrame(0.02);
+    EXPECT_EQ(log, (Log{"first", "first", "added"}));
+}
+
 TEST(Lookups, FindSeesActiveObjectsOnlyButTypeSearchMayIncludeInactive) {
     Log log;
     Engine e;

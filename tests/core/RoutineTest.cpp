@@ -39,6 +39,16 @@ struct Runner : Component {
         co_await child();
         log->push_back("parent resumed");
     }
+    // Notes in `ended` when its frame goes, however the routine ends.
+    struct EndNote {
+        int* ended;
+        ~EndNote() { ++*ended; }
+    };
+    Routine noted(int* ended, int depth) {
+        const EndNote note{ended};
+        if (depth > 0) co_await noted(ended, depth - 1);
+        else co_await WaitForSeconds{10};
+    }
 };
 
 struct Fixture {
@@ -149,6 +159,29 @@ TEST(Routines, AwaitingARoutineResumesTheCallerWhenItEnds) {
     EXPECT_EQ(f.log, (Log{"child"}));
     f.engine.runFrame(0.02);
     EXPECT_EQ(f.log, (Log{"child", "fixedUpdate", "update", "child done", "parent resumed", "lateUpdate"}));
+}
+
+TEST(Routines, AnEndedRoutinesIdStopsNothingOnceItsPlaceIsReused) {
+    Fixture f;
+    int a = 0, b = 0;
+    const RoutineId ended = f.runner->startRoutine(f.runner->count(&a));
+    f.runner->stopRoutine(ended);
+    f.runner->startRoutine(f.runner->count(&b));
+    f.runner->stopRoutine(ended);
+    f.engine.runFrames(2, 0.02);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 3);
+}
+
+TEST(Routines, StoppingOneEndsEveryRoutineItAwaits) {
+    Fixture f;
+    int ended = 0;
+    const RoutineId chain = f.runner->startRoutine(f.runner->noted(&ended, 3));
+    f.engine.runFrames(2, 0.02);
+    EXPECT_EQ(ended, 0);
+    f.runner->stopRoutine(chain);
+    EXPECT_EQ(ended, 4);
+    EXPECT_EQ(f.engine.scheduler().runningRoutines(), 0u);
 }
 
 TEST(ScheduledCalls, DelayRepeatCancelAndDestroy) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/GameData.h"
@@ -141,23 +142,28 @@ TEST_F(GameDataTest, FlipCountersCountUp) {
     }
 }
 
-TEST_F(GameDataTest, BalanceChangesRefreshALiveCurrencyDisplayOnly) {
-    GameData::SetTotalCoins(10);  // no display: only the balance is written
+TEST_F(GameDataTest, BalanceChangesTellEveryLiveListenerOnly) {
+    GameData::SetTotalCoins(10);  // no listener: only the balance is written
     EXPECT_EQ(GameData::GetTotalCoins(), 10);
 
     engine::Engine e;
     auto& display = engine::GameObject::create("Currency").addComponent<engine::Component>();
-    int refreshes = 0;
-    GameData::SetCurrencyDisplay(&display, [&] { ++refreshes; });
+    auto& garage = engine::GameObject::create("Garage").addComponent<engine::Component>();
+    int displayRefreshes = 0, garageRefreshes = 0;
+    GameData::balanceChanged.connect(display, [&] { ++displayRefreshes; });
+    GameData::balanceChanged.connect(garage, [&] { ++garageRefreshes; });
     GameData::SetTotalCoins(20);
     GameData::SetTotalGems(3);
-    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(displayRefreshes, 2);
+    EXPECT_EQ(garageRefreshes, 2);
     engine::GameObject::destroy(&display.gameObject());
     e.runFrame(0.02);
     GameData::SetTotalCoins(30);
-    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(displayRefreshes, 2);
+    EXPECT_EQ(garageRefreshes, 3);
     EXPECT_EQ(GameData::GetTotalCoins(), 30);
-    GameData::SetCurrencyDisplay(nullptr, nullptr);
+    GameData::balanceChanged.disconnectAll(garage);
+    EXPECT_EQ(GameData::balanceChanged.listenerCount(), 0u);
 }
 
 TEST(GameDataStatics, FixedTotalsAndNames) {

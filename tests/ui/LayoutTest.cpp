@@ -27,6 +27,34 @@ TEST(CanvasScale, FollowsReferenceResolution) {
     }
 }
 
+// Root canvases are drawn by sort order while enabled on active objects; a canvas inside another
+// is drawn with it, not as a root of its own.
+TEST_F(UiFixture, CanvasesAreDrawnWhileEnabledOnActiveObjectsInSortOrder) {
+    GameObject& top = build.canvas("Top", 5);
+    GameObject& bottom = build.canvas("Bottom", -1);
+    Image& rootImage = build.image("root", root.transform(), {10, 10}, {1, 1, 1, 1});
+    Image& topImage = build.image("top", top.transform(), {10, 10}, {1, 1, 1, 1});
+    Image& bottomImage = build.image("bottom", bottom.transform(), {10, 10}, {1, 1, 1, 1});
+    GameObject& inner = build.node("inner", top.transform(), {10, 10});
+    inner.addComponent<Canvas>();
+    Image& innerImage = build.image("inner image", inner.transform(), {10, 10}, {1, 1, 1, 1});
+    const auto drawn = [&] {
+        std::vector<const Graphic*> out;
+        for (const auto& entry : ui.drawList()) out.push_back(entry.graphic);
+        return out;
+    };
+    frame();
+    EXPECT_EQ(drawn(), (std::vector<const Graphic*>{&bottomImage, &rootImage, &topImage, &innerImage}));
+    top.getComponent<Canvas>()->setEnabled(false);
+    bottom.setActive(false);
+    frame();
+    EXPECT_EQ(drawn(), (std::vector<const Graphic*>{&rootImage}));
+    top.getComponent<Canvas>()->setEnabled(true);
+    GameObject::destroy(&root);
+    frames(2);
+    EXPECT_EQ(drawn(), (std::vector<const Graphic*>{&topImage, &innerImage}));
+}
+
 TEST_F(UiFixture, AnchorsPivotAndPositionPlaceTheRectangle) {
     GameObject& g = build.node("Box", root.transform(), {200, 100});
     RectTransform& r = rect(g);
