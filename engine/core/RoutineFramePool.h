@@ -6,14 +6,15 @@
 
 namespace engine {
 
-class RoutineFramePool {
-public:
-    static void* allocate(std::size_t size);
-    static void release(void* frame, std::size_t size) noexcept;
+namespace RoutineFramePool {
 
-    // Frames up to this size are pooled; larger ones go to the heap.
-    static constexpr std::size_t kLargest = 2048;
-    static constexpr std::size_t kGrain = 64;
-};
+void* allocate(std::size_t size);
+void release(void* frame, std::size_t size) noexcept;
+
+// Frames up to this size are pooled; larger ones go to the heap.
+inline constexpr std::size_t kLargest = 2048;
+inline constexpr std::size_t kGrain = 64;
+
+}  // namespace RoutineFramePool
 
 }  // namespace engine
