@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -54,8 +54,7 @@ void Game::openScenes(engine::Engine& engine) {
     const game::SceneContext& context = scenes_->context();
     if (context.hasContent())
         engine::ui::Theme::setCurrent(engine::ui::Theme::load((context.content() / "ui" / "theme.json").string()));
-    else
-        engine::Debug::logWarning("No content folder (" + context.contentProblem() + "): using the built-in look");
+    else engine::Debug::logWarning("No content folder (" + context.contentProblem() + "): using the built-in look");
     scenes_->Register(engine.scenes());
 }
 
@@ -112,10 +111,13 @@ int Game::previewLevel() {
     int map = -1, mission = -1;
     if (!parseInt(a[0], map) || !parseInt(a[1], mission) || map < 0 || map >= game::LevelScene::kMaps || mission < 0 ||
         mission >= game::LevelScene::kMissions) {
-        std::fprintf(stderr, "bikestunt: --level-preview takes MAP (0-2) MISSION (0-7) PNG, e.g. --level-preview 0 3 forest4.png\n");
+        std::fprintf(
+            stderr,
+            "bikestunt: --level-preview takes MAP (0-2) MISSION (0-7) PNG, e.g. --level-preview 0 3 forest4.png\n");
         return 2;
     }
-    if (const std::string error = game::LevelScene::Preview(map, mission, a[2], options_.contentDir, options_.width, options_.height);
+    if (const std::string error = game::LevelScene::Preview(map, mission, a[2], options_.contentDir, options_.width,
+                                                            options_.height);
         !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         return 1;
@@ -129,7 +131,8 @@ int Game::run() {
     if (!options_.levelPreview.empty()) return previewLevel();
     // Until the menus exist, a player who just starts the game gets something to play.
     const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
-    if (wantsPicture && options_.sceneTest.empty() && !options_.scene) options_.sceneTest = game::TestScenes::playable();
+    if (wantsPicture && options_.sceneTest.empty() && !options_.scene)
+        options_.sceneTest = game::TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
@@ -165,7 +168,8 @@ int Game::run() {
         double dt = frameLength;
         if (!fixed) {
             // Without a display to wait for, the loop paces itself at 60 frames a second.
-            if (!presentation.pacedByDisplay()) std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
+            if (!presentation.pacedByDisplay())
+                std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -185,7 +189,8 @@ int Game::run() {
     script.reset();
     if (sounds.valid()) sounds.wait();
     closeDown(engine);
-    std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed, options_.headless ? " headless" : "");
+    std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed,
+                 options_.headless ? " headless" : "");
     return status;
 }
 

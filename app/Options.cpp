@@ -28,22 +28,31 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of frame time")->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)");
-    cli.add_option("--content-dir", o.contentDir, "Read the game's designer data from DIR (default: the content folder next to the program or above it)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)");
+    cli.add_option(
+        "--content-dir", o.contentDir,
+        "Read the game's designer data from DIR (default: the content folder next to the program or above it)");
     cli.add_flag("--print-save", o.printSave, "Print every stored key with its type and value as JSON and exit");
     cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading");
-    cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")->check(CLI::Range(0, 6));
+    cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")
+        ->check(CLI::Range(0, 6));
     cli.add_flag("--mute", o.mute, "Start with the sound muted");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH when the run ends");
-    cli.add_option("--script", o.script, "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
+    cli.add_option("--script", o.script,
+                   "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
         ->check(CLI::ExistingFile);
     cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
         ->check(CLI::IsMember(game::TestScenes::names()));
-    cli.add_option("--render-sounds", o.renderSounds, "Write every sound effect and music loop as WAV files to DIR and exit");
-    cli.add_option("--level-preview", o.levelPreview, "Write an overview picture of mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert) to PNG and exit")
+    cli.add_option("--render-sounds", o.renderSounds,
+                   "Write every sound effect and music loop as WAV files to DIR and exit");
+    cli.add_option(
+           "--level-preview", o.levelPreview,
+           "Write an overview picture of mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert) to PNG and exit")
         ->expected(3)
         ->type_name("MAP MISSION PNG");
-    cli.add_option("--map", o.map, "With --scene-test ride: ride a mission of MAP (0 forest, 1 snow, 2 desert)")->check(CLI::Range(0, 2));
+    cli.add_option("--map", o.map, "With --scene-test ride: ride a mission of MAP (0 forest, 1 snow, 2 desert)")
+        ->check(CLI::Range(0, 2));
     cli.add_option("--mission", o.mission, "With --map: the mission, 0 to 7")->check(CLI::Range(0, 7));
     cli.add_option("--bicycle", o.bicycle, "With --scene-test ride: the bicycle, 0 to 17")->check(CLI::Range(0, 17));
     cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(CLI::Range(160, 7680));

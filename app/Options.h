@@ -18,10 +18,10 @@ struct Options {
     std::optional<int> scene;
     bool printSave = false;
     std::string ads;
-    std::string screenshot;   // PNG of the last frame
-    std::string script;       // scenario script to play
-    std::string sceneTest;    // a test scene instead of the game's own scenes
-    std::string renderSounds; // folder for the sounds as WAV files
+    std::string screenshot;                 // PNG of the last frame
+    std::string script;                     // scenario script to play
+    std::string sceneTest;                  // a test scene instead of the game's own scenes
+    std::string renderSounds;               // folder for the sounds as WAV files
     std::vector<std::string> levelPreview;  // MAP MISSION PNG
     std::optional<int> map;                 // for --scene-test ride: ride this map's mission
     int mission = 0;

@@ -24,8 +24,8 @@ std::string Presentation::openSurface() {
             engine::Window* window = renderer.window();
             if (options_.fullscreen) window->setFullscreen(true);
             pacedByDisplay_ = window->vsync();
-            engine::Debug::log("Window open: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) +
-                               (pacedByDisplay_ ? ", vsync on" : ", vsync off"));
+            engine::Debug::log("Window open: " + std::to_string(window->width()) + "x" +
+                               std::to_string(window->height()) + (pacedByDisplay_ ? ", vsync on" : ", vsync off"));
             return "";
         }
         engine::Debug::log("No window (" + error + "): running headless");

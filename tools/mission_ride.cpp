@@ -26,11 +26,12 @@ namespace {
 namespace MissionRide = game::MissionRide;
 
 void PrintRider(const char* mission, const MissionRide::RiderResult& r) {
-    std::printf("%-9s %s bicycle %2d top %4.1f  %-8s %7.1f s  respawns %d  reached %5.0f m  highest air %.2f m  "
-                "flip jumps %d  off lane %.1f m at %.0f m\n",
-                mission, r.name.c_str(), r.bicycle, r.topSpeed, r.finished ? "finished" : "DNF",
-                r.finished ? r.finishTime : 0.0, r.respawns, r.reached, r.highestAir, r.flipJumps,
-                r.widestOffLane, r.widestOffLaneAt);
+    std::printf(
+        "%-9s %s bicycle %2d top %4.1f  %-8s %7.1f s  respawns %d  reached %5.0f m  highest air %.2f m  "
+        "flip jumps %d  off lane %.1f m at %.0f m\n",
+        mission, r.name.c_str(), r.bicycle, r.topSpeed, r.finished ? "finished" : "DNF",
+        r.finished ? r.finishTime : 0.0, r.respawns, r.reached, r.highestAir, r.flipJumps, r.widestOffLane,
+        r.widestOffLaneAt);
     for (const std::string& e : r.events) std::printf("          %s\n", e.c_str());
 }
 
@@ -59,13 +60,13 @@ void PrintTrace(const MissionRide::Moment& m) {
                                  bike.ownBodies()))
         front = ahead.collider->gameObject().name() + (ahead.collider->isTrigger() ? "(t)" : "");
     const float deck = game::StuckRiderRescue::DeckAt(m.level, m.path, along);
-    std::printf("%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d "
-                "up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
-                m.result.name.c_str(), m.now, along, across, p.y, deck, glm::length(v), bike.waypointindex,
-                bike.waypoint.size(), int(bike.isAirborne), bike.transform().up().y, front.c_str(),
-                targetAlong, targetY, glm::dot(p - frame.center, frame.right),
-                game::TrackProfile::LaneAt(m.level, along, m.lane), heading(forward), heading(v),
-                bike.impactFrames, forward.y);
+    std::printf(
+        "%s %6.1f s  along %6.1f across %5.2f  y %6.2f deck %6.2f  speed %5.1f  wp %d/%zu  air %d "
+        "up %.2f  ahead %s  target %.1f@%.2f side %.2f lane %.2f yaw %.1f vyaw %.1f imp %d fy %.2f\n",
+        m.result.name.c_str(), m.now, along, across, p.y, deck, glm::length(v), bike.waypointindex,
+        bike.waypoint.size(), int(bike.isAirborne), bike.transform().up().y, front.c_str(), targetAlong, targetY,
+        glm::dot(p - frame.center, frame.right), game::TrackProfile::LaneAt(m.level, along, m.lane), heading(forward),
+        heading(v), bike.impactFrames, forward.y);
 }
 
 // Each waypoint of both paths: metres along the track, metres right of the centre line, height over it.

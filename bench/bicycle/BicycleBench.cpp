@@ -59,7 +59,8 @@ void BM_FixedStepThreeBicycles(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) {
             game::BicycleFactory::Options options;
             options.name = "Bicycle" + std::to_string(i);
-            game::BicycleFactory::Build(*Catalog().Find(i * 6), Vec3(float(i - 1) * 4, 0, 0), Quat(1, 0, 0, 0), options);
+            game::BicycleFactory::Build(*Catalog().Find(i * 6), Vec3(float(i - 1) * 4, 0, 0), Quat(1, 0, 0, 0),
+                                        options);
         }
         double stepSeconds = 0;
         engine.loop().addHook(FramePhase::PhysicsStep, [&] {
@@ -80,7 +81,12 @@ void BM_FixedStepThreeBicycles(benchmark::State& state) {
     }
     PreferencesStore::close();
 }
-BENCHMARK(BM_FixedStepThreeBicycles)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FixedStepThreeBicycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_BuildOneBicycle(benchmark::State& state) {
     PreferencesStore::openInMemory();
@@ -102,4 +108,3 @@ void BM_BuildOneBicycle(benchmark::State& state) {
 BENCHMARK(BM_BuildOneBicycle)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -84,6 +84,11 @@ void BM_SceneReplacedBeforeItsFirstFrame(benchmark::State& state) {
     }
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_SceneReplacedBeforeItsFirstFrame)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneReplacedBeforeItsFirstFrame)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

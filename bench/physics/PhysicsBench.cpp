@@ -129,7 +129,8 @@ struct Rig {
         }
         frame->transform().setPositionAndRotation(at, rotation::identity());
         for (int i = 0; i < 2; ++i)
-            wheels[i]->transform().setPositionAndRotation(at + Vec3(0, -0.5f, i ? 0.55f : -0.55f), rotation::identity());
+            wheels[i]->transform().setPositionAndRotation(at + Vec3(0, -0.5f, i ? 0.55f : -0.55f),
+                                                          rotation::identity());
     }
 
     // The four ground probes of one bicycle step.
@@ -139,8 +140,10 @@ struct Rig {
         const Vec3 down(0, -1, 0);
         hits += Physics::raycast(wheels[0]->transform().position(), wheels[0]->transform().rotation() * down, 0.6f, hit,
                                  Physics::kAllLayers, own);
-        hits += Physics::raycast(wheels[1]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers, own);
-        hits += Physics::raycast(wheels[0]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers, own);
+        hits += Physics::raycast(wheels[1]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers,
+                                 own);
+        hits += Physics::raycast(wheels[0]->transform().position(), down, Physics::kInfinity, hit, Physics::kAllLayers,
+                                 own);
         hits += Physics::raycast(frame->transform().position() + Vec3(0, 0.35f, 0), down, Physics::kInfinity, hit,
                                  Physics::kAllLayers, own);
         return hits;

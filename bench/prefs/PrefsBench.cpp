@@ -13,14 +13,13 @@ namespace {
 
 // A save in a temporary folder, filled like a player's: a few hundred keys.
 class BenchSave {
-  public:
+public:
     BenchSave() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bikestunt-bench-XXXXXX").string();
         folder_ = mkdtemp(pattern.data());
         engine::PreferencesStore::open(folder_);
         for (int i = 0; i < 300; ++i)
-            engine::Prefs::SetInt("Map_" + std::to_string(i % 3) + "MissionLockStatus_" + std::to_string(i),
-                                  1);
+            engine::Prefs::SetInt("Map_" + std::to_string(i % 3) + "MissionLockStatus_" + std::to_string(i), 1);
         engine::Prefs::Save();
     }
     ~BenchSave() {
@@ -28,7 +27,7 @@ class BenchSave {
         std::filesystem::remove_all(folder_);
     }
 
-  private:
+private:
     std::filesystem::path folder_;
 };
 

@@ -17,8 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/scenes/showcase/RenderShowcase.h"
 #include "engine/render/Renderer.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 
 extern char** environ;
 
@@ -72,7 +72,15 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["triangles"] = double(r.stats().triangles);
 }
-BENCHMARK(BM_RaceSceneFrame)->Arg(3)->Arg(2)->Arg(1)->Arg(0)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RaceSceneFrame)
+    ->Arg(3)
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("quality")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 // The floor under the figures above: a camera that draws only the sky.
 void BM_SkyOnlyFrame(benchmark::State& state) {
@@ -94,7 +102,13 @@ void BM_SkyOnlyFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
-BENCHMARK(BM_SkyOnlyFrame)->Arg(0)->Arg(1)->ArgName("solid")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SkyOnlyFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("solid")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 // The child: everything a run does before its first frame is on screen, then the time it happened.
 int firstFrameChild(int fd) {

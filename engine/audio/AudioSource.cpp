@@ -107,9 +107,7 @@ bool AudioSource::isPlaying() const {
                        [&](const OneShot& o) { return b.state(o.voice) == VoiceState::Playing; });
 }
 
-bool AudioSource::isPaused() const {
-    return voice_ && device_->backend().state(voice_) == VoiceState::Paused;
-}
+bool AudioSource::isPaused() const { return voice_ && device_->backend().state(voice_) == VoiceState::Paused; }
 
 double AudioSource::time() const { return voice_ ? device_->backend().position(voice_) : 0.0; }
 

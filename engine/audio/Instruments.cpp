@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-
 size_t framesFor(float seconds, int rate) { return size_t(std::max(0.0f, seconds) * float(rate)); }
 
 // A short linear fade at the end, so a cut note never clicks.
@@ -79,7 +78,7 @@ Instruments::Buffer Instruments::pluck(float hz, float hold, int rate, float bri
 
 Instruments::Buffer Instruments::bell(float hz, float hold, int rate, float ratio, float index, float ring) {
     const float r = float(rate);
-    Buffer out(framesFor(std::max(hold, ring) , rate));
+    Buffer out(framesFor(std::max(hold, ring), rate));
     // Less modulation on high notes keeps the sidebands below the Nyquist limit.
     const float safeIndex = index * std::min(1.0f, 900.0f / hz);
     const float indexDecay = Envelope::coefficient(ring * 0.35f, r);
@@ -247,7 +246,8 @@ Instruments::Buffer Instruments::doum(int rate) {
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = float(i) / r;
         const float hz = 92 + 40 * std::exp(-t / 0.02f);
-        out[i] = Oscillator::fastSin(phase) * std::exp(-t / 0.2f) + 0.25f * Oscillator::fastSin(overtone) * std::exp(-t / 0.06f);
+        out[i] = Oscillator::fastSin(phase) * std::exp(-t / 0.2f) +
+                 0.25f * Oscillator::fastSin(overtone) * std::exp(-t / 0.06f);
         phase += hz / r;
         overtone += hz * 2.3f / r;
     }

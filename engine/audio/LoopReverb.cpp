@@ -24,27 +24,42 @@ struct Tank {
     Tank(const int (&combs)[kCombs], const int (&passes)[kPasses], float scale) {
         size_t total = 0;
         for (int i = 0; i < kCombs; ++i) total += combLength[i] = std::max<size_t>(1, size_t(float(combs[i]) * scale));
-        for (int i = 0; i < kPasses; ++i) total += passLength[i] = std::max<size_t>(1, size_t(float(passes[i]) * scale));
+        for (int i = 0; i < kPasses; ++i)
+            total += passLength[i] = std::max<size_t>(1, size_t(float(passes[i]) * scale));
         memory.assign(total, 0.0f);
         float* at = memory.data();
-        for (int i = 0; i < kCombs; ++i) { comb[i] = at; at += combLength[i]; }
-        for (int i = 0; i < kPasses; ++i) { pass[i] = at; at += passLength[i]; }
+        for (int i = 0; i < kCombs; ++i) {
+            comb[i] = at;
+            at += combLength[i];
+        }
+        for (int i = 0; i < kPasses; ++i) {
+            pass[i] = at;
+            at += passLength[i];
+        }
     }
 
     // Runs `count` input samples through the tank; `out` may be null (warming up).
     void run(const float* in, size_t count, float* out, float feedback, float damp, float wet) {
         float s0 = store[0], s1 = store[1], s2 = store[2], s3 = store[3];
-        float* const c0 = comb[0]; float* const c1 = comb[1]; float* const c2 = comb[2]; float* const c3 = comb[3];
-        float* const p0 = pass[0]; float* const p1 = pass[1];
+        float* const c0 = comb[0];
+        float* const c1 = comb[1];
+        float* const c2 = comb[2];
+        float* const c3 = comb[3];
+        float* const p0 = pass[0];
+        float* const p1 = pass[1];
         size_t a0 = combAt[0], a1 = combAt[1], a2 = combAt[2], a3 = combAt[3], b0 = passAt[0], b1 = passAt[1];
         const float keep = 1 - damp;
         for (size_t j = 0; j < count; ++j) {
             const float x = in[j] * 0.25f;
             const float o0 = c0[a0], o1 = c1[a1], o2 = c2[a2], o3 = c3[a3];
-            s0 = o0 * keep + s0 * damp; s1 = o1 * keep + s1 * damp;
-            s2 = o2 * keep + s2 * damp; s3 = o3 * keep + s3 * damp;
-            c0[a0] = x + s0 * feedback; c1[a1] = x + s1 * feedback;
-            c2[a2] = x + s2 * feedback; c3[a3] = x + s3 * feedback;
+            s0 = o0 * keep + s0 * damp;
+            s1 = o1 * keep + s1 * damp;
+            s2 = o2 * keep + s2 * damp;
+            s3 = o3 * keep + s3 * damp;
+            c0[a0] = x + s0 * feedback;
+            c1[a1] = x + s1 * feedback;
+            c2[a2] = x + s2 * feedback;
+            c3[a3] = x + s3 * feedback;
             if (++a0 == combLength[0]) a0 = 0;
             if (++a1 == combLength[1]) a1 = 0;
             if (++a2 == combLength[2]) a2 = 0;
@@ -60,9 +75,16 @@ struct Tank {
             if (++b1 == passLength[1]) b1 = 0;
             if (out) out[j] = sum * wet;
         }
-        store[0] = s0; store[1] = s1; store[2] = s2; store[3] = s3;
-        combAt[0] = a0; combAt[1] = a1; combAt[2] = a2; combAt[3] = a3;
-        passAt[0] = b0; passAt[1] = b1;
+        store[0] = s0;
+        store[1] = s1;
+        store[2] = s2;
+        store[3] = s3;
+        combAt[0] = a0;
+        combAt[1] = a1;
+        combAt[2] = a2;
+        combAt[3] = a3;
+        passAt[0] = b0;
+        passAt[1] = b1;
     }
 };
 

@@ -16,7 +16,9 @@ inline const std::array<float, kSineTableSize + 1> sineTable = makeSineTable();
 class Oscillator {
 public:
     Oscillator() = default;
-    Oscillator(float frequency, float sampleRate, float phase = 0) : phase_(phase) { setFrequency(frequency, sampleRate); }
+    Oscillator(float frequency, float sampleRate, float phase = 0) : phase_(phase) {
+        setFrequency(frequency, sampleRate);
+    }
 
     void setFrequency(float frequency, float sampleRate) { increment_ = frequency / sampleRate; }
     float increment() const { return increment_; }

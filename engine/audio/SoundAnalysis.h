@@ -11,11 +11,11 @@ namespace SoundAnalysis {
 struct Levels {
     float peak = 0;
     float rms = 0;
-    float dc = 0;             // mean value
-    size_t clipped = 0;       // samples at or beyond full scale
-    float meanStep = 0;       // mean |x[i+1] - x[i]|
-    float largestStep = 0;    // max |x[i+1] - x[i]| inside the sound
-    float seamStep = 0;       // |x[0] - x[last]|: the step a loop takes at its seam
+    float dc = 0;           // mean value
+    size_t clipped = 0;     // samples at or beyond full scale
+    float meanStep = 0;     // mean |x[i+1] - x[i]|
+    float largestStep = 0;  // max |x[i+1] - x[i]| inside the sound
+    float seamStep = 0;     // |x[0] - x[last]|: the step a loop takes at its seam
 };
 Levels levels(const std::vector<float>& s);
 // For a loop: the step across its seam over the largest step within `window` samples on

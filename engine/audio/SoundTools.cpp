@@ -63,7 +63,12 @@ void blockRun(float* s, size_t from, size_t to, float r, float& x1, float& y1, b
         const float y0 = d0 + r * y1;
         const float ya = d1 + r * d0, yb = d2 + r * d1 + r2 * d0, yc = d3 + r * d2 + r2 * d1 + r3 * d0;
         const float o1 = ya + r2 * y1, o2 = yb + r3 * y1, o3 = yc + r4 * y1;
-        if (write) { s[i] = y0; s[i + 1] = o1; s[i + 2] = o2; s[i + 3] = o3; }
+        if (write) {
+            s[i] = y0;
+            s[i + 1] = o1;
+            s[i + 2] = o2;
+            s[i + 3] = o3;
+        }
         y1 = o3;
     }
     for (; i < to; ++i) {

@@ -29,7 +29,9 @@ void Component::setEnabled(bool on) {
     }
 }
 
-RoutineId Component::startRoutine(Routine routine) { return Engine::current().scheduler().start(*this, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) {
+    return Engine::current().scheduler().start(*this, std::move(routine));
+}
 
 void Component::stopRoutine(RoutineId id) { Engine::current().scheduler().stop(id); }
 
@@ -47,7 +49,9 @@ void Component::cancelInvoke(const std::string& name) { Engine::current().schedu
 
 void Component::cancelInvoke() { Engine::current().scheduler().cancelInvoke(*this, nullptr); }
 
-bool Component::isInvoking(const std::string& name) const { return Engine::current().scheduler().isInvoking(*this, &name); }
+bool Component::isInvoking(const std::string& name) const {
+    return Engine::current().scheduler().isInvoking(*this, &name);
+}
 
 bool Component::isInvoking() const { return Engine::current().scheduler().isInvoking(*this, nullptr); }
 

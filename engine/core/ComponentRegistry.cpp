@@ -63,9 +63,15 @@ void ComponentRegistry::dispatch(F&& call) {
     }
 }
 
-void ComponentRegistry::fixedUpdate() { dispatch([](Component& c) { c.fixedUpdate(); }); }
-void ComponentRegistry::update() { dispatch([](Component& c) { c.update(); }); }
-void ComponentRegistry::lateUpdate() { dispatch([](Component& c) { c.lateUpdate(); }); }
+void ComponentRegistry::fixedUpdate() {
+    dispatch([](Component& c) { c.fixedUpdate(); });
+}
+void ComponentRegistry::update() {
+    dispatch([](Component& c) { c.update(); });
+}
+void ComponentRegistry::lateUpdate() {
+    dispatch([](Component& c) { c.lateUpdate(); });
+}
 
 void ComponentRegistry::applicationQuit() {
     const size_t n = list_.size();

@@ -34,7 +34,8 @@ void GameObject::refreshActive(bool parentActive) {
     if (now) activateComponents();
     else deactivateComponents();
     // Index loop: callbacks may reparent children.
-    for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->gameObject().refreshActive(activeInHierarchy_);
+    for (size_t i = 0; i < transform_.children_.size(); ++i)
+        transform_.children_[i]->gameObject().refreshActive(activeInHierarchy_);
 }
 
 void GameObject::activateComponents() {

@@ -8,7 +8,8 @@ namespace {
 
 std::array<std::string, Layers::kCount>& names() {
     // The built-in layers every scene may use.
-    static std::array<std::string, Layers::kCount> n = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, Layers::kCount> n = {"Default", "TransparentFX", "Ignore Raycast",
+                                                        "",        "Water",         "UI"};
     return n;
 }
 

@@ -41,7 +41,7 @@ float wrap360(float degrees);
 
 namespace vec {
 
-float angle(const Vec3& a, const Vec3& b);                       // degrees, 0..180
+float angle(const Vec3& a, const Vec3& b);  // degrees, 0..180
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 projectOnPlane(const Vec3& v, const Vec3& planeNormal);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);

@@ -36,8 +36,8 @@ public:
 
     // Critically damped smoothing toward a target (the usual spring-damper approximation):
     // no overshoot, `velocity` carries between calls.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed = Infinity, float deltaTime = -1);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed = Infinity,
+                            float deltaTime = -1);
     static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
                                  float maxSpeed = Infinity, float deltaTime = -1);
     static Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,

@@ -25,8 +25,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double waitUntil = 0;       // clock value for the second-based waits
-        uint64_t waitFrame = 0;     // frame or fixed-step count at the time of the wait
+        double waitUntil = 0;                        // clock value for the second-based waits
+        uint64_t waitFrame = 0;                      // frame or fixed-step count at the time of the wait
         std::coroutine_handle<promise_type> child;   // routine awaited by this one, until the scheduler takes it
         std::coroutine_handle<promise_type> caller;  // routine that awaits this one
         static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }

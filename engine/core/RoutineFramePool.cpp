@@ -32,7 +32,7 @@ constexpr std::size_t kSlabBytes = 8192;
 void refill(std::size_t c) {
     const std::size_t frameBytes = (c + 1) * RoutineFramePool::kGrain;
     const std::size_t frames = std::max<std::size_t>(4, kSlabBytes / frameBytes);
-    char* slab = static_cast<char*>(::operator new(frames * frameBytes));
+    char* slab = static_cast<char*>(::operator new(frames* frameBytes));
     for (std::size_t i = frames; i-- > 0;) {
         auto* f = reinterpret_cast<FreeFrame*>(slab + i * frameBytes);
         f->next = g_free[c];

@@ -39,7 +39,8 @@ void Scene::eraseDestroyed() {
         if (parent && !parent->gameObject().destroyPending_) o->transform().setParent(nullptr, false);
     }
     std::vector<std::unique_ptr<GameObject>> doomed;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyPending_; });
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !o->destroyPending_; });
     std::move(keep, objects_.end(), std::back_inserter(doomed));
     objects_.erase(keep, objects_.end());
     for (auto& o : doomed) o->transform().children_.clear();

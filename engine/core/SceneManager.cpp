@@ -5,8 +5,7 @@
 
 namespace engine {
 
-SceneManager::SceneManager()
-    : persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
     loaded_.push_back(std::make_unique<Scene>(-1, "Untitled"));
     active_ = loaded_.back().get();
 }

@@ -42,7 +42,9 @@ Scheduler::~Scheduler() {
         if (e.inUse) destroyChain(e.top);
 }
 
-uint64_t Scheduler::idOf(uint32_t index) const { return uint64_t(entries_[index].generation) << 32 | (uint64_t(index) + 1); }
+uint64_t Scheduler::idOf(uint32_t index) const {
+    return uint64_t(entries_[index].generation) << 32 | (uint64_t(index) + 1);
+}
 
 int64_t Scheduler::slotOf(uint64_t id) const {
     const uint64_t index = (id & 0xFFFFFFFFu) - 1;
@@ -156,7 +158,8 @@ void Scheduler::stopAll(Component& owner) {
     // Index loop: ending a routine may start others and grow the slots.
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (e.inUse && !e.stopped && e.owner == &owner && e.ownerId.index == id.index && e.ownerId.generation == id.generation)
+        if (e.inUse && !e.stopped && e.owner == &owner && e.ownerId.index == id.index &&
+            e.ownerId.generation == id.generation)
             stop({idOf(uint32_t(i))});
     }
 }
@@ -220,7 +223,8 @@ void Scheduler::resumeFrame() {
 
 void Scheduler::invoke(Component& owner, const std::string& name, float delay, float repeatRate,
                        std::function<void()> call) {
-    calls_.push_back({&owner, owner.id(), name, time_.timeAsDouble() + std::max(0.0f, delay), repeatRate, std::move(call)});
+    calls_.push_back(
+        {&owner, owner.id(), name, time_.timeAsDouble() + std::max(0.0f, delay), repeatRate, std::move(call)});
     ++owner.invokeCount_;
 }
 
@@ -231,9 +235,8 @@ void Scheduler::cancelInvoke(Component& owner, const std::string* name) {
 
 bool Scheduler::isInvoking(const Component& owner, const std::string* name) const {
     if (owner.invokeCount_ == 0) return false;
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.owner == &owner && !c.cancelled && (!name || c.name == *name);
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &owner && !c.cancelled && (!name || c.name == *name); });
 }
 
 void Scheduler::forget(Component& owner) {

@@ -22,7 +22,8 @@ Key keyFromScancode(SDL_Scancode sc) {
     switch (sc) {
         case SDL_SCANCODE_0: return Key::Alpha0;
         case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Return;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Return;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
@@ -84,7 +85,9 @@ void SdlInputBackend::openController(int deviceIndex) {
     if (controller_) return;
     controller_ = SDL_GameControllerOpen(deviceIndex);
     input_.setControllerConnected(controller_ != nullptr);
-    if (controller_) Debug::log(std::string("Input: controller ") + SDL_GameControllerName(static_cast<SDL_GameController*>(controller_)));
+    if (controller_)
+        Debug::log(std::string("Input: controller ") +
+                   SDL_GameControllerName(static_cast<SDL_GameController*>(controller_)));
 }
 
 void SdlInputBackend::closeController() {
@@ -185,7 +188,8 @@ void SdlInputBackend::handle(const void* event) {
         case SDL_CONTROLLERDEVICEREMOVED: closeController(); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            input_.applyKey(keyFromButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, Input::Source::Controller);
+            input_.applyKey(keyFromButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN,
+                            Input::Source::Controller);
             break;
         case SDL_CONTROLLERAXISMOTION: {
             auto* pad = static_cast<SDL_GameController*>(controller_);

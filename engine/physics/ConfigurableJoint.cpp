@@ -238,7 +238,9 @@ void ConfigurableJoint::applyFrames() {
     const btTransform own = comInverse(builtOwn_, builtOwn_->comPosition_, builtOwn_->comRotation_) *
                             btTransform(bt(ownFrameRot_), bt(ownFramePos_));
     btTransform connected(bt(connFrameRot_), bt(connFramePos_));
-    if (builtConnected_) connected = comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) * connected;
+    if (builtConnected_)
+        connected = comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) *
+                    connected;
     if (swapBodies_) constraint_->setFrames(own, connected);
     else constraint_->setFrames(connected, own);
 }
@@ -283,14 +285,15 @@ void applyBulletSpring(btGeneric6DofSpring2Constraint& c, int index, const Joint
 // implicitly, so a stiff spring holds as stiff as asked. Bullet mixes the stop's impulse (not its
 // force), hence the extra 1 / h. A spring too soft for the step and the masses is held at the
 // mixing the solver can still converge on: stiffer than asked, never loose.
-void applySoftStop(btGeneric6DofSpring2Constraint& c, int index, float spring, float damper, float h, float inverseMass) {
+void applySoftStop(btGeneric6DofSpring2Constraint& c, int index, float spring, float damper, float h,
+                   float inverseMass) {
     const float denom = h * spring + damper;
     c.setParam(BT_CONSTRAINT_STOP_ERP, h * spring / denom, index);
     c.setParam(BT_CONSTRAINT_STOP_CFM, std::min(1.0f / (h * denom), kStableMixing * inverseMass), index);
 }
 
-void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJointLimitSpring& s, float bounce, float h,
-                      float inverseMass) {
+void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJointLimitSpring& s, float bounce,
+                      float h, float inverseMass) {
     c.setBounce(index, std::clamp(bounce, 0.0f, 1.0f));
     if (s.spring <= 0) {
         // A hard stop: Bullet lets a body close in on a limit only at this fraction of the gap per step.
@@ -375,8 +378,8 @@ void ConfigurableJoint::applySettings() {
         const float bounce = i == 0 ? lowAngularX_.bounciness : (i == 1 ? angularY_.bounciness : angularZ_.bounciness);
         const JointDrive& d = slerp ? slerpDrive_ : (i == 0 ? angularXDrive_ : angularYZDrive_);
         applyAxis(c, 3 + i,
-                  {motion_[3 + i], lo[i], hi[i], i == 0 ? angularXSpring_ : angularYZSpring_, bounce, d, targetAngles[i],
-                   targetAngularVelocity_[i]},
+                  {motion_[3 + i], lo[i], hi[i], i == 0 ? angularXSpring_ : angularYZSpring_, bounce, d,
+                   targetAngles[i], targetAngularVelocity_[i]},
                   h, inv.angularLeast, inv.angularMost);
     }
     int iterations = 0;
@@ -395,10 +398,12 @@ void ConfigurableJoint::project() {
     btTransform connWorld(bt(connFrameRot_), bt(connFramePos_));
     if (builtConnected_)
         connWorld = builtConnected_->body_->getWorldTransform() *
-                    comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) * connWorld;
+                    comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) *
+                    connWorld;
     btTransform pose = body.getWorldTransform();
     bool moved = false;
-    const bool angularLocked = motion_[3] == ConfigurableJointMotion::Locked && motion_[4] == ConfigurableJointMotion::Locked &&
+    const bool angularLocked = motion_[3] == ConfigurableJointMotion::Locked &&
+                               motion_[4] == ConfigurableJointMotion::Locked &&
                                motion_[5] == ConfigurableJointMotion::Locked;
     if (angularLocked) {
         const Quat want = toQuat(connWorld.getRotation());
@@ -410,7 +415,8 @@ void ConfigurableJoint::project() {
             moved = true;
         }
     }
-    const bool linearLocked = motion_[0] == ConfigurableJointMotion::Locked && motion_[1] == ConfigurableJointMotion::Locked &&
+    const bool linearLocked = motion_[0] == ConfigurableJointMotion::Locked &&
+                              motion_[1] == ConfigurableJointMotion::Locked &&
                               motion_[2] == ConfigurableJointMotion::Locked;
     if (linearLocked) {
         const Vec3 error = toVec(connWorld.getOrigin() - (pose * ownLocal).getOrigin());

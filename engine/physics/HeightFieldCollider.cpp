@@ -1,7 +1,7 @@
 #include "engine/physics/HeightFieldCollider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,14 @@ namespace engine {
 HeightFieldCollider::HeightFieldCollider() = default;
 HeightFieldCollider::~HeightFieldCollider() = default;
 
-void HeightFieldCollider::setHeights(int countX, int countZ, std::vector<float> heights, float cellSizeX, float cellSizeZ) {
+void HeightFieldCollider::setHeights(int countX, int countZ, std::vector<float> heights, float cellSizeX,
+                                     float cellSizeZ) {
     const bool valid = countX >= 2 && countZ >= 2 && heights.size() == size_t(countX) * size_t(countZ) &&
                        cellSizeX > 0 && cellSizeZ > 0 &&
                        std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
     if (!valid) {
-        Debug::logWarning("physics: height field of \"" + gameObject().name() + "\" needs at least 2 x 2 finite heights, " +
+        Debug::logWarning("physics: height field of \"" + gameObject().name() +
+                          "\" needs at least 2 x 2 finite heights, " +
                           "countX x countZ of them and positive cell sizes; it is left empty");
         countX = countZ = 0;
         heights.clear();
@@ -48,7 +50,8 @@ float HeightFieldCollider::heightAt(float x, float z) const {
 
 std::unique_ptr<btCollisionShape> HeightFieldCollider::makeShape(const Vec3& scale) const {
     if (heights_.empty()) return std::make_unique<btCompoundShape>(false);
-    auto field = std::make_unique<btHeightfieldTerrainShape>(countX_, countZ_, heights_.data(), minHeight_, maxHeight_, 1, false);
+    auto field = std::make_unique<btHeightfieldTerrainShape>(countX_, countZ_, heights_.data(), minHeight_, maxHeight_,
+                                                             1, false);
     field->setLocalScaling(btVector3(cellX_ * scale.x, scale.y, cellZ_ * scale.z));
     return field;
 }

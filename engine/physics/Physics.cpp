@@ -12,7 +12,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return world().raycast(origin, direction, maxDistance, hit, layerMask, ignore);
 }
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask) {
     return world().raycast(origin, direction, maxDistance, hit, layerMask);
 }
 

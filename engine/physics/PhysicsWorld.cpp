@@ -51,11 +51,14 @@ Collider* colliderOf(const btCollisionObject* object, int index) {
 Rigidbody* bodyOf(const btCollisionObject* object) {
     if (!object) return nullptr;
     if (object->getUserIndex3() == kBodyObject) return static_cast<Rigidbody*>(object->getUserPointer());
-    if (object->getUserIndex3() == kColliderObject) return static_cast<Collider*>(object->getUserPointer())->attachedRigidbody();
+    if (object->getUserIndex3() == kColliderObject)
+        return static_cast<Collider*>(object->getUserPointer())->attachedRigidbody();
     return nullptr;
 }
 
-const PhysicMaterial& materialOf(Collider* c) { return c && c->sharedMaterial() ? *c->sharedMaterial() : kDefaultMaterial; }
+const PhysicMaterial& materialOf(Collider* c) {
+    return c && c->sharedMaterial() ? *c->sharedMaterial() : kDefaultMaterial;
+}
 
 btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
     const btRigidBody* body = btRigidBody::upcast(object);
@@ -97,10 +100,12 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     btVector3 rel = velocityAt(o0, cp.getPositionWorldOnA()) - velocityAt(o1, cp.getPositionWorldOnB());
     rel -= cp.m_normalWorldOnB * rel.dot(cp.m_normalWorldOnB);
     const bool sliding = rel.length2() > kStickSpeed * kStickSpeed;
-    cp.m_combinedFriction = sliding
-        ? PhysicMaterial::combine(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction, m1.frictionCombine)
-        : PhysicMaterial::combine(m0.staticFriction, m0.frictionCombine, m1.staticFriction, m1.frictionCombine);
-    cp.m_combinedRestitution = PhysicMaterial::combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+    cp.m_combinedFriction = sliding ? PhysicMaterial::combine(m0.dynamicFriction, m0.frictionCombine,
+                                                              m1.dynamicFriction, m1.frictionCombine)
+                                    : PhysicMaterial::combine(m0.staticFriction, m0.frictionCombine, m1.staticFriction,
+                                                              m1.frictionCombine);
+    cp.m_combinedRestitution = PhysicMaterial::combine(m0.bounciness, m0.bounceCombine, m1.bounciness,
+                                                       m1.bounceCombine);
     return true;
 }
 
@@ -134,7 +139,8 @@ private:
 struct PairFilter : btOverlapFilterCallback {
     const uint32_t* layerMatrix = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
@@ -273,7 +279,9 @@ PhysicsWorld::~PhysicsWorld() {
 btDiscreteDynamicsWorld& PhysicsWorld::native() { return impl_->world; }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
-float PhysicsWorld::stepLength() const { return impl_->stepLength > 0 ? impl_->stepLength : engine_.time().fixedDeltaTime(); }
+float PhysicsWorld::stepLength() const {
+    return impl_->stepLength > 0 ? impl_->stepLength : engine_.time().fixedDeltaTime();
+}
 
 Vec3 PhysicsWorld::gravity() const { return toVec(impl_->world.getGravity()); }
 
@@ -472,7 +480,8 @@ void PhysicsWorld::rebuildColliderShapes() {
         std::unique_ptr<btCollisionShape> shape = c->makeShape(scale);
         if (c->inWorld_ && c->object_) {
             // Pairs hold algorithms made for the old shape.
-            impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->object_->getBroadphaseHandle(), &impl_->dispatcher);
+            impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->object_->getBroadphaseHandle(),
+                                                                             &impl_->dispatcher);
             c->object_->setCollisionShape(shape.get());
             c->syncedVersion_ = 0;
         }
@@ -538,8 +547,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& body) {
     int index = 0;
     for (Collider* c : body.colliders_) {
         if (c->concave() && !body.isKinematic_)
-            Debug::logWarning("physics: a triangle mesh or height field on the moving body \"" + body.gameObject().name() +
-                              "\" does not collide; make it convex or the body kinematic");
+            Debug::logWarning("physics: a triangle mesh or height field on the moving body \"" +
+                              body.gameObject().name() + "\" does not collide; make it convex or the body kinematic");
         compound.addChildShape(localPose(c->transform(), c->shapeOffset(), body.transform()), c->shape_.get());
         masses.push_back(body.mass_ * std::max(c->volume(c->builtScale_), 1e-9f) / totalVolume);
         c->childIndex_ = index++;
@@ -712,7 +721,8 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         // Colliders on child objects may have moved relative to the body.
         for (Collider* c : body->colliders_) {
             if (&c->gameObject() == &body->gameObject() || c->childIndex_ < 0) continue;
-            const btTransform want = frameOf(body->comPosition_, body->comRotation_).inverse() * localPose(c->transform(), c->shapeOffset(), body->transform());
+            const btTransform want = frameOf(body->comPosition_, body->comRotation_).inverse() *
+                                     localPose(c->transform(), c->shapeOffset(), body->transform());
             const btTransform& have = body->compound_->getChildTransform(c->childIndex_);
             if ((want.getOrigin() - have.getOrigin()).length2() > 1e-10f ||
                 std::abs(std::abs(want.getRotation().dot(have.getRotation())) - 1) > 1e-7f) {
@@ -756,7 +766,8 @@ void PhysicsWorld::writeBack() {
     std::sort(order.begin(), order.end());
     for (auto [depth, index] : order) {
         Rigidbody* body = impl_->bodies[index];
-        const btTransform pose = body->body_->getWorldTransform() * frameOf(body->comPosition_, body->comRotation_).inverse();
+        const btTransform pose = body->body_->getWorldTransform() *
+                                 frameOf(body->comPosition_, body->comRotation_).inverse();
         body->transform().setPositionAndRotation(toVec(pose.getOrigin()), glm::normalize(toQuat(pose.getRotation())));
     }
     for (Rigidbody* b : impl_->bodies) b->syncedVersion_ = b->transform().version();
@@ -832,7 +843,9 @@ void PhysicsWorld::collectContacts() {
             const bool zeroFirst = c0->serial_ < c1->serial_;
             const Vec3 n = toVec(pt.m_normalWorldOnB);  // from body 1 towards body 0
             points.push_back({zeroFirst ? PairKey{c0->serial_, c1->serial_} : PairKey{c1->serial_, c0->serial_},
-                              uint32_t(points.size()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0,
+                              uint32_t(points.size()),
+                              zeroFirst ? c0 : c1,
+                              zeroFirst ? c1 : c0,
                               {toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), zeroFirst ? n : -n,
                                pt.getDistance(), nullptr, nullptr}});
         }
@@ -843,7 +856,8 @@ void PhysicsWorld::collectContacts() {
     std::vector<PairContact>& pairs = impl_->pairs;
     pairs.clear();
     for (size_t i = 0; i < points.size(); ++i) {
-        if (pairs.empty() || pairs.back().key != points[i].key) pairs.push_back({points[i].key, points[i].a, points[i].b, 1e30f, i, 0});
+        if (pairs.empty() || pairs.back().key != points[i].key)
+            pairs.push_back({points[i].key, points[i].a, points[i].b, 1e30f, i, 0});
         PairContact& pc = pairs.back();
         pc.minSeparation = std::min(pc.minSeparation, points[i].point.separation);
         ++pc.count;
@@ -854,7 +868,8 @@ void PhysicsWorld::deliverMessages() {
     collectContacts();
     const std::vector<PairContact>& now = impl_->pairs;
     const auto inNow = [&](const PairKey& key) {
-        const auto it = std::lower_bound(now.begin(), now.end(), key, [](const PairContact& pc, const PairKey& k) { return pc.key < k; });
+        const auto it = std::lower_bound(now.begin(), now.end(), key,
+                                         [](const PairContact& pc, const PairKey& k) { return pc.key < k; });
         return it != now.end() && it->key == key;
     };
     auto& touching = impl_->touching;
@@ -947,8 +962,8 @@ private:
 
 }  // namespace
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           const std::vector<const Rigidbody*>& ignore) {
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, const std::vector<const Rigidbody*>& ignore) {
     prepare();
     const float dirLength = glm::length(direction);
     if (!(dirLength > 1e-12f) || !(maxDistance > 0) || impl_->world.getNumCollisionObjects() == 0) return false;
@@ -1007,7 +1022,8 @@ struct OverlapGather : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool probeFirst = w0->getCollisionObject() == probe_;
-        Collider* c = colliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
+        Collider* c = colliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                 probeFirst ? index1 : index0);
         if (c && onLayer(*c, mask_) && std::find(found_.begin(), found_.end(), c) == found_.end()) found_.push_back(c);
         return 0;
     }
@@ -1084,14 +1100,16 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
         }
         // Contact generation against a large mesh makes a manifold per triangle: test distances.
         Collider* c = colliderOf(o, -1);
-        if (!c || !OverlapGather::onLayer(*c, layerMask) || std::find(found.begin(), found.end(), c) != found.end()) continue;
+        if (!c || !OverlapGather::onLayer(*c, layerMask) || std::find(found.begin(), found.end(), c) != found.end())
+            continue;
         TriangleNear near;
         near.centre = o->getWorldTransform().invXform(bt(center));
         near.radius2 = r * r;
         // The nearest triangles are usually close to the centre: look there first, then wider.
         for (const float share : {1.0f / 16, 1.0f / 4, 1.0f}) {
             const btVector3 extent(r * share, r * share, r * share);
-            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&near, near.centre - extent, near.centre + extent);
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&near, near.centre - extent,
+                                                                           near.centre + extent);
             if (near.found) break;
         }
         if (near.found) found.push_back(c);
@@ -1128,7 +1146,8 @@ std::vector<DebugLine> PhysicsWorld::debugLines(bool includeMeshes) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            out.drawContactPoint(pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getDistance(), 0, btVector3(1, 0.2f, 0.2f));
+            out.drawContactPoint(pt.getPositionWorldOnB(), pt.m_normalWorldOnB, pt.getDistance(), 0,
+                                 btVector3(1, 0.2f, 0.2f));
         }
     }
     return out.lines;

@@ -142,7 +142,9 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     }
 }
 
-void Rigidbody::addRelativeForce(const Vec3& localForce, ForceMode mode) { addForce(transform().rotation() * localForce, mode); }
+void Rigidbody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
+    addForce(transform().rotation() * localForce, mode);
+}
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody* b = readyBody();

@@ -20,6 +20,8 @@ enum class RigidbodyConstraints : uint32_t {
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return RigidbodyConstraints(uint32_t(a) | uint32_t(b));
 }
-constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) { return (uint32_t(set) & uint32_t(flag)) != 0; }
+constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (uint32_t(set) & uint32_t(flag)) != 0;
+}
 
 }  // namespace engine

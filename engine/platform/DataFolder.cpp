@@ -37,14 +37,11 @@ std::string DataFolder::ensureExists(const std::filesystem::path& folder) {
     if (std::filesystem::is_directory(folder, ec)) return {};
     std::filesystem::create_directories(folder, ec);
     if (ec) return "cannot create the data folder " + folder.string() + ": " + ec.message();
-    if (!std::filesystem::is_directory(folder, ec))
-        return "the data folder " + folder.string() + " is not a folder";
+    if (!std::filesystem::is_directory(folder, ec)) return "the data folder " + folder.string() + " is not a folder";
     return {};
 }
 
-void DataFolder::setCurrent(const std::filesystem::path& folder) {
-    currentFolder() = folder;
-}
+void DataFolder::setCurrent(const std::filesystem::path& folder) { currentFolder() = folder; }
 
 std::string DataFolder::persistentDataPath() {
     std::string text = currentFolder().string();

@@ -6,7 +6,7 @@
 namespace engine {
 
 class DataFolder {
-  public:
+public:
     // `--data-dir DIR` when given, else $XDG_DATA_HOME/bikestunt, else ~/.local/share/bikestunt.
     static std::filesystem::path resolve(const std::string& override);
     // Creates the folder when missing; on failure returns a message naming the folder and the problem.

@@ -5,7 +5,7 @@
 namespace engine {
 
 class DeviceMemory {
-  public:
+public:
     // Physical memory in megabytes (0 when the system does not say).
     static int64_t systemMemorySize();
 };

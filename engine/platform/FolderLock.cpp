@@ -8,9 +8,7 @@
 
 namespace engine {
 
-FolderLock::~FolderLock() {
-    ::close(fd_);
-}
+FolderLock::~FolderLock() { ::close(fd_); }
 
 std::unique_ptr<FolderLock> FolderLock::acquire(const std::filesystem::path& folder, std::string& error,
                                                 bool& heldElsewhere) {

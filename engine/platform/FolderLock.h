@@ -8,7 +8,7 @@
 namespace engine {
 
 class FolderLock {
-  public:
+public:
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -17,7 +17,7 @@ class FolderLock {
     static std::unique_ptr<FolderLock> acquire(const std::filesystem::path& folder, std::string& error,
                                                bool& heldElsewhere);
 
-  private:
+private:
     explicit FolderLock(int fd) : fd_(fd) {}
     int fd_;
 };

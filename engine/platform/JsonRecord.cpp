@@ -87,14 +87,10 @@ std::string JsonRecord::toText() const {
         if (out.size() > 1) out += ',';
         out += jsonQuoted(name);
         out += ':';
-        if (auto* i = std::get_if<int64_t>(&value))
-            out += std::to_string(*i);
-        else if (auto* d = std::get_if<double>(&value))
-            out += numberText(*d);
-        else if (auto* s = std::get_if<std::string>(&value))
-            out += jsonQuoted(*s);
-        else
-            out += std::get<bool>(value) ? "true" : "false";
+        if (auto* i = std::get_if<int64_t>(&value)) out += std::to_string(*i);
+        else if (auto* d = std::get_if<double>(&value)) out += numberText(*d);
+        else if (auto* s = std::get_if<std::string>(&value)) out += jsonQuoted(*s);
+        else out += std::get<bool>(value) ? "true" : "false";
     }
     return out + "}";
 }
@@ -113,16 +109,12 @@ std::optional<JsonRecord> JsonRecord::parse(std::string_view text, std::string* 
     }
     JsonRecord record;
     for (const auto& [name, value] : doc.items()) {
-        if (value.is_number_integer() && !value.is_number_unsigned())
-            record.setInt(name, value.get<int64_t>());
+        if (value.is_number_integer() && !value.is_number_unsigned()) record.setInt(name, value.get<int64_t>());
         else if (value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(INT64_MAX))
             record.setInt(name, int64_t(value.get<uint64_t>()));
-        else if (value.is_number())
-            record.setNumber(name, value.get<double>());
-        else if (value.is_string())
-            record.setString(name, value.get<std::string>());
-        else if (value.is_boolean())
-            record.setBool(name, value.get<bool>());
+        else if (value.is_number()) record.setNumber(name, value.get<double>());
+        else if (value.is_string()) record.setString(name, value.get<std::string>());
+        else if (value.is_boolean()) record.setBool(name, value.get<bool>());
     }
     return record;
 }

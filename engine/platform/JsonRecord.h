@@ -12,7 +12,7 @@
 namespace engine {
 
 class JsonRecord {
-  public:
+public:
     using Value = std::variant<int64_t, double, std::string, bool>;
 
     void setInt(std::string_view name, int64_t value) { set(name, value); }
@@ -36,7 +36,7 @@ class JsonRecord {
     static std::optional<JsonRecord> load(const std::filesystem::path& file, std::string* error = nullptr);
     bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
 
-  private:
+private:
     void set(std::string_view name, Value value);
     const Value* find(std::string_view name) const;
 

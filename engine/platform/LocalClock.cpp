@@ -36,17 +36,13 @@ int64_t realNow() {
 
 }  // namespace
 
-int64_t LocalClock::nowTicks() {
-    return source() ? source()() : realNow();
-}
+int64_t LocalClock::nowTicks() { return source() ? source()() : realNow(); }
 
 int64_t LocalClock::ticksOf(int year, int month, int day, int hour, int minute, int second) {
     const int64_t days = daysFromCivil(year, unsigned(month), unsigned(day)) - daysFromCivil(1, 1, 1);
     return days * ticksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * ticksPerSecond;
 }
 
-void LocalClock::setSource(std::function<int64_t()> s) {
-    source() = std::move(s);
-}
+void LocalClock::setSource(std::function<int64_t()> s) { source() = std::move(s); }
 
 }  // namespace engine

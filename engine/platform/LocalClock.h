@@ -7,7 +7,7 @@
 namespace engine {
 
 class LocalClock {
-  public:
+public:
     static constexpr int64_t ticksPerSecond = 10'000'000;
     static constexpr int64_t ticksPerHour = 3600 * ticksPerSecond;
     static constexpr int64_t ticksPerDay = 24 * ticksPerHour;

@@ -24,9 +24,7 @@ std::unique_ptr<PreferencesStore>& currentStore() {
 uint64_t g_session = 0;
 std::string g_recoveryNotice;
 
-std::string sqliteMessage(sqlite3* db, int code) {
-    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-}
+std::string sqliteMessage(sqlite3* db, int code) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(code); }
 
 bool isCorruption(int code) {
     const int primary = code & 0xff;
@@ -112,7 +110,7 @@ struct PreferencesStore::Database {
 // Ties the current store to an engine: writes the frame's changes at the end of every frame, and
 // once more when the engine ends. Lives as an engine service, so it goes with its engine.
 class PrefsFrameWriter {
-  public:
+public:
     explicit PrefsFrameWriter(Engine& engine) : engine_(engine) {}
     ~PrefsFrameWriter() {
         detach();
@@ -132,7 +130,7 @@ class PrefsFrameWriter {
         hook_ = {};
     }
 
-  private:
+private:
     Engine& engine_;
     HookId hook_;
 };
@@ -154,23 +152,16 @@ void PreferencesStore::makeCurrent(std::unique_ptr<PreferencesStore> store) {
 void PreferencesStore::loadRow(sqlite3_stmt* row) {
     Entry entry;
     switch (sqlite3_column_int(row, 1)) {
-        case int(Type::Int):
-            entry.type = Type::Int, entry.i = int32_t(sqlite3_column_int64(row, 2));
-            break;
-        case int(Type::Float):
-            entry.type = Type::Float, entry.f = float(sqlite3_column_double(row, 2));
-            break;
-        case int(Type::String):
-            entry.type = Type::String, entry.s = columnText(row, 2);
-            break;
-        default:
-            return;  // a type this version does not know: left untouched in the file
+        case int(Type::Int): entry.type = Type::Int, entry.i = int32_t(sqlite3_column_int64(row, 2)); break;
+        case int(Type::Float): entry.type = Type::Float, entry.f = float(sqlite3_column_double(row, 2)); break;
+        case int(Type::String): entry.type = Type::String, entry.s = columnText(row, 2); break;
+        default: return;  // a type this version does not know: left untouched in the file
     }
     values_.emplace(columnText(row, 0), std::move(entry));
 }
 
-std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::path& file,
-                                                         std::string& error, bool& corrupt) {
+std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::path& file, std::string& error,
+                                                         bool& corrupt) {
     corrupt = false;
     auto database = std::make_unique<Database>();
     auto fail = [&](int code, const std::string& what) {
@@ -178,8 +169,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::
         error = what;
         return nullptr;
     };
-    int rc =
-        sqlite3_open_v2(file.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqliteMessage(database->db, rc));
     sqlite3_extended_result_codes(database->db, 1);
     sqlite3_busy_timeout(database->db, 2000);
@@ -216,13 +206,11 @@ std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
         "WITHOUT ROWID");
     if (rc != SQLITE_OK) return fail(rc, sqliteMessage(database->db, rc));
-    if (sqlite3_prepare_v2(database->db,
-                           "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+    if (sqlite3_prepare_v2(database->db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                            &database->upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(database->db, "DELETE FROM prefs WHERE key = ?1", -1, &database->remove,
-                           nullptr) != SQLITE_OK)
-        return fail(sqlite3_errcode(database->db),
-                    sqliteMessage(database->db, sqlite3_errcode(database->db)));
+        sqlite3_prepare_v2(database->db, "DELETE FROM prefs WHERE key = ?1", -1, &database->remove, nullptr) !=
+            SQLITE_OK)
+        return fail(sqlite3_errcode(database->db), sqliteMessage(database->db, sqlite3_errcode(database->db)));
     store->db_ = std::move(database);
     store->file_ = file;
     return store;
@@ -258,11 +246,10 @@ PrefsOpenResult PreferencesStore::open(const std::filesystem::path& folder) {
         std::string moveError;
         const std::string movedTo = moveAside(file, moveError);
         if (movedTo.empty())
-            return fallBackToMemory("the save " + file.string() + " cannot be read (" + error + ") and " +
-                                    moveError);
+            return fallBackToMemory("the save " + file.string() + " cannot be read (" + error + ") and " + moveError);
         result.status = PrefsOpenStatus::Recovered;
-        result.message = "The save " + file.string() + " could not be read (" + error + "); it was kept as " +
-                         movedTo + " and play continues from a fresh save";
+        result.message = "The save " + file.string() + " could not be read (" + error + "); it was kept as " + movedTo +
+                         " and play continues from a fresh save";
         Debug::logError(result.message);
         g_recoveryNotice = result.message;
         store = load(file, error, corrupt);
@@ -274,9 +261,7 @@ PrefsOpenResult PreferencesStore::open(const std::filesystem::path& folder) {
     return result;
 }
 
-void PreferencesStore::openInMemory() {
-    makeCurrent(std::unique_ptr<PreferencesStore>(new PreferencesStore()));
-}
+void PreferencesStore::openInMemory() { makeCurrent(std::unique_ptr<PreferencesStore>(new PreferencesStore())); }
 
 void PreferencesStore::close() {
     auto& store = currentStore();
@@ -286,9 +271,7 @@ void PreferencesStore::close() {
     store.reset();
 }
 
-bool PreferencesStore::isOpen() {
-    return currentStore() != nullptr;
-}
+bool PreferencesStore::isOpen() { return currentStore() != nullptr; }
 
 PreferencesStore& PreferencesStore::current() {
     if (auto& store = currentStore()) return *store;
@@ -297,15 +280,9 @@ PreferencesStore& PreferencesStore::current() {
     return *currentStore();
 }
 
-uint64_t PreferencesStore::session() {
-    return g_session;
-}
-const std::string& PreferencesStore::recoveryNotice() {
-    return g_recoveryNotice;
-}
-void PreferencesStore::clearRecoveryNotice() {
-    g_recoveryNotice.clear();
-}
+uint64_t PreferencesStore::session() { return g_session; }
+const std::string& PreferencesStore::recoveryNotice() { return g_recoveryNotice; }
+void PreferencesStore::clearRecoveryNotice() { g_recoveryNotice.clear(); }
 
 void PreferencesStore::attachToEngine() {
     if (writer_ || !Engine::exists()) return;
@@ -356,12 +333,8 @@ PreferencesStore::Entry& PreferencesStore::change(std::string_view key, Type typ
     return e;
 }
 
-void PreferencesStore::setInt(std::string_view key, int32_t value) {
-    change(key, Type::Int).i = value;
-}
-void PreferencesStore::setFloat(std::string_view key, float value) {
-    change(key, Type::Float).f = value;
-}
+void PreferencesStore::setInt(std::string_view key, int32_t value) { change(key, Type::Int).i = value; }
+void PreferencesStore::setFloat(std::string_view key, float value) { change(key, Type::Float).f = value; }
 void PreferencesStore::setString(std::string_view key, std::string_view value) {
     change(key, Type::String).s.assign(value);
 }
@@ -379,9 +352,7 @@ void PreferencesStore::deleteAll() {
     wipe_ = true;
 }
 
-bool PreferencesStore::save() {
-    return writePending(false);
-}
+bool PreferencesStore::save() { return writePending(false); }
 
 bool PreferencesStore::writePending(bool atExit) {
     if (dirty_.empty() && !wipe_) return true;
@@ -396,12 +367,9 @@ bool PreferencesStore::writePending(bool atExit) {
             sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
             if (e.type != Type::None) {
                 sqlite3_bind_int(st, 2, int(e.type));
-                if (e.type == Type::Int)
-                    sqlite3_bind_int(st, 3, e.i);
-                else if (e.type == Type::Float)
-                    sqlite3_bind_double(st, 3, double(e.f));
-                else
-                    sqlite3_bind_text(st, 3, e.s.data(), int(e.s.size()), SQLITE_STATIC);
+                if (e.type == Type::Int) sqlite3_bind_int(st, 3, e.i);
+                else if (e.type == Type::Float) sqlite3_bind_double(st, 3, double(e.f));
+                else sqlite3_bind_text(st, 3, e.s.data(), int(e.s.size()), SQLITE_STATIC);
             }
             rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(d.db);
             sqlite3_reset(st);
@@ -409,13 +377,11 @@ bool PreferencesStore::writePending(bool atExit) {
         }
         if (rc == SQLITE_OK) rc = d.exec("COMMIT");
         if (rc != SQLITE_OK) {
-            const std::string message = "cannot write the save " + file_.string() + ": " +
-                                        sqlite3_errmsg(d.db) + " (the changes are kept and written again)";
+            const std::string message = "cannot write the save " + file_.string() + ": " + sqlite3_errmsg(d.db) +
+                                        " (the changes are kept and written again)";
             d.exec("ROLLBACK");
-            if (atExit)
-                std::fprintf(stderr, "error: %s\n", message.c_str());
-            else if (!failing_)
-                Debug::logError(message);
+            if (atExit) std::fprintf(stderr, "error: %s\n", message.c_str());
+            else if (!failing_) Debug::logError(message);
             failing_ = true;
             return false;
         }
@@ -461,21 +427,15 @@ int PreferencesStore::printSave(const std::filesystem::path& folder, std::FILE* 
             case int(Type::Float):
                 entry = "\"type\": \"float\", \"value\": " + floatText(float(sqlite3_column_double(rows, 2)));
                 break;
-            case int(Type::String):
-                entry = "\"type\": \"string\", \"value\": " + jsonText(columnText(rows, 2));
-                break;
-            default:
-                entry = "\"type\": \"unknown\"";
-                break;
+            case int(Type::String): entry = "\"type\": \"string\", \"value\": " + jsonText(columnText(rows, 2)); break;
+            default: entry = "\"type\": \"unknown\""; break;
         }
         text += (first ? "\n  " : ",\n  ") + jsonText(key) + ": {" + entry + "}";
         first = false;
         rc = SQLITE_OK;
     }
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_OK;
-    if (!ok)
-        std::fprintf(err, "bikestunt: cannot read the save %s: %s\n", file.c_str(),
-                     sqliteMessage(db, rc).c_str());
+    if (!ok) std::fprintf(err, "bikestunt: cannot read the save %s: %s\n", file.c_str(), sqliteMessage(db, rc).c_str());
     sqlite3_finalize(rows);
     sqlite3_close(db);
     if (!ok) return 1;

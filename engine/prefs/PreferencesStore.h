@@ -34,7 +34,7 @@ struct PrefsOpenResult {
 };
 
 class PreferencesStore {
-  public:
+public:
     enum class Type : uint8_t { None, Int, Float, String };
 
     ~PreferencesStore();
@@ -81,7 +81,7 @@ class PreferencesStore {
     bool persistent() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     struct Entry {
         Type type = Type::None;  // None: deleted, to be removed from the file at the next write
         bool dirty = false;
@@ -105,8 +105,7 @@ class PreferencesStore {
     void detachFromEngine();
     bool writePending(bool atExit);
     void loadRow(sqlite3_stmt* row);
-    static std::unique_ptr<PreferencesStore> load(const std::filesystem::path& file, std::string& error,
-                                                  bool& corrupt);
+    static std::unique_ptr<PreferencesStore> load(const std::filesystem::path& file, std::string& error, bool& corrupt);
 
     Values values_;
     std::vector<Values::value_type*> dirty_;

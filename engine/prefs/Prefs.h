@@ -8,7 +8,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);
     static float GetFloat(std::string_view key, float defaultValue = 0);

@@ -67,7 +67,8 @@ void Mesh::upload() const {
     static std::vector<Vec3> defaultNormals;
     static std::vector<Color> defaultColors;
     static std::vector<Vec2> defaultUvs;
-    const Vec3* nrm = normals.size() == n ? normals.data() : (defaultNormals.assign(n, Vec3(0, 1, 0)), defaultNormals.data());
+    const Vec3* nrm = normals.size() == n ? normals.data()
+                                          : (defaultNormals.assign(n, Vec3(0, 1, 0)), defaultNormals.data());
     const Color* col = colors.size() == n ? colors.data() : (defaultColors.assign(n, Color{}), defaultColors.data());
     const Vec2* uv = uvs.size() == n ? uvs.data() : (defaultUvs.assign(n, Vec2(0)), defaultUvs.data());
 
@@ -83,7 +84,8 @@ void Mesh::upload() const {
     fill(GL_ARRAY_BUFFER, buffers_[kUvs], capacity_[kUvs], uv, n * sizeof(Vec2));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
-    fill(GL_ELEMENT_ARRAY_BUFFER, buffers_[kIndices], capacity_[kIndices], indices.data(), indices.size() * sizeof(uint32_t));
+    fill(GL_ELEMENT_ARRAY_BUFFER, buffers_[kIndices], capacity_[kIndices], indices.data(),
+         indices.size() * sizeof(uint32_t));
     uploadedVersion_ = version_;
 }
 

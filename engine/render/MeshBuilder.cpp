@@ -64,8 +64,7 @@ void MeshBuilder::addCorner(const Vec3& p, const Vec3& n, const Color& color, co
     uvs_.push_back(uv);
 }
 
-void MeshBuilder::addQuadFace(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0,
-                              const Vec3& outward0) {
+void MeshBuilder::addQuadFace(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0, const Vec3& outward0) {
     const Vec3 a = Transformed(transform_, a0, 1), c = Transformed(transform_, c0, 1);
     Vec3 b = Transformed(transform_, b0, 1), d = Transformed(transform_, d0, 1);
     // The diagonal a-c splits it; the two halves together give the face's normal unless it is a sliver.
@@ -140,7 +139,8 @@ MeshBuilder& MeshBuilder::sphere(const Vec3& center, float radius, int rings, in
     auto point = [&](int ring, int seg) {
         const float theta = kTau * 0.5f * float(ring) / float(rings);
         const float phi = kTau * float(seg) / float(segments);
-        return center + radius * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        return center +
+               radius * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
@@ -171,8 +171,8 @@ MeshBuilder& MeshBuilder::cone(const Vec3& base, const Vec3& tip, float radius, 
     return *this;
 }
 
-MeshBuilder& MeshBuilder::torus(const Vec3& center, const Vec3& axis, float ringRadius, float tubeRadius, int ringSegments,
-                                int tubeSegments) {
+MeshBuilder& MeshBuilder::torus(const Vec3& center, const Vec3& axis, float ringRadius, float tubeRadius,
+                                int ringSegments, int tubeSegments) {
     if (glm::length(axis) < 1e-6f || ringSegments < 3 || tubeSegments < 3) return *this;
     Vec3 u, v;
     basis(axis, u, v);
@@ -326,8 +326,8 @@ void MeshBuilder::buildInto(Mesh& mesh) const {
         const Color& c = colors_[i];
         const Vec2& t = uvs_[i];
         // +0.0f folds -0 into 0 so equal corners compare equal bit for bit.
-        const Key key{{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, n.x + 0.0f, n.y + 0.0f, n.z + 0.0f, c.r, c.g, c.b, c.a, t.x + 0.0f,
-                       t.y + 0.0f}};
+        const Key key{{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, n.x + 0.0f, n.y + 0.0f, n.z + 0.0f, c.r, c.g, c.b, c.a,
+                       t.x + 0.0f, t.y + 0.0f}};
         auto [it, added] = seen.emplace(key, uint32_t(mesh.positions.size()));
         if (added) {
             mesh.positions.push_back(p);

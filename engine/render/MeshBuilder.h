@@ -51,7 +51,8 @@ public:
     MeshBuilder& torus(const Vec3& center, const Vec3& axis, float ringRadius, float tubeRadius, int ringSegments = 18,
                        int tubeSegments = 6);
     // A flat band of `width` along `path`, facing `up`; a `thickness` above zero gives it sides and a bottom.
-    MeshBuilder& ribbon(const std::vector<Vec3>& path, float width, const Vec3& up = Vec3(0, 1, 0), float thickness = 0);
+    MeshBuilder& ribbon(const std::vector<Vec3>& path, float width, const Vec3& up = Vec3(0, 1, 0),
+                        float thickness = 0);
     // A height field over [origin.x, origin.x + size.x] × [origin.z, origin.z + size.y], `cells` squares
     // a side; `paint` (optional) colours each triangle from its centre. A `skirt` above zero hangs
     // walls that deep from the edges, hiding the cracks between pieces drawn at different detail.
@@ -65,9 +66,7 @@ public:
     MeshBuilder& triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward);
     MeshBuilder& quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
 
-    size_t triangleCount() const {
-        return corners_ == Corners::PerFace ? indices_.size() / 3 : positions_.size() / 3;
-    }
+    size_t triangleCount() const { return corners_ == Corners::PerFace ? indices_.size() / 3 : positions_.size() / 3; }
     std::shared_ptr<Mesh> build() const&;
     // A builder that is done with hands its arrays over to the mesh instead of copying them
     // (per-face corners; merged ones are built as above).
@@ -75,7 +74,8 @@ public:
     void buildInto(Mesh& mesh) const;
 
 private:
-    void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward, const Color& color, const Vec2 uv[3]);
+    void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward, const Color& color,
+                     const Vec2 uv[3]);
     void addQuadFace(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
     void addCorner(const Vec3& p, const Vec3& n, const Color& color, const Vec2& uv);
 

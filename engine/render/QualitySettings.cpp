@@ -6,8 +6,8 @@ namespace engine {
 
 const std::vector<QualityLevel>& QualitySettings::table() {
     static const std::vector<QualityLevel> levels = {
-        {"Very Low", 1, 0, 512, 0, 1},     {"Low", 0, 0, 1024, 40, 1},       {"Medium", 0, 0, 1024, 60, 1},
-        {"High", 0, 0, 2048, 80, 1},       {"Very High", 0, 2, 2048, 120, 4}, {"Ultra", 0, 4, 4096, 150, 4},
+        {"Very Low", 1, 0, 512, 0, 1}, {"Low", 0, 0, 1024, 40, 1},        {"Medium", 0, 0, 1024, 60, 1},
+        {"High", 0, 0, 2048, 80, 1},   {"Very High", 0, 2, 2048, 120, 4}, {"Ultra", 0, 4, 4096, 150, 4},
     };
     return levels;
 }

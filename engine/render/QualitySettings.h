@@ -9,11 +9,11 @@ namespace engine {
 
 struct QualityLevel {
     std::string name;
-    int textureMipLimit;  // mip levels skipped: 0 full resolution, 1 half, 2 quarter
-    int antiAliasing;     // samples per pixel: 0 (off), 2, 4 or 8
-    int shadowResolution; // texels a side
-    float shadowDistance; // metres from the camera; 0 turns shadows off
-    int shadowTaps;       // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
+    int textureMipLimit;   // mip levels skipped: 0 full resolution, 1 half, 2 quarter
+    int antiAliasing;      // samples per pixel: 0 (off), 2, 4 or 8
+    int shadowResolution;  // texels a side
+    float shadowDistance;  // metres from the camera; 0 turns shadows off
+    int shadowTaps;        // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
 };
 
 class QualitySettings {

@@ -147,7 +147,9 @@ void Renderer::closeSurface() {
     surface_.reset();
 }
 
-Window* Renderer::window() const { return surface_ && surface_->windowed() ? static_cast<Window*>(surface_.get()) : nullptr; }
+Window* Renderer::window() const {
+    return surface_ && surface_->windowed() ? static_cast<Window*>(surface_.get()) : nullptr;
+}
 
 std::string Renderer::startGpu() {
     gpu_ = std::make_unique<Gpu>();
@@ -156,7 +158,7 @@ std::string Renderer::startGpu() {
     // The plain program of each kind is built now, so a shader fault shows at start-up.
     for (int kind = 0; kind < Gpu::kKinds && error.empty(); ++kind)
         error = g.world[Gpu::variant(kind, false, false, 0)].build(ShaderSources::worldVertex(false, false),
-                                                                    ShaderSources::worldFragment(kind, false, 0));
+                                                                   ShaderSources::worldFragment(kind, false, 0));
     for (int instanced = 0; instanced < 2 && error.empty(); ++instanced)
         for (int dissolve = 0; dissolve < 2 && error.empty(); ++dissolve)
             error = g.depth[instanced][dissolve].build(ShaderSources::worldVertex(instanced != 0, false),
@@ -294,7 +296,11 @@ void Renderer::drawFrame() {
     for (Camera* c : ordered)
         if (c->targetTexture()) {
             c->targetTexture()->bindForDrawing();
-            const GLuint fb = GLuint([] { GLint v = 0; glGetIntegerv(GL_FRAMEBUFFER_BINDING, &v); return v; }());
+            const GLuint fb = GLuint([] {
+                GLint v = 0;
+                glGetIntegerv(GL_FRAMEBUFFER_BINDING, &v);
+                return v;
+            }());
             drawCamera(*c, fb, 0, 0, c->targetTexture()->width(), c->targetTexture()->height());
         }
 
@@ -344,7 +350,8 @@ void Renderer::drawFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
         glViewport(0, 0, width, height);
     }
-    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (statsVisible_)
         g.statsOverlay->draw(StatsOverlay::text(stats_, engine_.time().smoothDeltaTime()), width, height);
     ++stats_.framesDrawn;
@@ -367,8 +374,7 @@ Image Renderer::readSurface() {
     std::vector<Rgba8> rows(size_t(w) * size_t(h));
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL reads bottom row first; images are top row first.
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&rows[size_t(h - 1 - y) * size_t(w)], w, &image.at(0, y));
+    for (int y = 0; y < h; ++y) std::copy_n(&rows[size_t(h - 1 - y) * size_t(w)], w, &image.at(0, y));
     for (Rgba8& p : image.pixels()) p.a = 255;
     return image;
 }
@@ -666,10 +672,12 @@ void Renderer::drawInstances(const Mesh& mesh, const std::vector<Mat4>& poses) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(poses.size() * sizeof(Mat4)), poses.data(), GL_STREAM_DRAW);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(GLuint(4 + c));
-        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(sizeof(Vec4) * size_t(c)));
+        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(sizeof(Vec4) * size_t(c)));
         glVertexAttribDivisor(GLuint(4 + c), 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(poses.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(poses.size()));
     for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
     ++stats_.drawCalls;
     stats_.triangles += mesh.triangleCount() * poses.size();
@@ -693,8 +701,10 @@ void Renderer::drawParticles(Camera& camera) {
         for (const Particle& p : ps->particles()) {
             const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float size = s.startSize + (s.endSize - s.startSize) * k;
-            const Color c{s.startColor.r + (s.endColor.r - s.startColor.r) * k, s.startColor.g + (s.endColor.g - s.startColor.g) * k,
-                          s.startColor.b + (s.endColor.b - s.startColor.b) * k, s.startColor.a + (s.endColor.a - s.startColor.a) * k};
+            const Color c{s.startColor.r + (s.endColor.r - s.startColor.r) * k,
+                          s.startColor.g + (s.endColor.g - s.startColor.g) * k,
+                          s.startColor.b + (s.endColor.b - s.startColor.b) * k,
+                          s.startColor.a + (s.endColor.a - s.startColor.a) * k};
             Vec3 a = right * (size * 0.5f), b = up * (size * 0.5f);
             Vec3 center = p.position;
             if (s.stretch > 0 && glm::length(p.velocity) > 1e-3f) {
@@ -707,7 +717,8 @@ void Renderer::drawParticles(Camera& camera) {
                 center = p.position - along * 0.5f;
             }
             const uint32_t base = uint32_t(mesh.positions.size());
-            mesh.positions.insert(mesh.positions.end(), {center - a - b, center + a - b, center + a + b, center - a + b});
+            mesh.positions.insert(mesh.positions.end(),
+                                  {center - a - b, center + a - b, center + a + b, center - a + b});
             mesh.colors.insert(mesh.colors.end(), {c, c, c, c});
             mesh.uvs.insert(mesh.uvs.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)});
             mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -764,7 +775,8 @@ void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
         auto& program = g.effects[body];
         if (!program) {
             program = std::make_unique<ShaderProgram>();
-            if (auto error = program->build(ShaderSources::fullscreenVertex(), ShaderSources::postFragment(body)); !error.empty())
+            if (auto error = program->build(ShaderSources::fullscreenVertex(), ShaderSources::postFragment(body));
+                !error.empty())
                 Debug::logError("Post effect on " + camera.gameObject().name() + " does not build: " + error);
         }
         if (!program->valid()) continue;

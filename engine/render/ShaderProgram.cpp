@@ -73,6 +73,8 @@ void ShaderProgram::set(const char* name, const Vec2& v) { glUniform2f(location(
 void ShaderProgram::set(const char* name, const Vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); }
 void ShaderProgram::set(const char* name, const Vec4& v) { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
 void ShaderProgram::set(const char* name, const Color& c) { glUniform4f(location(name), c.r, c.g, c.b, c.a); }
-void ShaderProgram::set(const char* name, const Mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void ShaderProgram::set(const char* name, const Mat4& m) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace engine

@@ -83,9 +83,9 @@ void main() {
 std::string ShaderSources::worldFragment(int kind, bool textured, int shadowTaps) {
     // One program per material kind: only the dissolving one discards, so the others keep
     // early depth rejection.
-    const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " + (textured ? "1" : "0") +
-                                "\n#define SHADOWED " + (shadowTaps > 0 ? "1" : "0") + "\n#define SHADOW_TAPS " +
-                                std::to_string(shadowTaps) + "\n";
+    const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " +
+                                (textured ? "1" : "0") + "\n#define SHADOWED " + (shadowTaps > 0 ? "1" : "0") +
+                                "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
     return "#version 330 core\n" + defines + R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -117,7 +117,8 @@ uniform float uShadowBias;
 uniform float uShadowDistance;
 uniform vec3 uCameraPos;
 
-)" + std::string(kNoise) + R"(// 1 lit, 0 in shadow; filtered taps soften the edge and it fades out toward the shadow distance.
+)" + std::string(kNoise) +
+           R"(// 1 lit, 0 in shadow; filtered taps soften the edge and it fades out toward the shadow distance.
 float sunVisibility() {
 #if SHADOWED
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -184,7 +185,8 @@ std::string ShaderSources::depthFragment(bool dissolve) {
     return std::string(R"(#version 330 core
 in vec3 vWorld;
 uniform float uProgress;
-)") + kNoise + R"(
+)") + kNoise +
+           R"(
 void main() {
     if (valueNoise(vWorld * 3.0) * 0.999 >= uProgress) discard;
 }
@@ -242,7 +244,8 @@ out vec4 fragColor;
 uniform sampler2D uSource;
 uniform float uAmount;
 void main() {
-)") + body + "}\n";
+)") + body +
+           "}\n";
 }
 
 const char* ShaderSources::particleVertex() {

@@ -12,8 +12,8 @@ Color mix(const Color& a, const Color& b, float t) {
 }
 }  // namespace
 
-std::shared_ptr<Texture> TextureGenerator::noise(int size, float scale, const Color& low, const Color& high, int octaves,
-                                                 unsigned seed) {
+std::shared_ptr<Texture> TextureGenerator::noise(int size, float scale, const Color& low, const Color& high,
+                                                 int octaves, unsigned seed) {
     auto tex = std::make_shared<Texture>(size, size);
     const float offset = float(seed % 997) * 17.31f;
     for (int y = 0; y < tex->height(); ++y)
@@ -31,7 +31,8 @@ std::shared_ptr<Texture> TextureGenerator::noise(int size, float scale, const Co
     return tex;
 }
 
-std::shared_ptr<Texture> TextureGenerator::verticalGradient(int width, int height, const Color& top, const Color& bottom) {
+std::shared_ptr<Texture> TextureGenerator::verticalGradient(int width, int height, const Color& top,
+                                                            const Color& bottom) {
     auto tex = std::make_shared<Texture>(width, height);
     tex->wrap = TextureWrap::Clamp;
     for (int y = 0; y < tex->height(); ++y) {

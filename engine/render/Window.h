@@ -13,7 +13,8 @@ namespace engine {
 class Window : public RenderSurface {
 public:
     // nullptr and an error text when there is no display or no OpenGL 3.3.
-    static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync, std::string& error);
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync,
+                                        std::string& error);
     ~Window() override;
 
     void makeCurrent() override;

@@ -10,7 +10,10 @@ namespace engine {
 Tween::Tween(TweenId id, float duration, Action action)
     : handle_(id), duration_(std::max(0.0f, duration)), action_(std::move(action)) {}
 
-Tween& Tween::setEase(Ease ease) { ease_ = ease; return *this; }
+Tween& Tween::setEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+}
 
 Tween& Tween::setDelay(float seconds) {
     delay_ = std::max(0.0f, seconds);
@@ -24,10 +27,22 @@ Tween& Tween::setLoops(int loops, LoopType type) {
     return *this;
 }
 
-Tween& Tween::setRelative(bool relative) { relative_ = relative; return *this; }
-Tween& Tween::setIgnoreTimeScale(bool realTime) { realTime_ = realTime; return *this; }
-Tween& Tween::setAutoKill(bool autoKill) { autoKill_ = autoKill; return *this; }
-Tween& Tween::setId(std::string id) { id_ = std::move(id); return *this; }
+Tween& Tween::setRelative(bool relative) {
+    relative_ = relative;
+    return *this;
+}
+Tween& Tween::setIgnoreTimeScale(bool realTime) {
+    realTime_ = realTime;
+    return *this;
+}
+Tween& Tween::setAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return *this;
+}
+Tween& Tween::setId(std::string id) {
+    id_ = std::move(id);
+    return *this;
+}
 
 Tween& Tween::setLink(const Object* owner) {
     hasLink_ = owner != nullptr;
@@ -35,10 +50,22 @@ Tween& Tween::setLink(const Object* owner) {
     return *this;
 }
 
-Tween& Tween::onStart(Callback call) { onStart_ = std::move(call); return *this; }
-Tween& Tween::onUpdate(Callback call) { onUpdate_ = std::move(call); return *this; }
-Tween& Tween::onComplete(Callback call) { onComplete_ = std::move(call); return *this; }
-Tween& Tween::onKill(Callback call) { onKill_ = std::move(call); return *this; }
+Tween& Tween::onStart(Callback call) {
+    onStart_ = std::move(call);
+    return *this;
+}
+Tween& Tween::onUpdate(Callback call) {
+    onUpdate_ = std::move(call);
+    return *this;
+}
+Tween& Tween::onComplete(Callback call) {
+    onComplete_ = std::move(call);
+    return *this;
+}
+Tween& Tween::onKill(Callback call) {
+    onKill_ = std::move(call);
+    return *this;
+}
 
 void Tween::play() {
     if (!killed_) playing_ = true;

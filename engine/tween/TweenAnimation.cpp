@@ -54,7 +54,10 @@ Tween& TweenAnimation::make() {
         .setRelative(isRelative)
         .setIgnoreTimeScale(ignoreTimeScale)
         .setAutoKill(false);
-    if (onComplete) made->onComplete([this] { if (onComplete) onComplete(); });
+    if (onComplete)
+        made->onComplete([this] {
+            if (onComplete) onComplete();
+        });
     handle_ = made->handle();
     return *made;
 }
@@ -93,9 +96,17 @@ void TweenAnimation::start() {
 
 void TweenAnimation::onDestroy() { kill(); }
 
-int TweenAnimation::playAll(std::string_view id) { return forEachWithId(id, [](TweenAnimation& a) { a.play(); }); }
-int TweenAnimation::pauseAll(std::string_view id) { return forEachWithId(id, [](TweenAnimation& a) { a.pause(); }); }
-int TweenAnimation::restartAll(std::string_view id) { return forEachWithId(id, [](TweenAnimation& a) { a.restart(); }); }
-int TweenAnimation::killAll(std::string_view id) { return forEachWithId(id, [](TweenAnimation& a) { a.kill(); }); }
+int TweenAnimation::playAll(std::string_view id) {
+    return forEachWithId(id, [](TweenAnimation& a) { a.play(); });
+}
+int TweenAnimation::pauseAll(std::string_view id) {
+    return forEachWithId(id, [](TweenAnimation& a) { a.pause(); });
+}
+int TweenAnimation::restartAll(std::string_view id) {
+    return forEachWithId(id, [](TweenAnimation& a) { a.restart(); });
+}
+int TweenAnimation::killAll(std::string_view id) {
+    return forEachWithId(id, [](TweenAnimation& a) { a.kill(); });
+}
 
 }  // namespace engine

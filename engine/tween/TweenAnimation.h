@@ -19,13 +19,13 @@ public:
     std::string id;
     Ref<Transform> target;  // none: this object's own transform
     TweenAnimationKind kind = TweenAnimationKind::Scale;
-    Vec3 endValue{1};       // position, Euler angles or scale
-    Color endColor{};       // Color
-    float endAlpha = 0;     // Fade
+    Vec3 endValue{1};    // position, Euler angles or scale
+    Color endColor{};    // Color
+    float endAlpha = 0;  // Fade
     float duration = 1;
     float delay = 0;
     Ease ease = Ease::OutQuad;
-    int loops = 1;          // -1 for ever
+    int loops = 1;  // -1 for ever
     LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Fast;
     bool isRelative = false;

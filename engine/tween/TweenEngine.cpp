@@ -34,9 +34,8 @@ struct Span {
 }  // namespace
 
 TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
-    hook_ = engine.loop().addHook(FramePhase::AfterUpdate, [this] {
-        update(engine_.time().deltaTime(), engine_.time().unscaledDeltaTime());
-    });
+    hook_ = engine.loop().addHook(FramePhase::AfterUpdate,
+                                  [this] { update(engine_.time().deltaTime(), engine_.time().unscaledDeltaTime()); });
 }
 
 TweenEngine::~TweenEngine() { engine_.loop().removeHook(hook_); }
@@ -95,28 +94,31 @@ Tween& TweenEngine::rotation(Transform& target, const Vec3& to, float duration, 
     Transform* t = &target;
     auto read = [t, local] { return local ? t->localRotation() : t->rotation(); };
     auto write = [t, local](const Quat& q) { local ? t->setLocalRotation(q) : t->setRotation(q); };
-    Tween::Action action{
-        [=](Tween& tw) {
-            s->startRotation = read();
-            s->startEuler = rotation::toEuler(s->startRotation);
-            if (mode == RotateMode::WorldAxisAdd || mode == RotateMode::LocalAxisAdd) {
-                s->change = to;
-            } else if (mode == RotateMode::FastBeyond360) {
-                s->change = tw.isRelative() ? to : to - s->startEuler;
-            } else {
-                // The short way never turns more than half a turn per axis, relative or not.
-                const Vec3 end = tw.isRelative() ? s->startEuler + to : to;
-                for (int i = 0; i < 3; ++i) s->change[i] = shortestDelta(s->startEuler[i], end[i]);
-            }
-        },
-        [=](float k) {
-            const Vec3 turned = s->change * k;
-            switch (mode) {
-                case RotateMode::WorldAxisAdd: write(rotation::euler(turned) * s->startRotation); break;
-                case RotateMode::LocalAxisAdd: write(s->startRotation * rotation::euler(turned)); break;
-                default: write(rotation::euler(s->startEuler + turned)); break;
-            }
-        }};
+    Tween::Action action{[=](Tween& tw) {
+                             s->startRotation = read();
+                             s->startEuler = rotation::toEuler(s->startRotation);
+                             if (mode == RotateMode::WorldAxisAdd || mode == RotateMode::LocalAxisAdd) {
+                                 s->change = to;
+                             } else if (mode == RotateMode::FastBeyond360) {
+                                 s->change = tw.isRelative() ? to : to - s->startEuler;
+                             } else {
+                                 // The short way never turns more than half a turn per axis, relative or not.
+                                 const Vec3 end = tw.isRelative() ? s->startEuler + to : to;
+                                 for (int i = 0; i < 3; ++i) s->change[i] = shortestDelta(s->startEuler[i], end[i]);
+                             }
+                         },
+                         [=](float k) {
+                             const Vec3 turned = s->change * k;
+                             switch (mode) {
+                                 case RotateMode::WorldAxisAdd:
+                                     write(rotation::euler(turned) * s->startRotation);
+                                     break;
+                                 case RotateMode::LocalAxisAdd:
+                                     write(s->startRotation * rotation::euler(turned));
+                                     break;
+                                 default: write(rotation::euler(s->startEuler + turned)); break;
+                             }
+                         }};
     Tween& tween = add(duration, std::move(action), &target);
     tween.setRotateMode(mode);
     return tween;

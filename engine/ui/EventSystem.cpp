@@ -26,9 +26,7 @@ GameObject* ownerOf(const std::vector<Component*>& handlers) {
     return handlers.empty() ? nullptr : &handlers.front()->gameObject();
 }
 
-std::vector<Ref<Component>> refs(const std::vector<Component*>& handlers) {
-    return {handlers.begin(), handlers.end()};
-}
+std::vector<Ref<Component>> refs(const std::vector<Component*>& handlers) { return {handlers.begin(), handlers.end()}; }
 
 // Calls `event` on every handler still alive (one may destroy another).
 template <class Event>

@@ -112,8 +112,8 @@ const GlyphImage& Font::glyph(char32_t cp, int pixelSize) {
                 resetAtlas();
                 if (!place(w, h, ax, ay)) return glyphs_[key] = g;
             }
-            stbtt_MakeCodepointBitmap(info(info_), atlas_.pixels() + size_t(ay) * kAtlasSize + size_t(ax), w, h, kAtlasSize,
-                                      scale, scale, int(cp));
+            stbtt_MakeCodepointBitmap(info(info_), atlas_.pixels() + size_t(ay) * kAtlasSize + size_t(ax), w, h,
+                                      kAtlasSize, scale, scale, int(cp));
             atlas_.markChanged();
             const float inv = 1.0f / kAtlasSize;
             g.uv = {{ax * inv, ay * inv}, {(ax + w) * inv, (ay + h) * inv}};

@@ -12,9 +12,9 @@
 namespace engine::ui {
 
 struct GlyphImage {
-    Rect uv;            // in the atlas; empty for blank glyphs such as the space
-    Vec2 offset{0};     // bottom left corner from the pen on the baseline, pixels, y up
-    Vec2 size{0};       // pixels
+    Rect uv;         // in the atlas; empty for blank glyphs such as the space
+    Vec2 offset{0};  // bottom left corner from the pen on the baseline, pixels, y up
+    Vec2 size{0};    // pixels
 };
 
 class Font {

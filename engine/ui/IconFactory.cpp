@@ -68,7 +68,9 @@ public:
                 if (coverage <= 0) continue;
                 Color& d = px_[size_t(y) * IconFactory::kCellSize + size_t(x)];
                 const float a = coverage + d.a * (1 - coverage);
-                auto over = [&](float src, float dst) { return a > 0 ? (src * coverage + dst * d.a * (1 - coverage)) / a : 0; };
+                auto over = [&](float src, float dst) {
+                    return a > 0 ? (src * coverage + dst * d.a * (1 - coverage)) / a : 0;
+                };
                 d = {over(color.r, d.r), over(color.g, d.g), over(color.b, d.b), a};
             }
     }
@@ -90,9 +92,17 @@ void paint(Icon icon, Painter& p) {
         case Icon::Gem: {
             const std::vector<Vec2> outline{{-36, 34}, {36, 34}, {58, 8}, {0, -54}, {-58, 8}};
             p.fill([&](Vec2 q) { return polygon(q, outline); }, rgb(0.10f, 0.55f, 0.85f));
-            p.fill([](Vec2 q) { return polygon(q, {{-36, 34}, {36, 34}, {58, 8}, {-58, 8}}); }, rgb(0.45f, 0.88f, 1.0f));
+            p.fill(
+                [](Vec2 q) {
+                    return polygon(q, {{-36, 34}, {36, 34}, {58, 8}, {-58, 8}});
+                },
+                rgb(0.45f, 0.88f, 1.0f));
             p.fill([](Vec2 q) { return polygon(q, {{-20, 8}, {20, 8}, {0, -54}}); }, rgb(0.25f, 0.74f, 0.98f));
-            p.fill([](Vec2 q) { return polygon(q, {{-22, 34}, {22, 34}, {20, 8}, {-20, 8}}); }, rgb(0.75f, 0.96f, 1.0f));
+            p.fill(
+                [](Vec2 q) {
+                    return polygon(q, {{-22, 34}, {22, 34}, {20, 8}, {-20, 8}});
+                },
+                rgb(0.75f, 0.96f, 1.0f));
             break;
         }
         case Icon::Star:
@@ -101,55 +111,72 @@ void paint(Icon icon, Painter& p) {
             p.fill([](Vec2 q) { return polygon(q, starPoints(30, 13, {0, 6})); }, Color{1.0f, 0.93f, 0.55f, 0.8f});
             break;
         case Icon::Lock:
-            p.fill([](Vec2 q) {
-                const float arc = std::max(std::abs(circle(q, {0, 10}, 26)) - 5, -(q.y - 10));
-                const float legs = std::min(segment(q, {-26, 10}, {-26, -8}, 10), segment(q, {26, 10}, {26, -8}, 10));
-                return std::min(arc, legs);
-            }, kWhite);
-            p.fill([](Vec2 q) {
-                const float body = box(q, {0, -22}, {44, 34}, 9);
-                const float hole = std::min(circle(q, {0, -16}, 8), box(q, {0, -32}, {4, 12}, 2));
-                return std::max(body, -hole);
-            }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const float arc = std::max(std::abs(circle(q, {0, 10}, 26)) - 5, -(q.y - 10));
+                    const float legs = std::min(segment(q, {-26, 10}, {-26, -8}, 10),
+                                                segment(q, {26, 10}, {26, -8}, 10));
+                    return std::min(arc, legs);
+                },
+                kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const float body = box(q, {0, -22}, {44, 34}, 9);
+                    const float hole = std::min(circle(q, {0, -16}, 8), box(q, {0, -32}, {4, 12}, 2));
+                    return std::max(body, -hole);
+                },
+                kWhite);
             break;
-        case Icon::Play:
-            p.fill([](Vec2 q) { return polygon(q, {{-26, 44}, {-26, -44}, {48, 0}}) - 4; }, kWhite);
-            break;
+        case Icon::Play: p.fill([](Vec2 q) { return polygon(q, {{-26, 44}, {-26, -44}, {48, 0}}) - 4; }, kWhite); break;
         case Icon::Pause:
-            p.fill([](Vec2 q) { return std::min(box(q, {-22, 0}, {13, 46}, 5), box(q, {22, 0}, {13, 46}, 5)); }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    return std::min(box(q, {-22, 0}, {13, 46}, 5), box(q, {22, 0}, {13, 46}, 5));
+                },
+                kWhite);
             break;
         case Icon::Home:
-            p.fill([](Vec2 q) {
-                const float roof = polygon(q, {{-58, 2}, {0, 54}, {58, 2}}) - 2;
-                const float body = box(q, {0, -24}, {40, 32}, 4);
-                const float door = box(q, {0, -40}, {12, 18}, 3);
-                return std::max(std::min(roof, body), -door);
-            }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const float roof = polygon(q, {{-58, 2}, {0, 54}, {58, 2}}) - 2;
+                    const float body = box(q, {0, -24}, {40, 32}, 4);
+                    const float door = box(q, {0, -40}, {12, 18}, 3);
+                    return std::max(std::min(roof, body), -door);
+                },
+                kWhite);
             break;
         case Icon::Restart: {
-            p.fill([](Vec2 q) {
-                const float ring = std::abs(circle(q, {0, 0}, 38)) - 7;
-                const float angle = std::atan2(q.y, q.x) * 180 / kPi;
-                return angle > 20 && angle < 80 ? std::max(ring, 8.0f) : ring;
-            }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const float ring = std::abs(circle(q, {0, 0}, 38)) - 7;
+                    const float angle = std::atan2(q.y, q.x) * 180 / kPi;
+                    return angle > 20 && angle < 80 ? std::max(ring, 8.0f) : ring;
+                },
+                kWhite);
             const float a = glm::radians(20.0f);
-            const Vec2 at = Vec2(std::cos(a), std::sin(a)) * 38.0f, radial(std::cos(a), std::sin(a)), tangent(-std::sin(a), std::cos(a));
+            const Vec2 at = Vec2(std::cos(a), std::sin(a)) * 38.0f, radial(std::cos(a), std::sin(a)),
+                       tangent(-std::sin(a), std::cos(a));
             const std::vector<Vec2> head{at + radial * 20.0f, at - radial * 20.0f, at + tangent * 26.0f};
             p.fill([&](Vec2 q) { return polygon(q, head); }, kWhite);
             break;
         }
         case Icon::Settings:
-            p.fill([](Vec2 q) {
-                float d = circle(q, {0, 0}, 38);
-                for (int i = 0; i < 8; ++i) d = std::min(d, box(rotate(q, -45.0f * float(i)), {0, 44}, {10, 14}, 3));
-                return std::max(d, -circle(q, {0, 0}, 16));
-            }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    float d = circle(q, {0, 0}, 38);
+                    for (int i = 0; i < 8; ++i)
+                        d = std::min(d, box(rotate(q, -45.0f * float(i)), {0, 44}, {10, 14}, 3));
+                    return std::max(d, -circle(q, {0, 0}, 16));
+                },
+                kWhite);
             break;
         case Icon::Camera:
-            p.fill([](Vec2 q) {
-                const float body = std::min(box(q, {0, -8}, {56, 38}, 10), box(q, {-16, 34}, {20, 10}, 4));
-                return std::max(body, -circle(q, {4, -8}, 26));
-            }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const float body = std::min(box(q, {0, -8}, {56, 38}, 10), box(q, {-16, 34}, {20, 10}, 4));
+                    return std::max(body, -circle(q, {4, -8}, 26));
+                },
+                kWhite);
             p.fill([](Vec2 q) { return circle(q, {4, -8}, 15); }, kWhite);
             break;
         case Icon::Nitro: {
@@ -162,28 +189,39 @@ void paint(Icon icon, Painter& p) {
         case Icon::ArrowRight:
         case Icon::ArrowUp:
         case Icon::ArrowDown: {
-            const float turn = icon == Icon::ArrowRight ? 0 : icon == Icon::ArrowUp ? 90 : icon == Icon::ArrowLeft ? 180 : 270;
+            const float turn = icon == Icon::ArrowRight  ? 0
+                               : icon == Icon::ArrowUp   ? 90
+                               : icon == Icon::ArrowLeft ? 180
+                                                         : 270;
             const std::vector<Vec2> arrow{{-46, 13}, {2, 13}, {2, 42}, {50, 0}, {2, -42}, {2, -13}, {-46, -13}};
             p.fill([&](Vec2 q) { return polygon(rotate(q, -turn), arrow) - 3; }, kWhite);
             break;
         }
         case Icon::Flag:
             p.fill([](Vec2 q) { return segment(q, {-44, -58}, {-44, 54}, 9); }, rgb(0.85f, 0.87f, 0.9f));
-            p.fill([](Vec2 q) {
-                const Vec2 cell = glm::floor((q - Vec2(-40, 6)) / 22.0f);
-                const bool dark = (int(cell.x) + int(cell.y)) % 2 != 0;
-                const float flag = box(q, {8, 30}, {48, 24}, 3);
-                return dark ? 1.0f : flag;
-            }, kWhite);
-            p.fill([](Vec2 q) {
-                const Vec2 cell = glm::floor((q - Vec2(-40, 6)) / 22.0f);
-                const bool dark = (int(cell.x) + int(cell.y)) % 2 != 0;
-                const float flag = box(q, {8, 30}, {48, 24}, 3);
-                return dark ? flag : 1.0f;
-            }, rgb(0.12f, 0.13f, 0.16f));
+            p.fill(
+                [](Vec2 q) {
+                    const Vec2 cell = glm::floor((q - Vec2(-40, 6)) / 22.0f);
+                    const bool dark = (int(cell.x) + int(cell.y)) % 2 != 0;
+                    const float flag = box(q, {8, 30}, {48, 24}, 3);
+                    return dark ? 1.0f : flag;
+                },
+                kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    const Vec2 cell = glm::floor((q - Vec2(-40, 6)) / 22.0f);
+                    const bool dark = (int(cell.x) + int(cell.y)) % 2 != 0;
+                    const float flag = box(q, {8, 30}, {48, 24}, 3);
+                    return dark ? flag : 1.0f;
+                },
+                rgb(0.12f, 0.13f, 0.16f));
             break;
         case Icon::Close:
-            p.fill([](Vec2 q) { return std::min(segment(q, {-36, -36}, {36, 36}, 17), segment(q, {-36, 36}, {36, -36}, 17)); }, kWhite);
+            p.fill(
+                [](Vec2 q) {
+                    return std::min(segment(q, {-36, -36}, {36, 36}, 17), segment(q, {-36, 36}, {36, -36}, 17));
+                },
+                kWhite);
             break;
         case Icon::Count: break;
     }

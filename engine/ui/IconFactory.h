@@ -6,8 +6,24 @@
 namespace engine::ui {
 
 enum class Icon {
-    Coin, Gem, Star, Lock, Play, Pause, Home, Restart, Settings, Camera, Nitro,
-    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Flag, Close, Count
+    Coin,
+    Gem,
+    Star,
+    Lock,
+    Play,
+    Pause,
+    Home,
+    Restart,
+    Settings,
+    Camera,
+    Nitro,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    Flag,
+    Close,
+    Count
 };
 
 namespace IconFactory {

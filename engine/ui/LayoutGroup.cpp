@@ -64,7 +64,8 @@ bool LayoutGroup::arrange(RectTransform& self) {
     float extra = inner[main] - total;
     if (controlMain && extra > 0 && !items.empty()) {
         for (Item& it : items) {
-            const float share = flexTotal > 0 ? it.flexible[main] / flexTotal : (expandMain ? 1.0f / float(items.size()) : 0);
+            const float share = flexTotal > 0 ? it.flexible[main] / flexTotal
+                                              : (expandMain ? 1.0f / float(items.size()) : 0);
             it.size[main] += extra * share;
         }
         if (flexTotal > 0 || expandMain) extra = 0;
@@ -83,7 +84,8 @@ bool LayoutGroup::arrange(RectTransform& self) {
         RectTransform& c = *it.rt;
         c.anchorMin = c.anchorMax = {0, 1};
         c.sizeDelta = it.size;
-        c.anchoredPosition = {padding.left + pos.x + c.pivot.x * it.size.x, -(padding.top + pos.y + (1 - c.pivot.y) * it.size.y)};
+        c.anchoredPosition = {padding.left + pos.x + c.pivot.x * it.size.x,
+                              -(padding.top + pos.y + (1 - c.pivot.y) * it.size.y)};
     }
     if (!fitToContent) return false;
     Vec2 size = r.size();

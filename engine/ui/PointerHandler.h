@@ -8,7 +8,7 @@ namespace engine::ui {
 
 struct PointerEvent {
     int pointerId = 0;
-    Vec2 position{0};       // screen pixels, y up
+    Vec2 position{0};  // screen pixels, y up
     Vec2 pressPosition{0};
     Vec2 delta{0};
 };

@@ -17,7 +17,8 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     bool empty() const { return max.x <= min.x || max.y <= min.y; }
     Rect intersect(const Rect& o) const {
-        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
     }
     static Rect everything() { return {{-1e9f, -1e9f}, {1e9f, 1e9f}}; }
 };

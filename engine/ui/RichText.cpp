@@ -20,8 +20,9 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamed[] = {
-    {"white", {1, 1, 1, 1}},  {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},      {"green", {0, 0.5f, 0, 1}},
-    {"blue", {0, 0, 1, 1}},   {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
 };
 
 enum class TagKind { Bold, Superscript, Color };
@@ -86,7 +87,10 @@ std::u32string RichText::decodeUtf8(std::string_view s) {
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
         bool ok = extra >= 0;
         for (int k = 1; ok && k <= extra; ++k) {
-            if (i + size_t(k) >= s.size()) { ok = false; break; }
+            if (i + size_t(k) >= s.size()) {
+                ok = false;
+                break;
+            }
             const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
             if ((cc >> 6) != 2) ok = false;
             else cp = (cp << 6) | (cc & 0x3f);
@@ -115,8 +119,14 @@ std::vector<StyledChar> RichText::parse(std::string_view text, bool markup) {
                 if (auto tag = readTag(std::u32string_view(chars).substr(i + 1, end - i - 1))) {
                     bool applied = true;
                     switch (tag->kind) {
-                        case TagKind::Bold: applied = !tag->closing || bold > 0; bold += tag->closing ? (applied ? -1 : 0) : 1; break;
-                        case TagKind::Superscript: applied = !tag->closing || sup > 0; sup += tag->closing ? (applied ? -1 : 0) : 1; break;
+                        case TagKind::Bold:
+                            applied = !tag->closing || bold > 0;
+                            bold += tag->closing ? (applied ? -1 : 0) : 1;
+                            break;
+                        case TagKind::Superscript:
+                            applied = !tag->closing || sup > 0;
+                            sup += tag->closing ? (applied ? -1 : 0) : 1;
+                            break;
                         case TagKind::Color:
                             if (!tag->closing) colors.push_back(tag->color);
                             else if (!colors.empty()) colors.pop_back();

@@ -93,8 +93,9 @@ GameObject* ScenarioRunner::findObject(const std::string& nameOrPath) {
     GameObject* any = nullptr;
     const std::string first = nameOrPath.substr(0, nameOrPath.find('/'));
     Engine::current().scenes().forEachObject([&](GameObject& g) {
-        GameObject* found = nameOrPath.find('/') == std::string::npos ? (g.name() == nameOrPath ? &g : nullptr)
-                                                                     : (g.name() == first ? matchPath(g, nameOrPath) : nullptr);
+        GameObject* found = nameOrPath.find('/') == std::string::npos
+                                ? (g.name() == nameOrPath ? &g : nullptr)
+                                : (g.name() == first ? matchPath(g, nameOrPath) : nullptr);
         if (!found) return false;
         if (!any) any = found;
         if (found->activeInHierarchy()) {
@@ -276,7 +277,10 @@ std::string ScenarioRunner::beginSwipe(const ScenarioLine& line) {
     } else {
         const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
         const float length = float(toNumber(a[1]));
-        const Vec2 dir = a[0] == "left" ? Vec2(-1, 0) : a[0] == "right" ? Vec2(1, 0) : a[0] == "up" ? Vec2(0, 1) : Vec2(0, -1);
+        const Vec2 dir = a[0] == "left"    ? Vec2(-1, 0)
+                         : a[0] == "right" ? Vec2(1, 0)
+                         : a[0] == "up"    ? Vec2(0, 1)
+                                           : Vec2(0, -1);
         swipeFrom_ = centre - dir * length * 0.5f;
         swipeTo_ = centre + dir * length * 0.5f;
         swipeDuration_ = toNumber(a[2]);
@@ -293,7 +297,8 @@ std::string ScenarioRunner::expect(const ScenarioLine& line) {
     const auto& a = line.args;
     if (c == "expect log") return Debug::contains(a[0]) ? "" : "no log line contains " + quoted(a[0]);
     if (c == "expect stored") {
-        if (!PreferencesStore::current().hasKey(a[0])) return a[0] + ": expected " + quoted(a[1]) + ", nothing is stored";
+        if (!PreferencesStore::current().hasKey(a[0]))
+            return a[0] + ": expected " + quoted(a[1]) + ", nothing is stored";
         const std::string found = storedText(a[0]);
         return found == a[1] ? "" : a[0] + ": expected " + quoted(a[1]) + ", found " + quoted(found);
     }

@@ -85,7 +85,8 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
     if (c == "wait") {
         if (auto e = expectCount(l, 1, 1, "a number of seconds"); !e.empty()) return e;
         double s;
-        if (!number(l.args[0], s) || s < 0 || s > kMaxWaitSeconds) return "'" + l.args[0] + "' is not a number of seconds (0 to 86400)";
+        if (!number(l.args[0], s) || s < 0 || s > kMaxWaitSeconds)
+            return "'" + l.args[0] + "' is not a number of seconds (0 to 86400)";
         return "";
     }
     if (c == "frames") {
@@ -104,7 +105,8 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
         static const char* usage = "X0 Y0 X1 Y1 SECONDS, or left|right|up|down LENGTH SECONDS";
         if (l.args.size() == 3) {
             const std::string& d = l.args[0];
-            if (d != "left" && d != "right" && d != "up" && d != "down") return "swipe direction must be left, right, up or down";
+            if (d != "left" && d != "right" && d != "up" && d != "down")
+                return "swipe direction must be left, right, up or down";
             return checkNumbers(l, 1, 3);
         }
         if (l.args.size() == 5) return checkNumbers(l, 0, 5);
@@ -118,7 +120,8 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
         if (auto e = expectCount(l, 2, 3, "X Y [FINGER]"); !e.empty()) return e;
         if (auto e = checkNumbers(l, 0, 2); !e.empty()) return e;
         long finger;
-        if (l.args.size() == 3 && (!integer(l.args[2], finger) || finger < 0 || finger > 31)) return "finger must be 0 to 31";
+        if (l.args.size() == 3 && (!integer(l.args[2], finger) || finger < 0 || finger > 31))
+            return "finger must be 0 to 31";
         return "";
     }
     if (c == "set") {
@@ -140,11 +143,13 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
     if (c == "expect log") return expectCount(l, 1, 1, "the text of a log line in quotes");
     if (c == "log") return expectCount(l, 1, 1, "a text in quotes");
     if (c == "quit") return expectCount(l, 0, 0, "nothing");
-    if (c == "expect") return "'expect' needs what to check: text, visible, hidden, interactable, disabled, log, stored";
+    if (c == "expect")
+        return "'expect' needs what to check: text, visible, hidden, interactable, disabled, log, stored";
     return "unknown command '" + c + "'";
 }
 
-std::optional<ScenarioScript> ScenarioParser::parse(std::string_view text, std::string source, ScenarioParseError& error) const {
+std::optional<ScenarioScript> ScenarioParser::parse(std::string_view text, std::string source,
+                                                    ScenarioParseError& error) const {
     ScenarioScript script{std::move(source), {}};
     int number = 0;
     size_t start = 0;
@@ -172,7 +177,7 @@ std::optional<ScenarioScript> ScenarioParser::parse(std::string_view text, std::
         ScenarioLine line{number, words[0], {}};
         size_t first = 1;
         const bool extraTwoWord = words.size() > 1 &&
-            std::find(extra_.begin(), extra_.end(), words[0] + " " + words[1]) != extra_.end();
+                                  std::find(extra_.begin(), extra_.end(), words[0] + " " + words[1]) != extra_.end();
         if (words.size() > 1 && (extraTwoWord || twoWord(words[0], words[1]))) {
             line.command += " " + words[1];
             first = 2;

@@ -10,8 +10,8 @@
 namespace engine::ui {
 
 struct ScenarioLine {
-    int number;                      // 1-based line in the file
-    std::string command;             // "click", "key down", "expect text", ...
+    int number;           // 1-based line in the file
+    std::string command;  // "click", "key down", "expect text", ...
     std::vector<std::string> args;
 };
 

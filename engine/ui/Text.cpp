@@ -47,7 +47,9 @@ Vec2 Text::preferredSize(float width) {
     std::vector<StyledChar> chars = RichText::parse(text_, richText);
     if (bold)
         for (StyledChar& c : chars) c.bold = true;
-    return TextLayout::layout(chars, regularFace(), boldFace(), {fontSize, lineSpacing, wrapped, TextAlign::UpperLeft, probe}).size;
+    return TextLayout::layout(chars, regularFace(), boldFace(),
+                              {fontSize, lineSpacing, wrapped, TextAlign::UpperLeft, probe})
+        .size;
 }
 
 void Text::populate(UiBatch& batch, const RectTransform& rect) {

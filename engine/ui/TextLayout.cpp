@@ -11,7 +11,9 @@ struct Line {
     float width;
 };
 
-float glyphSize(const StyledChar& c, float fontSize) { return c.superscript ? fontSize * TextLayout::kSuperscriptScale : fontSize; }
+float glyphSize(const StyledChar& c, float fontSize) {
+    return c.superscript ? fontSize * TextLayout::kSuperscriptScale : fontSize;
+}
 
 std::vector<Line> breakLines(const std::vector<StyledChar>& chars, const std::vector<float>& advances, float maxWidth) {
     std::vector<Line> lines;
@@ -53,7 +55,8 @@ std::vector<Line> breakLines(const std::vector<StyledChar>& chars, const std::ve
 
 }  // namespace
 
-TextLayoutResult TextLayout::layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold, const TextLayoutParams& p) {
+TextLayoutResult TextLayout::layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold,
+                                    const TextLayoutParams& p) {
     std::vector<float> advances(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) {
         Font& f = chars[i].bold ? bold : regular;

@@ -10,7 +10,17 @@ namespace engine::ui {
 
 class Font;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct PlacedGlyph {
     char32_t codepoint;
@@ -40,8 +50,7 @@ namespace TextLayout {
 inline constexpr float kSuperscriptScale = 0.6f;
 inline constexpr float kSuperscriptRaise = 0.42f;  // of the font size
 
-TextLayoutResult layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold,
-                        const TextLayoutParams& p);
+TextLayoutResult layout(const std::vector<StyledChar>& chars, Font& regular, Font& bold, const TextLayoutParams& p);
 
 }  // namespace TextLayout
 

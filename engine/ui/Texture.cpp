@@ -7,7 +7,9 @@
 namespace engine::ui {
 
 Texture::Texture(int width, int height, Format format)
-    : width_(width), height_(height), format_(format),
+    : width_(width),
+      height_(height),
+      format_(format),
       pixels_(size_t(width) * size_t(height) * (format == Format::Rgba8 ? 4 : 1), 0) {}
 
 Texture Texture::wrapGlTexture(unsigned id, int width, int height) {
@@ -30,9 +32,16 @@ Texture Texture::drawnByRenderer(std::function<unsigned()> glName, int width, in
 }
 
 Texture::Texture(Texture&& other) noexcept
-    : glId(other.glId), uploadedVersion(other.uploadedVersion), contextGeneration(other.contextGeneration),
-      width_(other.width_), height_(other.height_), format_(other.format_), pixels_(std::move(other.pixels_)),
-      version_(other.version_), external_(other.external_), source_(std::move(other.source_)) {
+    : glId(other.glId),
+      uploadedVersion(other.uploadedVersion),
+      contextGeneration(other.contextGeneration),
+      width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      pixels_(std::move(other.pixels_)),
+      version_(other.version_),
+      external_(other.external_),
+      source_(std::move(other.source_)) {
     other.glId = 0;
 }
 

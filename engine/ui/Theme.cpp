@@ -87,7 +87,10 @@ private:
                 v.items.emplace_back();
                 if (!value(v.items.back(), depth + 1)) return false;
                 skip();
-                if (pos_ < s_.size() && s_[pos_] == ',') { ++pos_; continue; }
+                if (pos_ < s_.size() && s_[pos_] == ',') {
+                    ++pos_;
+                    continue;
+                }
                 if (pos_ < s_.size() && s_[pos_] == ']') return ++pos_, true;
                 return fail("expected ',' or ']'");
             }
@@ -96,8 +99,15 @@ private:
             v.kind = Value::Kind::String;
             return string(v.string);
         }
-        if (literal("true")) { v.kind = Value::Kind::Bool; v.boolean = true; return true; }
-        if (literal("false")) { v.kind = Value::Kind::Bool; return true; }
+        if (literal("true")) {
+            v.kind = Value::Kind::Bool;
+            v.boolean = true;
+            return true;
+        }
+        if (literal("false")) {
+            v.kind = Value::Kind::Bool;
+            return true;
+        }
         if (literal("null")) return true;
         const auto [ptr, ec] = std::from_chars(s_.data() + pos_, s_.data() + s_.size(), v.number);
         if (ec != std::errc() || !std::isfinite(v.number)) return fail("expected a value");
@@ -120,7 +130,10 @@ private:
             ++pos_;
             if (!value(v.members[key], depth + 1)) return false;
             skip();
-            if (pos_ < s_.size() && s_[pos_] == ',') { ++pos_; continue; }
+            if (pos_ < s_.size() && s_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
             if (pos_ < s_.size() && s_[pos_] == '}') return ++pos_, true;
             return fail("expected ',' or '}'");
         }
@@ -153,7 +166,8 @@ struct Loader {
         if (it == group.members.end()) return;
         const double v = it->second.number;
         if (it->second.kind != Value::Kind::Number || v < lo || v > hi)
-            return report(prefix + name, "expected a number from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)));
+            return report(prefix + name,
+                          "expected a number from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)));
         out = float(v);
     }
 };
@@ -177,17 +191,30 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
             const Value& c = it->second;
             ThemeColors& k = t.colors;
             const std::pair<const char*, Color*> fields[] = {
-                {"background", &k.background}, {"panel", &k.panel},     {"panelLight", &k.panelLight}, {"primary", &k.primary},
-                {"primaryDark", &k.primaryDark}, {"accent", &k.accent}, {"text", &k.text},             {"textDim", &k.textDim},
-                {"success", &k.success},       {"danger", &k.danger},   {"gold", &k.gold},             {"gem", &k.gem},
-                {"disabled", &k.disabled},     {"overlay", &k.overlay},
+                {"background", &k.background},
+                {"panel", &k.panel},
+                {"panelLight", &k.panelLight},
+                {"primary", &k.primary},
+                {"primaryDark", &k.primaryDark},
+                {"accent", &k.accent},
+                {"text", &k.text},
+                {"textDim", &k.textDim},
+                {"success", &k.success},
+                {"danger", &k.danger},
+                {"gold", &k.gold},
+                {"gem", &k.gem},
+                {"disabled", &k.disabled},
+                {"overlay", &k.overlay},
             };
             for (const auto& [name, field] : fields) load.color(c, name, *field);
         }
         if (auto it = root.members.find("fontSizes"); it != root.members.end()) {
             ThemeFontSizes& f = t.fontSizes;
-            const std::pair<const char*, float*> fields[] = {
-                {"title", &f.title}, {"heading", &f.heading}, {"body", &f.body}, {"small", &f.small}, {"button", &f.button}};
+            const std::pair<const char*, float*> fields[] = {{"title", &f.title},
+                                                             {"heading", &f.heading},
+                                                             {"body", &f.body},
+                                                             {"small", &f.small},
+                                                             {"button", &f.button}};
             for (const auto& [name, field] : fields) load.number(it->second, "fontSizes.", name, *field, 6, 200);
         }
         load.number(root, "", "cornerRadius", t.cornerRadius, 0, 200);

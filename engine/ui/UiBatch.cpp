@@ -25,9 +25,18 @@ uint32_t lerpColor(uint32_t a, uint32_t b, float t) {
 
 UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
     auto f = [t](float x, float y) { return x + (y - x) * t; };
-    return {f(a.x, b.x),           f(a.y, b.y),           f(a.u, b.u),         f(a.v, b.v),
-            lerpColor(a.color, b.color, t), f(a.localX, b.localX), f(a.localY, b.localY), a.halfW,
-            a.halfH,               a.radius,              a.softness,          a.mode};
+    return {f(a.x, b.x),
+            f(a.y, b.y),
+            f(a.u, b.u),
+            f(a.v, b.v),
+            lerpColor(a.color, b.color, t),
+            f(a.localX, b.localX),
+            f(a.localY, b.localY),
+            a.halfW,
+            a.halfH,
+            a.radius,
+            a.softness,
+            a.mode};
 }
 
 // Cuts a convex polygon to the side of a line where `inside` is not negative.
@@ -47,7 +56,8 @@ std::vector<UiVertex> cut(const std::vector<UiVertex>& polygon, Inside inside) {
 }  // namespace
 
 uint32_t UiBatch::pack(const Color& c) {
-    return uint32_t(channel(c.r)) | uint32_t(channel(c.g)) << 8 | uint32_t(channel(c.b)) << 16 | uint32_t(channel(c.a)) << 24;
+    return uint32_t(channel(c.r)) | uint32_t(channel(c.g)) << 8 | uint32_t(channel(c.b)) << 16 |
+           uint32_t(channel(c.a)) << 24;
 }
 
 void UiBatch::clear() {
@@ -115,7 +125,8 @@ void UiBatch::triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, 
 }
 
 void UiBatch::quad(const Vec2 c[4], const QuadStyle& style, const Texture* texture) {
-    Rect bounds{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+    Rect bounds{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
+                glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
     if (bounds.intersect(clip_).empty()) return;
     const bool axisAligned = c[0].y == c[1].y && c[0].x == c[3].x && c[1].x > c[0].x && c[3].y > c[0].y;
     if (axisAligned) {
@@ -124,14 +135,16 @@ void UiBatch::quad(const Vec2 c[4], const QuadStyle& style, const Texture* textu
     }
     const Vec2 half(glm::length(c[1] - c[0]) * 0.5f, glm::length(c[3] - c[0]) * 0.5f);
     const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
-    const Vec2 uv[4] = {{style.uv.min.x, style.uv.max.y}, {style.uv.max.x, style.uv.max.y}, {style.uv.max.x, style.uv.min.y},
+    const Vec2 uv[4] = {{style.uv.min.x, style.uv.max.y},
+                        {style.uv.max.x, style.uv.max.y},
+                        {style.uv.max.x, style.uv.min.y},
                         {style.uv.min.x, style.uv.min.y}};
     const uint32_t bottom = pack(style.colorBottom), top = pack(style.colorTop);
     const uint32_t colors[4] = {bottom, bottom, top, top};
     UiVertex v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = {c[i].x, c[i].y, uv[i].x, uv[i].y, colors[i], local[i].x, local[i].y, half.x, half.y, style.radius, style.softness,
-                style.mode};
+        v[i] = {c[i].x,     c[i].y, uv[i].x, uv[i].y,      colors[i],      local[i].x,
+                local[i].y, half.x, half.y,  style.radius, style.softness, style.mode};
     triangle(v[0], v[1], v[2], texture);
     triangle(v[0], v[2], v[3], texture);
 }
@@ -146,7 +159,9 @@ void UiBatch::quadClipped(const Vec2 c[4], const QuadStyle& style, const Texture
         const float u = style.uv.min.x + (style.uv.max.x - style.uv.min.x) * t.x;
         const float v = style.uv.max.y + (style.uv.min.y - style.uv.max.y) * t.y;
         const uint32_t col = pack(mix(style.colorBottom, style.colorTop, t.y));
-        return UiVertex{p.x, p.y, u, v, col, p.x - centre.x, p.y - centre.y, half.x, half.y, style.radius, style.softness, style.mode};
+        return UiVertex{
+            p.x,       p.y, u, v, col, p.x - centre.x, p.y - centre.y, half.x, half.y, style.radius, style.softness,
+            style.mode};
     };
     const UiVertex v0 = vertexAt(cut.min), v1 = vertexAt({cut.max.x, cut.min.y}), v2 = vertexAt(cut.max),
                    v3 = vertexAt({cut.min.x, cut.max.y});
@@ -158,16 +173,26 @@ void UiBatch::quadClipped(const Vec2 c[4], const QuadStyle& style, const Texture
     push(v3, texture);
 }
 
-void UiBatch::fan(const std::vector<Vec2>& local, Vec2 origin, Vec2 axisX, Vec2 axisY, Vec2 half, const QuadStyle& style,
-                  const Texture* texture) {
+void UiBatch::fan(const std::vector<Vec2>& local, Vec2 origin, Vec2 axisX, Vec2 axisY, Vec2 half,
+                  const QuadStyle& style, const Texture* texture) {
     if (local.size() < 3) return;
     auto vertexAt = [&](Vec2 l) {
         const Vec2 p = origin + axisX * l.x + axisY * l.y;
         const Vec2 t = (l + half) / (2.0f * half);
         const float u = style.uv.min.x + (style.uv.max.x - style.uv.min.x) * t.x;
         const float v = style.uv.max.y + (style.uv.min.y - style.uv.max.y) * t.y;
-        return UiVertex{p.x, p.y, u, v, pack(mix(style.colorBottom, style.colorTop, t.y)), l.x, l.y, half.x, half.y,
-                        style.radius, style.softness, style.mode};
+        return UiVertex{p.x,
+                        p.y,
+                        u,
+                        v,
+                        pack(mix(style.colorBottom, style.colorTop, t.y)),
+                        l.x,
+                        l.y,
+                        half.x,
+                        half.y,
+                        style.radius,
+                        style.softness,
+                        style.mode};
     };
     const UiVertex first = vertexAt(local[0]);
     for (size_t i = 1; i + 1 < local.size(); ++i) triangle(first, vertexAt(local[i]), vertexAt(local[i + 1]), texture);

@@ -28,8 +28,8 @@ constexpr float kModePicture = 0, kModeGlyphs = 1, kModePlain = 2, kModeGlyphsB 
 // Triangles drawn in one call: one picture texture and up to two glyph atlases (the regular and
 // the bold face), so that captions, icons and plain panels drawn in turn stay in one run.
 struct DrawRun {
-    const Texture* texture;     // null: no picture in the run
-    const Texture* glyphs[2];   // null: slot unused
+    const Texture* texture;    // null: no picture in the run
+    const Texture* glyphs[2];  // null: slot unused
     uint32_t first;
     uint32_t count;
 };

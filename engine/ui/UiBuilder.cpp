@@ -59,7 +59,8 @@ Image& UiBuilder::icon(const std::string& name, Transform& parent, Icon which, f
     return img;
 }
 
-Text& UiBuilder::text(const std::string& name, Transform& parent, const std::string& caption, float fontSize, Vec2 size) {
+Text& UiBuilder::text(const std::string& name, Transform& parent, const std::string& caption, float fontSize,
+                      Vec2 size) {
     Text& t = node(name, parent, size).addComponent<Text>();
     t.setText(caption);
     t.fontSize = fontSize;
@@ -76,8 +77,8 @@ Color UiBuilder::styleColor(ButtonStyle style) const {
     }
 }
 
-Button& UiBuilder::button(const std::string& name, Transform& parent, const std::string& caption, Vec2 size, ButtonStyle style,
-                          Icon which) {
+Button& UiBuilder::button(const std::string& name, Transform& parent, const std::string& caption, Vec2 size,
+                          ButtonStyle style, Icon which) {
     Image& face = image(name, parent, size, styleColor(style));
     face.cornerRadius = theme_.buttonRadius;
     face.bottomColor = style == ButtonStyle::Primary ? theme_.colors.primaryDark : darker(styleColor(style), 0.82f);

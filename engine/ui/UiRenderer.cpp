@@ -177,7 +177,8 @@ bool UiRenderer::ensureResources() {
     floats(0, 2, offsetof(UiVertex, x));
     floats(1, 2, offsetof(UiVertex, u));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     floats(3, 2, offsetof(UiVertex, localX));
     floats(4, 2, offsetof(UiVertex, halfW));
     floats(5, 3, offsetof(UiVertex, radius));
@@ -212,7 +213,8 @@ unsigned UiRenderer::textureFor(const Texture* constTexture) {
         glGenTextures(1, &t->glId);
         t->contextGeneration = generation_;
         glBindTexture(GL_TEXTURE_2D, t->glId);
-        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, t->width(), t->height(), 0, format, GL_UNSIGNED_BYTE, t->pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, t->width(), t->height(), 0, format, GL_UNSIGNED_BYTE,
+                     t->pixels());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -241,7 +243,8 @@ void UiRenderer::draw(const UiBatch& batch, int widthPx, int heightPx) {
     glUniform2f(screenUniform_, float(widthPx), float(heightPx));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(UiVertex)), batch.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(UiVertex)), batch.vertices().data(),
+                 GL_STREAM_DRAW);
     const Texture* bound[3] = {nullptr, nullptr, nullptr};
     bool first = true;
     for (const DrawRun& run : batch.runs()) {

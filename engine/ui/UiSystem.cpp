@@ -65,18 +65,21 @@ void UiSystem::layout(int widthPx, int heightPx) {
         rt->rotation = 0;
         glm::mat3 toScreen(1);
         toScreen[0][0] = toScreen[1][1] = s;
-        visit(canvas->gameObject(), {{0, 0}, {float(widthPx) / s, float(heightPx) / s}}, toScreen, s, Rect::everything());
+        visit(canvas->gameObject(), {{0, 0}, {float(widthPx) / s, float(heightPx) / s}}, toScreen, s,
+              Rect::everything());
     }
 }
 
-void UiSystem::visit(GameObject& object, const Rect& parentRect, const glm::mat3& parentToScreen, float parentScale, Rect clip) {
+void UiSystem::visit(GameObject& object, const Rect& parentRect, const glm::mat3& parentToScreen, float parentScale,
+                     Rect clip) {
     if (!object.activeSelf()) return;
     auto* rt = object.getComponent<RectTransform>();
     if (!rt) return;
     rt->resolve(parentRect, parentToScreen, parentScale);
     if (auto* group = object.getComponent<LayoutGroup>(); group && group->enabled())
         if (group->arrange(*rt)) rt->resolve(parentRect, parentToScreen, parentScale);
-    if (auto* mask = object.getComponent<RectMask>(); mask && mask->enabled()) clip = clip.intersect(rt->screenBounds());
+    if (auto* mask = object.getComponent<RectMask>(); mask && mask->enabled())
+        clip = clip.intersect(rt->screenBounds());
     for (const auto& c : object.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) entries_.push_back({g, rt, clip});
     for (Transform* child : object.transform().children())

@@ -55,7 +55,8 @@ public:
 
 private:
     void processFrame();
-    void visit(GameObject& object, const Rect& parentRect, const glm::mat3& parentToScreen, float parentScale, Rect clip);
+    void visit(GameObject& object, const Rect& parentRect, const glm::mat3& parentToScreen, float parentScale,
+               Rect clip);
 
     Engine& engine_;
     HookId hook_;

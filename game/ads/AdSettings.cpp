@@ -11,20 +11,14 @@ namespace game {
 namespace {
 
 bool parseFill(std::string_view text, AdFill& fill) {
-    if (text == "always")
-        fill = AdFill::Always;
-    else if (text == "never")
-        fill = AdFill::Never;
-    else if (text == "after")
-        fill = AdFill::AfterLoading;
-    else
-        return false;
+    if (text == "always") fill = AdFill::Always;
+    else if (text == "never") fill = AdFill::Never;
+    else if (text == "after") fill = AdFill::AfterLoading;
+    else return false;
     return true;
 }
 
-bool validSeconds(double value) {
-    return std::isfinite(value) && value >= 0 && value <= 3600;
-}
+bool validSeconds(double value) { return std::isfinite(value) && value >= 0 && value <= 3600; }
 
 }  // namespace
 
@@ -48,8 +42,7 @@ std::string AdSettings::loadFile(const std::filesystem::path& file) {
     auto problem = [&](const std::string& text) { problems += (problems.empty() ? "" : "; ") + text; };
     if (record->has("fill")) {
         const std::string fill = record->getString("fill", "a value that is not text");
-        if (!parseFill(fill, s.fill))
-            problem("\"fill\" must be \"always\", \"never\" or \"after\", not " + fill);
+        if (!parseFill(fill, s.fill)) problem("\"fill\" must be \"always\", \"never\" or \"after\", not " + fill);
     }
     const std::pair<const char*, float*> times[] = {{"loadSeconds", &s.loadSeconds},
                                                     {"rewardedSeconds", &s.rewardedSeconds},
@@ -60,10 +53,8 @@ std::string AdSettings::loadFile(const std::filesystem::path& file) {
     for (const auto& [name, field] : times) {
         if (!record->has(name)) continue;
         const double value = record->getNumber(name, -1);
-        if (validSeconds(value))
-            *field = float(value);
-        else
-            problem(std::string("\"") + name + "\" must be a number of seconds from 0 to 3600");
+        if (validSeconds(value)) *field = float(value);
+        else problem(std::string("\"") + name + "\" must be a number of seconds from 0 to 3600");
     }
     if (problems.empty()) return {};
     problems = file.string() + ": " + problems + " (the default is used)";

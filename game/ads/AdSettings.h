@@ -11,7 +11,7 @@ namespace game {
 enum class AdFill { Always, Never, AfterLoading };
 
 class AdSettings {
-  public:
+public:
     static constexpr const char* fileName = "ads.json";
 
     AdFill fill = AdFill::AfterLoading;

@@ -6,13 +6,9 @@
 
 namespace game {
 
-void AppOpenAdController::awake() {
-    instance = this;
-}
+void AppOpenAdController::awake() { instance = this; }
 
-void AppOpenAdController::start() {
-    startRoutine(Run());
-}
+void AppOpenAdController::start() { startRoutine(Run()); }
 
 void AppOpenAdController::onDisable() {
     if (!showing_) return;

@@ -7,7 +7,7 @@
 namespace game {
 
 class AppOpenAdController : public engine::Component {
-  public:
+public:
     static inline engine::Ref<AppOpenAdController> instance;
     static constexpr float waitSeconds = 2;
     static constexpr int menuScene = 1;
@@ -16,7 +16,7 @@ class AppOpenAdController : public engine::Component {
     void start() override;
     void onDisable() override;
 
-  private:
+private:
     engine::Routine Run();
     bool showing_ = false;
 };

@@ -5,9 +5,7 @@
 
 namespace game {
 
-void BannerViewController::awake() {
-    instance = this;
-}
+void BannerViewController::awake() { instance = this; }
 
 void BannerViewController::onEnable() {
     if (!loaded_ && !loading_) startRoutine(Load());

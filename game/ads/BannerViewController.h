@@ -7,7 +7,7 @@
 namespace game {
 
 class BannerViewController : public engine::Component {
-  public:
+public:
     static inline engine::Ref<BannerViewController> instance;
 
     void ShowAd() { wanted_ = true; }
@@ -19,7 +19,7 @@ class BannerViewController : public engine::Component {
     void onEnable() override;
     void onDisable() override { loading_ = false; }
 
-  private:
+private:
     engine::Routine Load();
 
     bool wanted_ = false;

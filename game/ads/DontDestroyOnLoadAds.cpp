@@ -4,8 +4,6 @@
 
 namespace game {
 
-void DontDestroyOnLoadAds::awake() {
-    engine::GameObject::dontDestroyOnLoad(gameObject());
-}
+void DontDestroyOnLoadAds::awake() { engine::GameObject::dontDestroyOnLoad(gameObject()); }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 class DontDestroyOnLoadAds : public engine::Component {
-  public:
+public:
     void awake() override;
 };
 

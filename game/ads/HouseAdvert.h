@@ -9,7 +9,7 @@ namespace game {
 enum class AdKind { None, Rewarded, Interstitial, AppOpen };
 
 class HouseAdvert {
-  public:
+public:
     static bool isShowing() { return kind_ != AdKind::None; }
     static AdKind kind() { return kind_; }
     // Seconds until the advert closes by itself (real time).
@@ -29,7 +29,7 @@ class HouseAdvert {
     // Pauses (true) or resumes (false) the game's sound; the audio module connects here.
     static inline std::function<void(bool paused)> audioPause;
 
-  private:
+private:
     static inline AdKind kind_ = AdKind::None;
     static inline double endsAt_ = 0;
 };

@@ -31,12 +31,12 @@ struct Promotion {
 
 // The game's own content is what the house adverts promote.
 constexpr Promotion kPromotions[] = {
-    {"Three worlds to race",
-     "Dalby Forest, Utah and Schilthorn: eight missions each, and two rivals on every track.", Icon::Flag},
-    {"Eighteen bicycles",
-     "BMX, fat, off-road and mountain bikes wait in the garage. Find the one that flips best.", Icon::Star},
-    {"A bonus every day",
-     "Come back each day for coins and gems, seven days in a row, and three new daily missions.", Icon::Gem},
+    {"Three worlds to race", "Dalby Forest, Utah and Schilthorn: eight missions each, and two rivals on every track.",
+     Icon::Flag},
+    {"Eighteen bicycles", "BMX, fat, off-road and mountain bikes wait in the garage. Find the one that flips best.",
+     Icon::Star},
+    {"A bonus every day", "Come back each day for coins and gems, seven days in a row, and three new daily missions.",
+     Icon::Gem},
 };
 constexpr int kPromotionCount = int(sizeof kPromotions / sizeof kPromotions[0]);
 
@@ -119,14 +119,13 @@ void HouseAdvertView::buildBanner(engine::GameObject& canvas) {
     engine::ui::Image& tag = b.image("BannerTag", strip.transform(), {56, 30}, theme.colors.gold);
     tag.cornerRadius = 8;
     place(tag, {0, 1}, {40, -22});
-    engine::ui::Text& ad =
-        b.text("BannerTagText", tag.transform(), "AD", theme.fontSizes.small * 0.8f, {56, 30});
+    engine::ui::Text& ad = b.text("BannerTagText", tag.transform(), "AD", theme.fontSizes.small * 0.8f, {56, 30});
     ad.bold = true;
     ad.color = theme.colors.background;
     place(b.icon("BannerIcon", strip.transform(), Icon::Coin, 56), {0, 0.5f}, {108, 0});
-    engine::ui::Text& line =
-        b.text("AdBannerText", strip.transform(), "<b>Daily missions</b>: three new challenges every day",
-               theme.fontSizes.small, {560, 60});
+    engine::ui::Text& line = b.text("AdBannerText", strip.transform(),
+                                    "<b>Daily missions</b>: three new challenges every day", theme.fontSizes.small,
+                                    {560, 60});
     line.alignment = TextAlign::MiddleLeft;
     place(line, {0, 0.5f}, {430, -4});
 }

@@ -22,7 +22,7 @@ class Text;
 namespace game {
 
 class HouseAdvertView : public engine::Component {
-  public:
+public:
     static constexpr int sortOrder = 1000;  // above every screen of the game
 
     void awake() override;
@@ -31,7 +31,7 @@ class HouseAdvertView : public engine::Component {
     // What the countdown line reads for an advert of this kind with `secondsLeft` to go.
     static std::string countdownText(bool rewarded, float secondsLeft);
 
-  private:
+private:
     void buildAdvert(engine::GameObject& canvas);
     void buildBanner(engine::GameObject& canvas);
     void showPromotion(int index);

@@ -8,14 +8,10 @@
 namespace game {
 
 namespace {
-double now() {
-    return engine::Engine::current().time().realtimeSinceStartup();
-}
+double now() { return engine::Engine::current().time().realtimeSinceStartup(); }
 }  // namespace
 
-void InterstitialAdController::awake() {
-    instance = this;
-}
+void InterstitialAdController::awake() { instance = this; }
 
 void InterstitialAdController::onEnable() {
     if (!loaded_ && !loading_) startRoutine(Load());

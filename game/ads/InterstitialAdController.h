@@ -10,7 +10,7 @@
 namespace game {
 
 class InterstitialAdController : public engine::Component {
-  public:
+public:
     static inline engine::Ref<InterstitialAdController> instance;
 
     bool AdLoadedStatus() const { return loaded_; }
@@ -20,7 +20,7 @@ class InterstitialAdController : public engine::Component {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     engine::Routine Load();
     engine::Routine Present(std::function<void()> onAdClosed);
     bool allowedNow() const;

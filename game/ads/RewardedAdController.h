@@ -10,7 +10,7 @@
 namespace game {
 
 class RewardedAdController : public engine::Component {
-  public:
+public:
     static inline engine::Ref<RewardedAdController> instance;
     // Told the loaded status whenever it changes; the advert-reward buttons of a scene connect here.
     static inline std::function<void(bool)> loadedStatusChanged;
@@ -24,7 +24,7 @@ class RewardedAdController : public engine::Component {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     engine::Routine Load();
     engine::Routine Present(std::function<void()> onAdClosed);
     void setLoaded(bool loaded);

@@ -70,12 +70,20 @@ std::string summary(const SoundData& d) {
 
 bool GameSounds::isLoop(SFX sound) {
     switch (sound) {
-        case SFX::chain: case SFX::pedals: case SFX::river: case SFX::waterfall: case SFX::wood:
-        case SFX::wind: case SFX::nonPedal: case SFX::dessertOnBike: case SFX::forestOnBike:
-        case SFX::snowOnBike: case SFX::dessertA: case SFX::forestA: case SFX::snowA:
-            return true;
-        default:
-            return false;
+        case SFX::chain:
+        case SFX::pedals:
+        case SFX::river:
+        case SFX::waterfall:
+        case SFX::wood:
+        case SFX::wind:
+        case SFX::nonPedal:
+        case SFX::dessertOnBike:
+        case SFX::forestOnBike:
+        case SFX::snowOnBike:
+        case SFX::dessertA:
+        case SFX::forestA:
+        case SFX::snowA: return true;
+        default: return false;
     }
 }
 

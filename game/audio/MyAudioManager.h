@@ -21,9 +21,9 @@ public:
     static inline engine::Ref<MyAudioManager> instance;
 
     std::vector<SoundData> soundDatas;
-    engine::Ref<engine::AudioSource> BGMAudioSource;    // background music and ambience
-    engine::Ref<engine::AudioSource> UIAudioSource;     // interface sounds
-    engine::Ref<engine::AudioSource> BikeAudioSource;   // the player bicycle's riding loop
+    engine::Ref<engine::AudioSource> BGMAudioSource;   // background music and ambience
+    engine::Ref<engine::AudioSource> UIAudioSource;    // interface sounds
+    engine::Ref<engine::AudioSource> BikeAudioSource;  // the player bicycle's riding loop
     engine::Ref<engine::AudioSource> musicAudioSource;
 
     // Plays the named clip once on the channel, over the channel's own clip.

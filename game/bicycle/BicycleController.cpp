@@ -44,8 +44,8 @@ engine::Time& time() { return engine::Engine::current().time(); }
 // Normalised linear interpolation along the shorter way.
 Quat Nlerp(const Quat& from, Quat to, float t) {
     if (glm::dot(from, to) < 0) to = -to;
-    return glm::normalize(Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
-                               from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t));
+    return glm::normalize(Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                               from.z + (to.z - from.z) * t));
 }
 
 template <class T>
@@ -251,7 +251,8 @@ void BicycleController::CentreOfMass() { rb->setCenterOfMass(stuntMode ? FrameBo
 void BicycleController::PoseSteering(float speed) {
     const float s = customSteerAxis * steerAngle.Evaluate(speed) + oscillationSteerEffect * 5.0f;
     const float k = customSteerAxis * -axisAngle;
-    if (cycleGeometry.handles) cycleGeometry.handles->setLocalRotation(engine::rotation::euler(0, s, 0) * initialHandlesRotation);
+    if (cycleGeometry.handles)
+        cycleGeometry.handles->setLocalRotation(engine::rotation::euler(0, s, 0) * initialHandlesRotation);
     if (cycleGeometry.lowerFork)
         cycleGeometry.lowerFork->setLocalRotation(engine::rotation::euler(0, s, k) * initialLowerForkLocalRotaion);
     const float yaw = transform().eulerAngles().y * Mathf::Deg2Rad;
@@ -260,7 +261,8 @@ void BicycleController::PoseSteering(float speed) {
     if (cycleGeometry.fWheelVisual) {
         engine::Transform& wheel = *cycleGeometry.fWheelVisual;
         wheel.setRotation(engine::rotation::euler(xQuat * k, s, zQuat * k));
-        if (wheel.childCount() > 0 && cycleGeometry.RWheel) wheel.child(0)->setLocalRotation(cycleGeometry.RWheel->rotation());
+        if (wheel.childCount() > 0 && cycleGeometry.RWheel)
+            wheel.child(0)->setLocalRotation(cycleGeometry.RWheel->rotation());
     }
 }
 
@@ -269,7 +271,8 @@ void BicycleController::PoseCrankAndPedals(float dt) {
     if (customAccelerationAxis > 0 && !isAirborne && !isBunnyHopping) {
         float d = Wrap360(crankLastQuat - crankCurrentQuat);
         if (d > 180) d -= 360;
-        crankSpeed = std::fmod(crankSpeed + std::sqrt(customAccelerationAxis * std::abs(d * pedalAdjustments.pedalingSpeed)), 360.0f);
+        crankSpeed = std::fmod(
+            crankSpeed + std::sqrt(customAccelerationAxis * std::abs(d * pedalAdjustments.pedalingSpeed)), 360.0f);
     } else if (std::floor(crankSpeed) > restingCrank) {
         crankSpeed -= 6;
     } else if (std::floor(crankSpeed) < restingCrank) {
@@ -282,8 +285,10 @@ void BicycleController::PoseCrankAndPedals(float dt) {
     const Vec3& lo = pedalAdjustments.lPedalOffset;
     const Vec3& ro = pedalAdjustments.rPedalOffset;
     if (cycleGeometry.lPedal)
-        cycleGeometry.lPedal->setLocalPosition({lo.x, r * std::cos(a + Mathf::PI) + lo.y, r * std::sin(a + Mathf::PI) + lo.z});
-    if (cycleGeometry.rPedal) cycleGeometry.rPedal->setLocalPosition({ro.x, r * std::cos(a) + ro.y, r * std::sin(a) + ro.z});
+        cycleGeometry.lPedal->setLocalPosition(
+            {lo.x, r * std::cos(a + Mathf::PI) + lo.y, r * std::sin(a + Mathf::PI) + lo.z});
+    if (cycleGeometry.rPedal)
+        cycleGeometry.rPedal->setLocalPosition({ro.x, r * std::cos(a) + ro.y, r * std::sin(a) + ro.z});
     if (cycleGeometry.fGear && cycleGeometry.crank) cycleGeometry.fGear->setRotation(cycleGeometry.crank->rotation());
     if (cycleGeometry.rGear) cycleGeometry.rGear->setRotation(rWheelRb->transform().rotation());
 }
@@ -312,7 +317,8 @@ void BicycleController::Friction() {
     }
     const auto grip = [this](engine::Rigidbody& wheel, const engine::Vec2& friction) {
         const engine::Transform& t = wheel.transform();
-        if (!Probe(t.position(), Vec3(0, -1, 0), engine::Physics::kInfinity, hit) || hit.distance >= kWheelContactDistance)
+        if (!Probe(t.position(), Vec3(0, -1, 0), engine::Physics::kInfinity, hit) ||
+            hit.distance >= kWheelContactDistance)
             return;
         Vec3 local = t.inverseTransformDirection(wheel.velocity());
         local.x *= Mathf::Clamp(1.0f / (friction.x + friction.y), 0.0f, 1.0f);
@@ -366,7 +372,8 @@ void BicycleController::AirborneAndAirRotation() {
         stuntMode = true;
         const float sensitivity = airTimeSettings.airTimeRotationSensitivity;
         rb->addTorque(Vec3(0, 1, 0) * customSteerAxis * 4.0f * sensitivity, engine::ForceMode::Impulse);
-        rb->addTorque(transform().right() * rawCustomAccelerationAxis * -3.0f * sensitivity, engine::ForceMode::Impulse);
+        rb->addTorque(transform().right() * rawCustomAccelerationAxis * -3.0f * sensitivity,
+                      engine::ForceMode::Impulse);
     } else {
         stuntMode = false;
     }
@@ -566,7 +573,8 @@ engine::Routine BicycleController::BikeLanded() {
 
 // ---- helpers ----
 
-bool BicycleController::Probe(const Vec3& origin, const Vec3& direction, float maxDistance, engine::RaycastHit& into) const {
+bool BicycleController::Probe(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              engine::RaycastHit& into) const {
     return engine::Physics::raycast(origin, direction, maxDistance, into, engine::Physics::kAllLayers, ownBodies_);
 }
 

@@ -28,8 +28,8 @@ struct Options {
 
 // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is
 // created active, so its controller's creation step has run when this returns.
-BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
-                                const engine::Quat& rotation, const Options& options);
+BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position, const engine::Quat& rotation,
+                         const Options& options);
 inline BicycleController& Build(const BicycleTemplate& bicycle, const engine::Vec3& position,
                                 const engine::Quat& rotation) {
     return Build(bicycle, position, rotation, Options{});

@@ -25,7 +25,12 @@ public:
     Fingerprint& add(const engine::Vec3& v) { return add(v.x).add(v.y).add(v.z); }
     Fingerprint& add(const engine::Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
     Fingerprint& add(const BicycleTemplate::Wheel& w) {
-        return add(w.centre).add(w.radius).add(w.tyreWidth).add(w.tyreThickness).add(w.hubRadius).add(float(w.spokeCount));
+        return add(w.centre)
+            .add(w.radius)
+            .add(w.tyreWidth)
+            .add(w.tyreThickness)
+            .add(w.hubRadius)
+            .add(float(w.spokeCount));
     }
     uint64_t value() const { return hash_; }
 
@@ -43,15 +48,24 @@ uint64_t FingerprintOf(const BicycleTemplate& t) {
     }
     f.add(g.fork.steerTop).add(g.fork.crown).add(g.fork.legSpacing).add(g.fork.legRadius);
     const auto& h = g.handlebar;
-    f.add(h.pivot).add(h.centre).add(h.width).add(h.tubeRadius).add(h.gripLength).add(h.gripRadius).add(h.rise).add(h.sweep);
+    f.add(h.pivot)
+        .add(h.centre)
+        .add(h.width)
+        .add(h.tubeRadius)
+        .add(h.gripLength)
+        .add(h.gripRadius)
+        .add(h.rise)
+        .add(h.sweep);
     const auto& s = g.saddle;
     f.add(s.position).add(s.postBase).add(s.length).add(s.width).add(s.thickness).add(s.postRadius);
     f.add(g.frontWheel).add(g.rearWheel).add(g.crank.axle).add(g.crank.length);
     f.add(g.pedal.length).add(g.pedal.width).add(g.pedal.thickness);
-    for (const auto* gear : {&g.fGear, &g.rGear}) f.add(*gear ? (*gear)->radius : -1.0f).add(*gear ? float((*gear)->teeth) : -1.0f);
+    for (const auto* gear : {&g.fGear, &g.rGear})
+        f.add(*gear ? (*gear)->radius : -1.0f).add(*gear ? float((*gear)->teeth) : -1.0f);
     f.add(t.colours.frame).add(t.colours.accent).add(t.colours.tyre).add(t.colours.rim).add(t.colours.saddle);
     f.add(c.pedalAdjustments.crankRadius).add(c.pedalAdjustments.lPedalOffset).add(c.pedalAdjustments.rPedalOffset);
-    for (bool flag : {c.isFatBike, c.isMountainBike, c.isOffroadBike, c.isPennyFarthing, c.isPremium, t.suspension.enable})
+    for (bool flag :
+         {c.isFatBike, c.isMountainBike, c.isOffroadBike, c.isPennyFarthing, c.isPremium, t.suspension.enable})
         f.add(flag ? 1.0f : 0.0f);
     f.add(t.suspension.frontSpring);
     return f.value();
@@ -132,7 +146,8 @@ CycleGeometry BicycleModelBuilder::Build(const BicycleTemplate& bicycle, Transfo
     geometry.crank = &a.part(kCrank, axle, engine::Vec3(0), meshes->crank);
     geometry.lPedal = &a.part(kLeftPedal, axle, l.lPedal, meshes->pedal);
     geometry.rPedal = &a.part(kRightPedal, axle, l.rPedal, meshes->pedal);
-    if (meshes->chainRing) geometry.fGear = &a.part(kChainRing, axle, engine::Vec3(l.chainRingX, 0, 0), meshes->chainRing);
+    if (meshes->chainRing)
+        geometry.fGear = &a.part(kChainRing, axle, engine::Vec3(l.chainRingX, 0, 0), meshes->chainRing);
     if (meshes->sprocket)
         geometry.rGear = &a.part(kSprocket, rearParent, rearHub + engine::Vec3(l.sprocketX, 0, 0), meshes->sprocket);
     return geometry;

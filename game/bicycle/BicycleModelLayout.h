@@ -28,14 +28,14 @@ struct BicycleModelLayout {
         engine::Mat4 matrix() const;
     };
 
-    Pose steerer;         // in the bicycle
-    Pose fork;            // in the steerer
-    Pose frontWheel;      // in the fork; level with the bicycle at rest
-    Pose handles;         // in the steerer
-    Pose rearWheel;       // in the bicycle
-    Pose crankAxle;       // in the bicycle, or in the fork for direct drive
+    Pose steerer;                       // in the bicycle
+    Pose fork;                          // in the steerer
+    Pose frontWheel;                    // in the fork; level with the bicycle at rest
+    Pose handles;                       // in the steerer
+    Pose rearWheel;                     // in the bicycle
+    Pose crankAxle;                     // in the bicycle, or in the fork for direct drive
     engine::Vec3 lPedal{0}, rPedal{0};  // in the crank axle, crank at 0°
-    float crankArmX = 0;  // distance of each crank arm from the bicycle's middle
+    float crankArmX = 0;                // distance of each crank arm from the bicycle's middle
     float chainRingX = 0;
     float sprocketX = 0;
     bool directDrive = false;  // no chain: the cranks turn the front wheel

@@ -161,9 +161,8 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
     const float hubHalf = solidTyre ? 0.05f : 0.045f, flange = w.hubRadius;
     b.setColor(Shade(c.rim, 0.8f));
     Lathe(b, o,
-          {Vec2(-hubHalf - 0.012f, 0.008f), Vec2(-hubHalf, flange), Vec2(-hubHalf + 0.007f, flange),
-           Vec2(0, 0.018f), Vec2(hubHalf - 0.007f, flange), Vec2(hubHalf, flange),
-           Vec2(hubHalf + 0.012f, 0.008f)},
+          {Vec2(-hubHalf - 0.012f, 0.008f), Vec2(-hubHalf, flange), Vec2(-hubHalf + 0.007f, flange), Vec2(0, 0.018f),
+           Vec2(hubHalf - 0.007f, flange), Vec2(hubHalf, flange), Vec2(hubHalf + 0.012f, 0.008f)},
           10);
 
     // Spokes: laced from alternate flanges, crossing on their way to the rim.
@@ -194,8 +193,8 @@ std::shared_ptr<engine::Mesh> MakeWheel(const BicycleTemplate& t, const BicycleT
             for (int k = 0; k < 5; ++k) {
                 const float a = kTau * float(k) / 5.0f;
                 b.tube(Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a), std::sin(a)) * 0.012f,
-                      Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a + 0.5f), std::sin(a + 0.5f)) * rotor * 0.64f,
-                      0.003f, 3, false);
+                       Vec3(-hubHalf - 0.005f, 0, 0) + Vec3(0, std::cos(a + 0.5f), std::sin(a + 0.5f)) * rotor * 0.64f,
+                       0.003f, 3, false);
             }
         }
     }
@@ -234,8 +233,8 @@ void AddSaddle(MeshBuilder& b, const BicycleTemplate& t) {
     // Seat post from the frame up to the rails.
     const Vec3 railPoint = s.position - Vec3(0, s.thickness + 0.012f, 0);
     b.setColor(kSteel).tube(s.postBase, railPoint, s.postRadius, 8);
-    b.setColor(kDarkMetal).tube(s.postBase, s.postBase + glm::normalize(railPoint - s.postBase) * 0.03f,
-                                s.postRadius * 1.35f, 8);
+    b.setColor(kDarkMetal)
+        .tube(s.postBase, s.postBase + glm::normalize(railPoint - s.postBase) * 0.03f, s.postRadius * 1.35f, 8);
     b.tube(railPoint - Vec3(0, 0, s.length * 0.25f), railPoint + Vec3(0, 0, s.length * 0.3f), 0.006f, 4);
 
     // The saddle: slices from the broad back to the narrow nose, domed on top.
@@ -244,7 +243,8 @@ void AddSaddle(MeshBuilder& b, const BicycleTemplate& t) {
     for (int i = 0; i <= slices; ++i) {
         const float f = float(i) / float(slices);  // 0 back, 1 nose
         const float z = s.position.z - s.length * 0.5f + s.length * f;
-        const float width = s.width * (f < 0.45f ? 1.0f - 0.15f * (f / 0.45f) * (f / 0.45f) : 0.85f - 0.6f * (f - 0.45f) / 0.55f);
+        const float width = s.width *
+                            (f < 0.45f ? 1.0f - 0.15f * (f / 0.45f) * (f / 0.45f) : 0.85f - 0.6f * (f - 0.45f) / 0.55f);
         const float dip = 0.012f * std::sin(f * kTau * 0.5f);
         const float top = s.position.y - dip, bottom = s.position.y - s.thickness;
         std::vector<Vec3> ring;
@@ -252,7 +252,8 @@ void AddSaddle(MeshBuilder& b, const BicycleTemplate& t) {
             const float a = kTau * float(k) / float(around);
             const float x = std::cos(a) * width * 0.5f;
             const float yN = std::sin(a);
-            const float y = yN >= 0 ? bottom + (top - bottom) * (0.55f + 0.45f * yN) : bottom + (top - bottom) * 0.55f * (1 + yN);
+            const float y = yN >= 0 ? bottom + (top - bottom) * (0.55f + 0.45f * yN)
+                                    : bottom + (top - bottom) * 0.55f * (1 + yN);
             ring.push_back(Vec3(s.position.x + x, y, z));
         }
         rings.push_back(ring);
@@ -282,11 +283,13 @@ void AddSaddle(MeshBuilder& b, const BicycleTemplate& t) {
 void AddChain(MeshBuilder& b, const BicycleTemplate& t, const BicycleModelLayout& l) {
     const auto& g = t.geometry;
     const float rf = g.fGear->radius, rr = g.rGear->radius;
-    const Vec3 f(l.chainRingX, g.crank.axle.y, g.crank.axle.z), r(l.sprocketX, g.rearWheel.centre.y, g.rearWheel.centre.z);
+    const Vec3 f(l.chainRingX, g.crank.axle.y, g.crank.axle.z),
+        r(l.sprocketX, g.rearWheel.centre.y, g.rearWheel.centre.z);
     // The chain's straight runs touch both gears; for gears of similar size the tangent points sit
     // nearly straight above and below the axles.
     const Vec3 along = glm::normalize(f - r);
-    const Vec3 up = glm::normalize(glm::cross(along, Vec3(1, 0, 0))) * (glm::cross(along, Vec3(1, 0, 0)).y < 0 ? -1.0f : 1.0f);
+    const Vec3 up = glm::normalize(glm::cross(along, Vec3(1, 0, 0))) *
+                    (glm::cross(along, Vec3(1, 0, 0)).y < 0 ? -1.0f : 1.0f);
     const Vec3 runs[2][2] = {{f + up * rf, r + up * rr}, {f - up * rf, r - up * rr}};
     for (const auto& run : runs) {
         const Vec3 d = run[1] - run[0];
@@ -337,8 +340,9 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
         if (&tube == decal) {
             b.setColor(c.accent).tube(glm::mix(tube.from, tube.to, 0.3f), glm::mix(tube.from, tube.to, 0.62f),
                                       tube.radius * 1.08f, 10);
-            b.setColor(Shade(c.accent, 0.75f)).tube(glm::mix(tube.from, tube.to, 0.64f), glm::mix(tube.from, tube.to, 0.67f),
-                                                    tube.radius * 1.08f, 10);
+            b.setColor(Shade(c.accent, 0.75f))
+                .tube(glm::mix(tube.from, tube.to, 0.64f), glm::mix(tube.from, tube.to, 0.67f), tube.radius * 1.08f,
+                      10);
         } else if (tube.name == "topTube") {
             b.setColor(c.accent).tube(glm::mix(tube.from, tube.to, 0.55f), glm::mix(tube.from, tube.to, 0.6f),
                                       tube.radius * 1.08f, 10);
@@ -378,8 +382,8 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
     b.setColor(Shade(c.frame, 0.8f));
     if (dropoutX > 0)
         for (float side : {-1.0f, 1.0f})
-            OrientedBox(b, g.rearWheel.centre + Vec3(side * dropoutX, 0.0f, 0.012f), Vec3(0, 0, 1),
-                        Vec3(0, 1, 0), Vec3(0.006f, 0.032f, 0.05f));
+            OrientedBox(b, g.rearWheel.centre + Vec3(side * dropoutX, 0.0f, 0.012f), Vec3(0, 0, 1), Vec3(0, 1, 0),
+                        Vec3(0.006f, 0.032f, 0.05f));
 
     AddSaddle(b, t);
 
@@ -403,8 +407,8 @@ std::shared_ptr<engine::Mesh> MakeFrame(const BicycleTemplate& t, const BicycleM
     if (discs) {
         const float rotor = std::min(0.08f, g.rearWheel.radius * 0.3f);
         b.setColor(kDarkMetal);
-        OrientedBox(b, g.rearWheel.centre + Vec3(-0.058f, rotor * 0.55f, rotor * 0.55f), Vec3(0, 1, -1),
-                    Vec3(1, 0, 0), Vec3(0.018f, 0.03f, 0.05f));
+        OrientedBox(b, g.rearWheel.centre + Vec3(-0.058f, rotor * 0.55f, rotor * 0.55f), Vec3(0, 1, -1), Vec3(1, 0, 0),
+                    Vec3(0.018f, 0.03f, 0.05f));
     }
     return std::move(b).build();
 }
@@ -428,7 +432,8 @@ std::shared_ptr<engine::Mesh> MakeFork(const BicycleTemplate& t, const BicycleMo
         if (HasSuspensionFork(t)) {
             // Stanchions slide into thicker lowers.
             const Vec3 split = glm::mix(top, bottom, 0.42f);
-            b.setColor(Mix(kSteel, Color{0.85f, 0.7f, 0.3f, 1}, 0.35f)).tube(top, split + (bottom - top) * 0.05f, r * 0.9f, 8);
+            b.setColor(Mix(kSteel, Color{0.85f, 0.7f, 0.3f, 1}, 0.35f))
+                .tube(top, split + (bottom - top) * 0.05f, r * 0.9f, 8);
             b.setColor(c.accent).tube(split, bottom, r * 1.35f, 8);
             b.setColor(kDarkMetal).tube(split, split + (bottom - top) * 0.03f, r * 1.45f, 8);
         } else {
@@ -448,7 +453,7 @@ std::shared_ptr<engine::Mesh> MakeFork(const BicycleTemplate& t, const BicycleMo
         const float rotor = std::min(0.08f, g.frontWheel.radius * 0.3f);
         b.setColor(kDarkMetal);
         OrientedBox(b, hub + Vec3(-half + 0.01f, rotor * 0.55f, -rotor * 0.55f), Vec3(0, 1, 1), Vec3(1, 0, 0),
-                      Vec3(0.018f, 0.03f, 0.05f));
+                    Vec3(0.018f, 0.03f, 0.05f));
     } else {
         // A rim brake over the tyre.
         b.setColor(kSteel);
@@ -473,7 +478,8 @@ std::shared_ptr<engine::Mesh> MakeHandles(const BicycleTemplate& t, const Bicycl
     const Color bar = t.controller.isPennyFarthing ? kSteel : Mix(kDarkMetal, c.rim, 0.25f);
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 mid = h.centre + Vec3(side * 0.09f, 0, 0);
-        const Vec3 bend = h.centre + Vec3(side * (h.width * 0.5f - h.gripLength * 0.9f), h.rise * 0.85f, -h.sweep * 0.6f);
+        const Vec3 bend = h.centre +
+                          Vec3(side * (h.width * 0.5f - h.gripLength * 0.9f), h.rise * 0.85f, -h.sweep * 0.6f);
         const Vec3 end = h.centre + Vec3(side * h.width * 0.5f, h.rise, -h.sweep);
         b.setColor(bar).tube(h.centre, mid, h.tubeRadius, 8).tube(mid, bend, h.tubeRadius, 8);
         b.sphere(mid, h.tubeRadius, 3, 8).sphere(bend, h.tubeRadius, 3, 8);
@@ -530,7 +536,8 @@ std::shared_ptr<engine::Mesh> MakeChainRing(const BicycleTemplate& t) {
     b.setColor(kDarkMetal);
     for (int k = 0; k < 4; ++k) {
         const float a = kTau * (float(k) + 0.5f) / 4.0f;
-        b.tube(Vec3(0.002f, 0, 0), Vec3(0.002f, std::cos(a) * ring.radius * 0.8f, std::sin(a) * ring.radius * 0.8f), 0.006f, 4);
+        b.tube(Vec3(0.002f, 0, 0), Vec3(0.002f, std::cos(a) * ring.radius * 0.8f, std::sin(a) * ring.radius * 0.8f),
+               0.006f, 4);
     }
     return std::move(b).build();
 }

@@ -1,9 +1,9 @@
 #include "game/bicycle/BicyclePedalSound.h"
 
 #include "engine/audio/AudioSource.h"
-#include "game/bicycle/BicycleController.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/audio/SFX.h"
+#include "game/bicycle/BicycleController.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ void BicyclePedalSound::start() {
     MyAudioManager* audio = MyAudioManager::instance.get();
     if (!bicycle || !audio) return;
     for (const SoundData& data : audio->soundDatas) {
-        if (!bicycle->pedalingclip && pedalingclipName == SFXName(data.soundName)) bicycle->pedalingclip = data.soundClip;
+        if (!bicycle->pedalingclip && pedalingclipName == SFXName(data.soundName))
+            bicycle->pedalingclip = data.soundClip;
         if (!bicycle->notPedalingclip && notPedalingclipName == SFXName(data.soundName))
             bicycle->notPedalingclip = data.soundClip;
     }

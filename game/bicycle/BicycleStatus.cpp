@@ -25,7 +25,8 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 
 void BicycleStatus::start() {
     const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
-    if (session && session->CurrentBicycle) bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
+    if (session && session->CurrentBicycle)
+        bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
     // This component sits on the player's bicycle: without a scene naming it, it is this one.
     if (!bicycleController) bicycleController = getComponent<BicycleController>();
     rb = getComponent<engine::Rigidbody>();
@@ -47,7 +48,8 @@ bool BicycleStatus::IsCrash(const engine::GameObject& other, float relativeSpeed
 }
 
 void BicycleStatus::onCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && IsCrash(*collision.gameObject, glm::length(collision.relativeVelocity))) dislodged = true;
+    if (collision.gameObject && IsCrash(*collision.gameObject, glm::length(collision.relativeVelocity)))
+        dislodged = true;
 }
 
 engine::Routine BicycleStatus::BikeStand(int instruction) {

@@ -29,7 +29,8 @@ void MobileButtonHandler::Press() {
         SetGlow(RightGlow, kGlowOn);
     } else if (name == "Sprint") {
         autoSprint = !autoSprint;
-        if (auto* image = gameObject().getComponent<engine::ui::Image>()) image->color = autoSprint ? kSprintOn : kWhite;
+        if (auto* image = gameObject().getComponent<engine::ui::Image>())
+            image->color = autoSprint ? kSprintOn : kWhite;
     }
 }
 

@@ -96,7 +96,8 @@ void BicycleCamera::EaseToBicycle() {
 void BicycleCamera::update() {
     const float t = Clock().time();
     if (zoomin) {
-        distance = ZoomedOutDistance + (5.5f - ZoomedOutDistance) * Mathf::Clamp(std::sin(ZoomInDuration * t), 0.0f, 1.0f);
+        distance = ZoomedOutDistance +
+                   (5.5f - ZoomedOutDistance) * Mathf::Clamp(std::sin(ZoomInDuration * t), 0.0f, 1.0f);
         if (distance <= 5.7f) zoomin = false;
     }
     if (currentcam) currentcam->setFieldOfView(FovChange ? 40 + 10 * Mathf::Clamp(std::sin(6 * t), 0.0f, 1.0f) : 40);
@@ -125,8 +126,8 @@ void BicycleCamera::PoseInAir() {
     LookAtTarget();
     if (InRace() && stuntCamera) {
         const bool steeringRight = CurrentController && CurrentController->customSteerAxis > 0.5f;
-        currentRotationAngle =
-            Mathf::SmoothDampAngle(currentRotationAngle, steeringRight ? -45.0f : 45.0f, yVelocity, rotationSnapTime);
+        currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, steeringRight ? -45.0f : 45.0f, yVelocity,
+                                                      rotationSnapTime);
     }
 }
 
@@ -140,7 +141,8 @@ void BicycleCamera::PoseOnGround() {
     wantedRotationAngle = target->eulerAngles().y;
     currentRotationAngle = transform().eulerAngles().y;
     if (!LookingAround())
-        currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity, rotationSnapTime);
+        currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity,
+                                                      rotationSnapTime);
     currentHeight = Mathf::Lerp(currentHeight, wantedHeight, heightDamping * Clock().fixedDeltaTime());
     wantedPosition = Vec3(at.x, currentHeight, at.z);
     usedDistance = Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, 0.1f);

@@ -16,15 +16,13 @@ bool BicycleCatalog::Load(const std::filesystem::path& folder) {
     std::vector<BicycleTemplate> read;
     for (const auto& file : files) {
         ContentError error;
-        if (auto bicycle = BicycleTemplateReader::Read(file, error))
-            read.push_back(std::move(*bicycle));
-        else
-            errors_.push_back(error);
+        if (auto bicycle = BicycleTemplateReader::Read(file, error)) read.push_back(std::move(*bicycle));
+        else errors_.push_back(error);
     }
     if (int(files.size()) != BicycleTemplate::kBicycleCount)
         errors_.push_back({folder.string(), "",
-                           "expected " + std::to_string(BicycleTemplate::kBicycleCount) +
-                               " bicycle files, found " + std::to_string(files.size())});
+                           "expected " + std::to_string(BicycleTemplate::kBicycleCount) + " bicycle files, found " +
+                               std::to_string(files.size())});
     CheckIndices(read, folder.string());
     CheckComputerRiderChoice(read, folder.string());
     if (!errors_.empty()) return Refuse();
@@ -59,19 +57,16 @@ void BicycleCatalog::CheckIndices(const std::vector<BicycleTemplate>& read, cons
     for (const auto& bicycle : read) {
         auto [at, fresh] = owner.emplace(bicycle.index, bicycle.sourceFile);
         if (!fresh)
-            errors_.push_back(
-                {bicycle.sourceFile, "index",
-                 "index " + std::to_string(bicycle.index) + " is already used by " + at->second});
+            errors_.push_back({bicycle.sourceFile, "index",
+                               "index " + std::to_string(bicycle.index) + " is already used by " + at->second});
     }
     // Missing indices only say something new when every file was readable.
     if (int(read.size()) != BicycleTemplate::kBicycleCount) return;
     for (int index = 0; index < BicycleTemplate::kBicycleCount; ++index)
-        if (!owner.count(index))
-            errors_.push_back({folder, "index", "no bicycle has index " + std::to_string(index)});
+        if (!owner.count(index)) errors_.push_back({folder, "index", "no bicycle has index " + std::to_string(index)});
 }
 
-void BicycleCatalog::CheckComputerRiderChoice(const std::vector<BicycleTemplate>& read,
-                                              const std::string& folder) {
+void BicycleCatalog::CheckComputerRiderChoice(const std::vector<BicycleTemplate>& read, const std::string& folder) {
     if (int(read.size()) != BicycleTemplate::kBicycleCount) return;
     const auto nonPremium = std::count_if(read.begin(), read.end(),
                                           [](const BicycleTemplate& b) { return !b.controller.isPremium; });

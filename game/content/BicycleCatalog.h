@@ -13,7 +13,7 @@
 namespace game {
 
 class BicycleCatalog {
-  public:
+public:
     // The race needs two non-premium bicycles besides the player's for its computer riders.
     static constexpr int kMinimumNonPremium = 3;
 
@@ -31,7 +31,7 @@ class BicycleCatalog {
     // Every fault, one line each.
     std::string errorText() const;
 
-  private:
+private:
     bool Refuse() const;
     std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder);
     void CheckIndices(const std::vector<BicycleTemplate>& read, const std::string& folder);

@@ -16,20 +16,18 @@ using engine::Vec3;
 
 using JF = JsonFields;
 
-std::string ShowPoint(const Vec3& p) {
-    return "(" + JF::Show(p.x) + ", " + JF::Show(p.y) + ", " + JF::Show(p.z) + ")";
-}
+std::string ShowPoint(const Vec3& p) { return "(" + JF::Show(p.x) + ", " + JF::Show(p.y) + ", " + JF::Show(p.z) + ")"; }
 
 // Samples a curve between two times and refuses it when it leaves the allowed values.
-void RequireCurveWithin(const engine::AnimationCurve& curve, const std::string& path, float from, float to,
-                        float min, float max) {
+void RequireCurveWithin(const engine::AnimationCurve& curve, const std::string& path, float from, float to, float min,
+                        float max) {
     constexpr int samples = 64;
     for (int i = 0; i <= samples; ++i) {
         const float t = from + (to - from) * float(i) / samples;
         const float v = curve.Evaluate(t);
         if (v < min || v > max)
-            throw JsonRefusal{path,
-                          "evaluates to " + JF::Show(v) + " at " + JF::Show(t) + ", outside " + JF::ShowRange(min, max)};
+            throw JsonRefusal{
+                path, "evaluates to " + JF::Show(v) + " at " + JF::Show(t) + ", outside " + JF::ShowRange(min, max)};
     }
 }
 
@@ -52,12 +50,12 @@ engine::AnimationCurve ReadCurve(JsonFields& fields, const std::string& key, flo
         k.finish();
         if (!keys.empty() && frame.time <= keys.back().time)
             throw JsonRefusal{keyPath + ".time", "keys out of order: " + JF::Show(frame.time) +
-                                                 " does not come after " + JF::Show(keys.back().time)};
+                                                     " does not come after " + JF::Show(keys.back().time)};
         keys.push_back(frame);
     }
     if (keys.front().time > coverFrom || keys.back().time < coverTo)
         throw JsonRefusal{path, "keys must cover " + JF::Show(coverFrom) + " to " + JF::Show(coverTo) + ", not " +
-                                JF::Show(keys.front().time) + " to " + JF::Show(keys.back().time)};
+                                    JF::Show(keys.front().time) + " to " + JF::Show(keys.back().time)};
     return engine::AnimationCurve(std::move(keys));
 }
 
@@ -86,9 +84,8 @@ void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
     c.isPennyFarthing = f.boolean("isPennyFarthing");
     c.isPremium = f.boolean("isPremium");
     if (int(c.isFatBike) + int(c.isMountainBike) + int(c.isOffroadBike) + int(c.isPennyFarthing) > 1)
-        throw JsonRefusal{
-            f.pathOf("isFatBike"),
-            "a bicycle is at most one of fat bike, mountain bike, off-road bike and penny-farthing"};
+        throw JsonRefusal{f.pathOf("isFatBike"),
+                          "a bicycle is at most one of fat bike, mountain bike, off-road bike and penny-farthing"};
     c.topSpeed = f.number("topSpeed", 1, 60);
     c.torque = f.number("torque", 0, 1000);
     c.relaxedSpeed = f.number("relaxedSpeed", 0, 1);
@@ -113,7 +110,7 @@ void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
         *target = friction.pair(wheel, 0, 2);
         if (target->y > target->x)
             throw JsonRefusal{friction.pathOf(wheel),
-                          "dynamic friction (second) must not exceed static friction (first)"};
+                              "dynamic friction (second) must not exceed static friction (first)"};
     }
     friction.finish();
 
@@ -123,11 +120,9 @@ void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
     c.pedalAdjustments.rPedalOffset = pedals.point("rPedalOffset", 0.3);
     c.pedalAdjustments.pedalingSpeed = pedals.number("pedalingSpeed", 0, 20);
     if (c.pedalAdjustments.lPedalOffset.x >= 0)
-        throw JsonRefusal{pedals.pathOf("lPedalOffset[0]"),
-                      "the left pedal must sit left of the crank (x below 0)"};
+        throw JsonRefusal{pedals.pathOf("lPedalOffset[0]"), "the left pedal must sit left of the crank (x below 0)"};
     if (c.pedalAdjustments.rPedalOffset.x <= 0)
-        throw JsonRefusal{pedals.pathOf("rPedalOffset[0]"),
-                      "the right pedal must sit right of the crank (x above 0)"};
+        throw JsonRefusal{pedals.pathOf("rPedalOffset[0]"), "the right pedal must sit right of the crank (x above 0)"};
     pedals.finish();
 
     c.groundConformity = f.boolean("groundConformity");
@@ -138,12 +133,9 @@ void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
 
     JsonFields recorder = f.object("wayPointSystem");
     const json& state = recorder.require("recordingState");
-    if (state == "DoNothing")
-        c.wayPointSystem.recordingState = 0;
-    else if (state == "Record")
-        c.wayPointSystem.recordingState = 1;
-    else
-        throw JsonRefusal{recorder.pathOf("recordingState"), "a template starts as \"DoNothing\" or \"Record\""};
+    if (state == "DoNothing") c.wayPointSystem.recordingState = 0;
+    else if (state == "Record") c.wayPointSystem.recordingState = 1;
+    else throw JsonRefusal{recorder.pathOf("recordingState"), "a template starts as \"DoNothing\" or \"Record\""};
     c.wayPointSystem.frameIncrement = recorder.integer("frameIncrement", 1, 600);
     recorder.finish();
 
@@ -154,7 +146,7 @@ void ReadController(JsonFields& f, BicycleTemplate::Controller& c) {
     c.airTimeSettings.heightThreshold = air.number("heightThreshold", 1.2, 20);
     if (c.airTimeSettings.heightThreshold <= 1.2f)
         throw JsonRefusal{air.pathOf("heightThreshold"),
-                      "must be above 1.2, the clearance at which the bicycle counts as airborne"};
+                          "must be above 1.2, the clearance at which the bicycle counts as airborne"};
     c.airTimeSettings.groundSnapSensitivity = air.number("groundSnapSensitivity", 0.01, 50);
     air.finish();
 
@@ -222,8 +214,7 @@ void ReadGeometry(JsonFields& f, BicycleTemplate::Geometry& g) {
     g.fork.crown = fork.point("crown", 3);
     g.fork.legSpacing = fork.number("legSpacing", 0.05, 0.4);
     g.fork.legRadius = fork.number("legRadius", 0.005, 0.06);
-    if (g.fork.steerTop.y <= g.fork.crown.y)
-        throw JsonRefusal{fork.pathOf("steerTop"), "must be above the crown"};
+    if (g.fork.steerTop.y <= g.fork.crown.y) throw JsonRefusal{fork.pathOf("steerTop"), "must be above the crown"};
     fork.finish();
 
     JsonFields bar = f.object("handlebar");
@@ -282,9 +273,8 @@ void ReadGeometry(JsonFields& f, BicycleTemplate::Geometry& g) {
         // A chain's pitch (12.7 mm) fixes the size of a ring for its number of teeth.
         const float pitchRadius = 0.0127f / (2.0f * std::sin(3.14159265f / float(value.teeth)));
         if (std::abs(value.radius - pitchRadius) > 0.2f * pitchRadius)
-            throw JsonRefusal{
-                gear.pathOf("radius"),
-                std::to_string(value.teeth) + " teeth make a ring of radius about " + JF::Show(pitchRadius)};
+            throw JsonRefusal{gear.pathOf("radius"), std::to_string(value.teeth) +
+                                                         " teeth make a ring of radius about " + JF::Show(pitchRadius)};
         *target = value;
     }
     if (g.fGear.has_value() != g.rGear.has_value())
@@ -299,14 +289,12 @@ void ReadColours(JsonFields& f, BicycleTemplate::Colours& c) {
     c.saddle = ReadColour(f, "saddle");
 }
 
-void RequireNear(const std::string& path, float value, float expected, float tolerance,
-                 const std::string& what) {
+void RequireNear(const std::string& path, float value, float expected, float tolerance, const std::string& what) {
     if (std::abs(value - expected) > tolerance)
         throw JsonRefusal{path, "is " + JF::Show(value) + " but " + what + " gives " + JF::Show(expected)};
 }
 
-void RequirePointNear(const std::string& path, const Vec3& value, const Vec3& expected,
-                      const std::string& what) {
+void RequirePointNear(const std::string& path, const Vec3& value, const Vec3& expected, const std::string& what) {
     if (engine::vec::magnitude(value - expected) > 0.02f)
         throw JsonRefusal{path, "is " + ShowPoint(value) + " but " + what + " is at " + ShowPoint(expected)};
 }
@@ -324,12 +312,9 @@ void CheckFit(const BicycleTemplate& b) {
                 "the wheel centres");
     RequirePointNear("bodies.frontWheel.position", b.bodies.frontWheel.position, g.frontWheel.centre,
                      "the front wheel");
-    RequirePointNear("bodies.rearWheel.position", b.bodies.rearWheel.position, g.rearWheel.centre,
-                     "the rear wheel");
-    RequireNear("bodies.frontWheel.radius", b.bodies.frontWheel.radius, g.frontWheel.radius, 0.02f,
-                "the front wheel");
-    RequireNear("bodies.rearWheel.radius", b.bodies.rearWheel.radius, g.rearWheel.radius, 0.02f,
-                "the rear wheel");
+    RequirePointNear("bodies.rearWheel.position", b.bodies.rearWheel.position, g.rearWheel.centre, "the rear wheel");
+    RequireNear("bodies.frontWheel.radius", b.bodies.frontWheel.radius, g.frontWheel.radius, 0.02f, "the front wheel");
+    RequireNear("bodies.rearWheel.radius", b.bodies.rearWheel.radius, g.rearWheel.radius, 0.02f, "the rear wheel");
     RequireNear("geometry.crank.length", g.crank.length, b.controller.pedalAdjustments.crankRadius, 0.002f,
                 "controller.pedalAdjustments.crankRadius");
     const float pedalClearance = g.crank.axle.y - g.crank.length - g.pedal.thickness;
@@ -389,8 +374,7 @@ BicycleTemplate ReadBicycle(const json& root) {
 
 }  // namespace
 
-std::optional<BicycleTemplate> BicycleTemplateReader::Parse(const std::string& text,
-                                                            const std::string& fileName,
+std::optional<BicycleTemplate> BicycleTemplateReader::Parse(const std::string& text, const std::string& fileName,
                                                             ContentError& error) {
     const auto root = JsonFields::ParseText(text, fileName, error);
     if (!root) return std::nullopt;
@@ -404,8 +388,7 @@ std::optional<BicycleTemplate> BicycleTemplateReader::Parse(const std::string& t
     }
 }
 
-std::optional<BicycleTemplate> BicycleTemplateReader::Read(const std::filesystem::path& file,
-                                                           ContentError& error) {
+std::optional<BicycleTemplate> BicycleTemplateReader::Read(const std::filesystem::path& file, ContentError& error) {
     const auto text = JsonFields::ReadFile(file, error);
     if (!text) return std::nullopt;
     return Parse(*text, file.string(), error);

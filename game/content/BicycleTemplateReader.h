@@ -14,8 +14,7 @@ namespace BicycleTemplateReader {
 // The template, or nothing with `error` naming the field and the problem.
 std::optional<BicycleTemplate> Read(const std::filesystem::path& file, ContentError& error);
 // The same for text already in memory; `fileName` is only used in messages.
-std::optional<BicycleTemplate> Parse(const std::string& text, const std::string& fileName,
-                                     ContentError& error);
+std::optional<BicycleTemplate> Parse(const std::string& text, const std::string& fileName, ContentError& error);
 
 }  // namespace BicycleTemplateReader
 

@@ -20,7 +20,7 @@ struct JsonRefusal {
 };
 
 class JsonFields {
-  public:
+public:
     using json = nlohmann::json;
 
     JsonFields(const json& object, std::string path) : object_(object), path_(std::move(path)) {}
@@ -55,7 +55,7 @@ class JsonFields {
     // Parses a file's text; nothing, with `error` filled, when it is not valid JSON.
     static std::optional<json> ParseText(const std::string& text, const std::string& fileName, ContentError& error);
 
-  private:
+private:
     const json& numbers(const std::string& key, size_t count);
 
     const json& object_;

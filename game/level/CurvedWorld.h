@@ -7,7 +7,7 @@
 namespace game {
 
 class CurvedWorld : public engine::Component {
-  public:
+public:
     engine::Vec3 Curvature{0, 0.5f, 0};
     float CurvatureScaleUnit = 1000;
     float Distance = 0;
@@ -17,7 +17,7 @@ class CurvedWorld : public engine::Component {
     // The vector handed to the shaders.
     engine::Vec4 CurvatureVector() const;
 
-  private:
+private:
     const char* CurvatureID = nullptr;
     const char* DistanceID = nullptr;
 };

@@ -6,7 +6,7 @@
 namespace game {
 
 class DriftingAir : public engine::Component {
-  public:
+public:
     // Where the emitter stays, in the main camera's axes.
     engine::Vec3 offset{0, 3, 10};
 

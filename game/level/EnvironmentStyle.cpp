@@ -16,10 +16,7 @@ using engine::Vec3;
 
 namespace {
 
-Color rgb(int r, int g, int b) {
-    return engine::RenderSettings::rgb255(r, g, b);
-}
-
+Color rgb(int r, int g, int b) { return engine::RenderSettings::rgb255(r, g, b); }
 
 Color Mix(const Color& a, const Color& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -111,10 +108,8 @@ std::shared_ptr<engine::Mesh> IceSpikes() {
     MeshBuilder b;
     const Color ice = rgb(170, 214, 240);
     b.setColor(ice).cone(Vec3(0), Vec3(0.2f, 2.2f, 0), 0.45f, 5);
-    b.setColor(EnvironmentStyle::Shade(ice, 0.08f))
-        .cone(Vec3(0.6f, 0, 0.3f), Vec3(0.8f, 1.4f, 0.4f), 0.3f, 5);
-    b.setColor(EnvironmentStyle::Shade(ice, -0.05f))
-        .cone(Vec3(-0.5f, 0, 0.2f), Vec3(-0.7f, 1.1f, 0.1f), 0.28f, 5);
+    b.setColor(EnvironmentStyle::Shade(ice, 0.08f)).cone(Vec3(0.6f, 0, 0.3f), Vec3(0.8f, 1.4f, 0.4f), 0.3f, 5);
+    b.setColor(EnvironmentStyle::Shade(ice, -0.05f)).cone(Vec3(-0.5f, 0, 0.2f), Vec3(-0.7f, 1.1f, 0.1f), 0.28f, 5);
     return b.build();
 }
 
@@ -136,8 +131,7 @@ std::shared_ptr<engine::Mesh> Saguaro() {
         .tube(Vec3(0, 1.6f, 0), Vec3(1.0f, 1.7f, 0), 0.24f, 6)
         .tube(Vec3(1.0f, 1.6f, 0), Vec3(1.0f, 3.0f, 0), 0.24f, 6);
     b.sphere(Vec3(1.0f, 3.0f, 0), 0.24f, 2, 6);
-    b.tube(Vec3(0, 2.3f, 0), Vec3(-0.8f, 2.4f, 0), 0.22f, 6)
-        .tube(Vec3(-0.8f, 2.3f, 0), Vec3(-0.8f, 3.4f, 0), 0.22f, 6);
+    b.tube(Vec3(0, 2.3f, 0), Vec3(-0.8f, 2.4f, 0), 0.22f, 6).tube(Vec3(-0.8f, 2.3f, 0), Vec3(-0.8f, 3.4f, 0), 0.22f, 6);
     b.sphere(Vec3(-0.8f, 3.4f, 0), 0.22f, 2, 6);
     return b.build();
 }
@@ -154,8 +148,8 @@ std::shared_ptr<engine::Mesh> DryBush() {
     const Color twig = rgb(150, 118, 76);
     for (int i = 0; i < 5; ++i) {
         const float a = float(i) * 1.26f;
-        b.setColor(twig).tube(
-            Vec3(0), Vec3(std::cos(a) * 0.7f, 0.6f + 0.1f * float(i % 2), std::sin(a) * 0.7f), 0.04f, 3);
+        b.setColor(twig).tube(Vec3(0), Vec3(std::cos(a) * 0.7f, 0.6f + 0.1f * float(i % 2), std::sin(a) * 0.7f), 0.04f,
+                              3);
     }
     b.setColor(rgb(170, 150, 90)).sphere(Vec3(0, 0.35f, 0), 0.45f, 2, 5);
     return b.build();
@@ -166,16 +160,13 @@ std::shared_ptr<engine::Mesh> Arch() {
     const Color red = rgb(184, 96, 60), dark = rgb(160, 80, 50);
     b.setColor(red).box(Vec3(-6, 4, 0), Vec3(3.2f, 8, 3.4f)).box(Vec3(6, 4, 0), Vec3(3.4f, 8, 3.2f));
     b.setColor(dark).box(Vec3(0, 9.2f, 0), Vec3(15.5f, 2.6f, 3.4f));
-    b.setColor(red)
-        .box(Vec3(-4.4f, 7.6f, 0), Vec3(2, 1.4f, 3.3f))
-        .box(Vec3(4.4f, 7.6f, 0), Vec3(2, 1.4f, 3.3f));
+    b.setColor(red).box(Vec3(-4.4f, 7.6f, 0), Vec3(2, 1.4f, 3.3f)).box(Vec3(4.4f, 7.6f, 0), Vec3(2, 1.4f, 3.3f));
     return b.build();
 }
 
 std::shared_ptr<engine::Mesh> Mesa() {
     MeshBuilder b;
-    const Color bands[] = {rgb(178, 98, 62), rgb(204, 132, 84), rgb(168, 88, 58), rgb(214, 150, 98),
-                           rgb(190, 110, 70)};
+    const Color bands[] = {rgb(178, 98, 62), rgb(204, 132, 84), rgb(168, 88, 58), rgb(214, 150, 98), rgb(190, 110, 70)};
     // Stacked layers of rock, each a little narrower: a flat-topped table mountain.
     float y = -4, r = 40;
     for (int i = 0; i < 5; ++i) {
@@ -352,8 +343,7 @@ void EnvironmentStyle::applyAtmosphere(engine::Renderer& renderer) const {
     s.skyBottomColor = skyBottom;
 }
 
-Color EnvironmentStyle::paintGround(const Vec3& c, const Vec3& n, float fromTrack,
-                                    float trackHalfWidth) const {
+Color EnvironmentStyle::paintGround(const Vec3& c, const Vec3& n, float fromTrack, float trackHalfWidth) const {
     const float speckle = (Mathf::PerlinNoise(c.x * 0.21f, c.z * 0.21f) - 0.5f) * 0.1f;
     const float patch = Mathf::PerlinNoise(c.x * 0.03f + 7.1f, c.z * 0.03f + 2.3f);
     Color ground = Mix(groundLow, groundHigh, patch * 1.4f - 0.2f);
@@ -384,8 +374,7 @@ std::shared_ptr<engine::Mesh> EnvironmentStyle::GemMesh() {
 }
 
 Color EnvironmentStyle::Shade(const Color& c, float by) {
-    return {std::clamp(c.r + by, 0.0f, 1.0f), std::clamp(c.g + by, 0.0f, 1.0f),
-            std::clamp(c.b + by, 0.0f, 1.0f), c.a};
+    return {std::clamp(c.r + by, 0.0f, 1.0f), std::clamp(c.g + by, 0.0f, 1.0f), std::clamp(c.b + by, 0.0f, 1.0f), c.a};
 }
 
 }  // namespace game

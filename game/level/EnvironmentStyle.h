@@ -25,7 +25,7 @@ struct PropKind {
 };
 
 class EnvironmentStyle {
-  public:
+public:
     int map = 0;
     std::string name;
 

@@ -4,8 +4,6 @@ namespace game {
 
 engine::Ref<LevelDetail> LevelDetail::Agent;
 
-void LevelDetail::awake() {
-    Agent = this;
-}
+void LevelDetail::awake() { Agent = this; }
 
 }  // namespace game

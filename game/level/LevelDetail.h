@@ -10,7 +10,7 @@
 namespace game {
 
 class LevelDetail : public engine::Component {
-  public:
+public:
     static engine::Ref<LevelDetail> Agent;
 
     // The progress path: waypoints along the track, first to last, each carrying a "DistanceWP" trigger.

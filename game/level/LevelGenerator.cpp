@@ -42,9 +42,7 @@ constexpr float kCell = TerrainField::kCell;
 constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
 
-Color rgb(int r, int g, int b) {
-    return engine::RenderSettings::rgb255(r, g, b);
-}
+Color rgb(int r, int g, int b) { return engine::RenderSettings::rgb255(r, g, b); }
 
 // A small generator of our own, so a level looks the same in every run.
 struct Scatter {
@@ -62,9 +60,7 @@ Quat Facing(const TrackPath::Frame& f) {
     return engine::rotation::lookRotation(glm::normalize(flat), Vec3(0, 1, 0));
 }
 
-Quat DeckFacing(const TrackPath::Frame& f) {
-    return engine::rotation::lookRotation(f.forward, f.up);
-}
+Quat DeckFacing(const TrackPath::Frame& f) { return engine::rotation::lookRotation(f.forward, f.up); }
 
 GameObject& Child(GameObject& parent, const std::string& name) {
     GameObject& g = GameObject::create(name, &parent.transform());
@@ -94,7 +90,7 @@ void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Materi
 }
 
 class Builder {
-  public:
+public:
     Builder(const LevelData& level, GameObject& root)
         : level_(level),
           root_(root),
@@ -117,7 +113,7 @@ class Builder {
         return marks;
     }
 
-  private:
+private:
     float half() const { return level_.track.width * 0.5f; }
     float ditch(float d) const { return TrackProfile::DitchDepth(level_, d); }
     // A point on the ridden surface (ditches and ramps included).
@@ -143,13 +139,12 @@ class Builder {
                 // Ground that no point of the track sees through the fog is left undrawn.
                 float closest = 1e9f;
                 for (int z = cz; z <= cz + cellsZ; z += 2)
-                    for (int x = cx; x <= cx + cellsX; x += 2)
-                        closest = std::min(closest, f_.distance[f_.index(x, z)]);
+                    for (int x = cx; x <= cx + cellsX; x += 2) closest = std::min(closest, f_.distance[f_.index(x, z)]);
                 if (closest > style_.fogEnd) continue;
                 MeshBuilder b;
                 const Vec3 corner = f_.vertex(cx, cz);
-                b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell),
-                          cellsX, cellsZ, height, paint);
+                b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell), cellsX,
+                          cellsZ, height, paint);
                 GameObject& chunk = Child(ground, "TerrainChunk");
                 AddMesh(chunk, b, engine::Material::lit(), false, false);
             }
@@ -237,9 +232,9 @@ class Builder {
             const int steps = 16;
             for (int s = 0; s < steps; ++s) {
                 const float d0 = r.at + r.length * float(s) / steps, d1 = r.at + r.length * float(s + 1) / steps;
-                const Color slat =
-                    s % 2 ? style_.wood
-                          : Color{style_.wood.r * 0.88f, style_.wood.g * 0.88f, style_.wood.b * 0.88f, 1};
+                const Color slat = s % 2
+                                       ? style_.wood
+                                       : Color{style_.wood.r * 0.88f, style_.wood.g * 0.88f, style_.wood.b * 0.88f, 1};
                 strip(d0, d1, slat, path_.frameAt(d0).up);
             }
             // The back slopes down from the lip, so a rider that tops the kicker too slow to fly
@@ -265,9 +260,9 @@ class Builder {
             for (float d = br.at - 0.5f; d < br.at + br.length + 0.5f; d += step) {
                 const float e = d + step * 0.9f;
                 const auto f = path_.frameAt(d);
-                const Color plank = int(d / step) % 3 == 0 ? style_.wood
-                                                           : Color{style_.wood.r * 0.9f, style_.wood.g * 0.9f,
-                                                                   style_.wood.b * 0.92f, 1};
+                const Color plank = int(d / step) % 3 == 0
+                                        ? style_.wood
+                                        : Color{style_.wood.r * 0.9f, style_.wood.g * 0.9f, style_.wood.b * 0.92f, 1};
                 const Vec3 a = path_.pointAt(d, -h), b = path_.pointAt(d, h), c = path_.pointAt(e, h),
                            dd = path_.pointAt(e, -h);
                 deck.setColor(plank).quad(a, b, c, dd, f.up);
@@ -279,8 +274,7 @@ class Builder {
                 const float e = std::min(d + 3, br.at + br.length);
                 for (float s : {-h, h}) {
                     const Vec3 p = path_.pointAt(d, s), q = path_.pointAt(e, s);
-                    posts.setColor(style_.deckEdge)
-                        .tube(p - Vec3(0, 0.15f, 0), p + Vec3(0, 1.1f, 0), 0.08f, 5);
+                    posts.setColor(style_.deckEdge).tube(p - Vec3(0, 0.15f, 0), p + Vec3(0, 1.1f, 0), 0.08f, 5);
                     if (e > d)
                         posts.setColor(style_.wood)
                             .tube(p + Vec3(0, 1.0f, 0), q + Vec3(0, 1.0f, 0), 0.06f, 5)
@@ -292,10 +286,8 @@ class Builder {
                         // Invisible railing, so the deck cannot be ridden off.
                         const auto mid = path_.frameAt((d + e) * 0.5f);
                         GameObject& rail = Child(g, "Railing");
-                        rail.transform().setPositionAndRotation((p + q) * 0.5f + Vec3(0, 0.55f, 0),
-                                                                Facing(mid));
-                        rail.addComponent<engine::BoxCollider>().setSize(
-                            Vec3(0.2f, 1.2f, glm::length(q - p) + 0.1f));
+                        rail.transform().setPositionAndRotation((p + q) * 0.5f + Vec3(0, 0.55f, 0), Facing(mid));
+                        rail.addComponent<engine::BoxCollider>().setSize(Vec3(0.2f, 1.2f, glm::length(q - p) + 0.1f));
                     }
                 }
             }
@@ -394,8 +386,7 @@ class Builder {
             auto& box = g.addComponent<engine::BoxCollider>();
             box.setSize(Vec3(1.0f));
             box.setTrigger(true);
-            g.addComponent<engine::MeshRenderer>(EnvironmentStyle::GemMesh(), gemMaterial)
-                .setCastShadows(false);
+            g.addComponent<engine::MeshRenderer>(EnvironmentStyle::GemMesh(), gemMaterial).setCastShadows(false);
             g.addComponent<Rotate>();
             CollectEffect(g, 0.2f);
         }
@@ -425,8 +416,7 @@ class Builder {
 
     GameObject& plane(const std::string& name, const std::string& tag, float d, float thickness = 1.0f) {
         const auto f = path_.frameAt(d);
-        return Trigger(root_, name, tag, surface(d, 0, 3), Facing(f),
-                       Vec3(level_.track.width + 4, 14, thickness));
+        return Trigger(root_, name, tag, surface(d, 0, 3), Facing(f), Vec3(level_.track.width + 4, 14, thickness));
     }
 
     void gate(const std::string& name, float d, bool finish) {
@@ -439,8 +429,7 @@ class Builder {
         sheet.transform().setPositionAndRotation(at, facing);
         MeshBuilder s;
         s.setColor(Color{}).box(Vec3(0, 2.0f, 0), Vec3(w, 4.0f, 0.04f));
-        auto material =
-            engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(90, 200, 255), rgb(255, 240, 120));
+        auto material = engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(90, 200, 255), rgb(255, 240, 120));
         material->transparent = true;
         material->color.a = 0.55f;
         sheet.addComponent<engine::MeshRenderer>(s.build(), material).setCastShadows(false);
@@ -489,8 +478,8 @@ class Builder {
         for (int i = 0; i < count; ++i) {
             const float d = level_.startGate + span * float(i) / float(count - 1);
             const auto f = path_.frameAt(d);
-            GameObject& wp = Trigger(progress, "DistanceWP_" + std::to_string(i), "DistanceWP",
-                                     surface(d, 0, 3), Facing(f), Vec3(level_.track.width + 4, 14, 1.5f));
+            GameObject& wp = Trigger(progress, "DistanceWP_" + std::to_string(i), "DistanceWP", surface(d, 0, 3),
+                                     Facing(f), Vec3(level_.track.width + 4, 14, 1.5f));
             detail.distanceWaypoints.emplace_back(&wp);
         }
     }
@@ -543,8 +532,7 @@ class Builder {
             Vec3 flatRight = glm::cross(Vec3(0, 1, 0), f.forward);
             flatRight = glm::normalize(Vec3(flatRight.x, 0, flatRight.z));
             const Vec3 p = f.center + flatRight * sideways;
-            if (p.x < f_.origin.x || p.z < f_.origin.z || p.x > f_.origin.x + areaX ||
-                p.z > f_.origin.z + areaZ)
+            if (p.x < f_.origin.x || p.z < f_.origin.z || p.x > f_.origin.x + areaX || p.z > f_.origin.z + areaZ)
                 continue;
             const float fromEdge = f_.distanceAt(p.x, p.z) - half();
             float pick = rng_.next() * totalWeight;
@@ -569,8 +557,7 @@ class Builder {
                 float fromCentre = 0;
                 path_.nearest(p, fromCentre);
                 if (fromCentre < k.nearest * 0.8f) continue;
-                add(placed, p, style_.props.size() + li, rng_.range(k.minScale, k.maxScale),
-                    rng_.next() * 360, chunk);
+                add(placed, p, style_.props.size() + li, rng_.range(k.minScale, k.maxScale), rng_.next() * 360, chunk);
                 ++i;
             }
         }
@@ -587,14 +574,13 @@ class Builder {
 
     bool nearGate(const Vec3& p) const {
         for (float d : {level_.startGate, level_.finishGate})
-            if (glm::length(Vec3(p.x, 0, p.z) - Vec3(path_.pointAt(d, 0).x, 0, path_.pointAt(d, 0).z)) <
-                half() + 3)
+            if (glm::length(Vec3(p.x, 0, p.z) - Vec3(path_.pointAt(d, 0).x, 0, path_.pointAt(d, 0).z)) < half() + 3)
                 return true;
         return false;
     }
 
-    void add(std::map<std::pair<int, size_t>, std::vector<Mat4>>& placed, const Vec3& p, size_t kind,
-             float scale, float yaw, float chunk) {
+    void add(std::map<std::pair<int, size_t>, std::vector<Mat4>>& placed, const Vec3& p, size_t kind, float scale,
+             float yaw, float chunk) {
         Vec3 at(p.x, f_.heightAt(p.x, p.z), p.z);
         Mat4 m = glm::translate(Mat4(1), at - Vec3(0, 0.1f, 0));
         m = glm::rotate(m, yaw * Mathf::Deg2Rad, Vec3(0, 1, 0));
@@ -614,12 +600,8 @@ class Builder {
 
 }  // namespace
 
-float LevelGenerator::ViewDistance(int map) {
-    return EnvironmentStyle::ForMap(map).fogEnd * 1.1f;
-}
+float LevelGenerator::ViewDistance(int map) { return EnvironmentStyle::ForMap(map).fogEnd * 1.1f; }
 
-StartMarks LevelGenerator::Generate(const LevelData& level, GameObject& root) {
-    return Builder(level, root).run();
-}
+StartMarks LevelGenerator::Generate(const LevelData& level, GameObject& root) { return Builder(level, root).run(); }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/content/JsonFields.h"
 #include <set>
 #include <sstream>
+#include "game/content/JsonFields.h"
 
 #include "game/level/TrackPath.h"
 #include "game/level/TrackProfile.h"
@@ -21,9 +21,7 @@ using engine::Vec3;
 
 using JF = JsonFields;
 
-std::string Entry(const std::string& list, size_t i) {
-    return list + "[" + std::to_string(i) + "]";
-}
+std::string Entry(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
 // Each entry of an optional list of objects.
 template <class F>
@@ -47,7 +45,7 @@ struct Stretch {
 };
 
 class Checker {
-  public:
+public:
     Checker(LevelData& level, const TrackPath& path) : level_(level), path_(path) {}
 
     void run() {
@@ -58,18 +56,18 @@ class Checker {
         guidance();
     }
 
-  private:
+private:
     float half() const { return level_.track.width * 0.5f; }
 
     void onTrack(const std::string& field, float at, float end) const {
         if (at < 0 || end > path_.length())
-            throw JsonRefusal{
-                field, "lies beyond the end of the track (" + JF::Show(std::round(path_.length())) + " m long)"};
+            throw JsonRefusal{field,
+                              "lies beyond the end of the track (" + JF::Show(std::round(path_.length())) + " m long)"};
     }
     void across(const std::string& field, float side, float margin) const {
         if (std::fabs(side) > half() - margin)
-            throw JsonRefusal{field, "side " + JF::Show(side) + " is off the deck (at most " + JF::Show(half() - margin) +
-                                     " m from the centre)"};
+            throw JsonRefusal{field, "side " + JF::Show(side) + " is off the deck (at most " +
+                                         JF::Show(half() - margin) + " m from the centre)"};
     }
     static const Stretch* within(const std::vector<Stretch>& list, float at) {
         for (const Stretch& s : list)
@@ -93,20 +91,20 @@ class Checker {
                 throw JsonRefusal{Entry("track.points", i), "is closer than 4 m to the point before it"};
         if (path_.length() < 150 || path_.length() > 3000)
             throw JsonRefusal{"track.points", "make a track " + JF::Show(std::round(path_.length())) +
-                                              " m long; it must be between 150 and 3000 m"};
+                                                  " m long; it must be between 150 and 3000 m"};
         const float grade = path_.maxGrade();
         if (grade > LevelReader::kMaxGrade)
             throw JsonRefusal{"track.points", "climb or fall too steeply (a grade of " +
-                                              JF::Show(std::round(grade * 100)) + "%, at most " +
-                                              JF::Show(LevelReader::kMaxGrade * 100) + "%)"};
+                                                  JF::Show(std::round(grade * 100)) + "%, at most " +
+                                                  JF::Show(LevelReader::kMaxGrade * 100) + "%)"};
         const float maxTurn = 57.3f / (1.5f * level_.track.width);
         if (path_.maxTurnRate() > maxTurn)
             throw JsonRefusal{"track.points",
-                          "turn too sharply for a deck " + JF::Show(level_.track.width) + " m wide"};
+                              "turn too sharply for a deck " + JF::Show(level_.track.width) + " m wide"};
         float a = 0, b = 0;
         if (path_.crossesItself(40, level_.track.width + 12, a, b))
             throw JsonRefusal{"track.points", "run into themselves: the track at " + JF::Show(std::round(a)) +
-                                              " m passes the track at " + JF::Show(std::round(b)) + " m"};
+                                                  " m passes the track at " + JF::Show(std::round(b)) + " m"};
         float last = -1;
         for (size_t i = 0; i < level_.track.banking.size(); ++i) {
             const Vec2 key = level_.track.banking[i];
@@ -123,7 +121,7 @@ class Checker {
             across(names[i], marks[i]->side, 0.8f);
             if (marks[i]->at < 1 || marks[i]->at > level_.startGate - 3)
                 throw JsonRefusal{names[i], "must stand between 1 m and 3 m before the start gate (" +
-                                            JF::Show(level_.startGate) + " m)"};
+                                                JF::Show(level_.startGate) + " m)"};
             for (int j = 0; j < i; ++j) {
                 const Vec3 a = path_.pointAt(marks[i]->at, marks[i]->side),
                            b = path_.pointAt(marks[j]->at, marks[j]->side);
@@ -135,7 +133,7 @@ class Checker {
             throw JsonRefusal{"finish.gate", "must be at least 100 m after the start gate"};
         if (level_.finishGate > path_.length() - 30)
             throw JsonRefusal{"finish.gate", "must leave at least 30 m of track after it (the track is " +
-                                             JF::Show(std::round(path_.length())) + " m long)"};
+                                                 JF::Show(std::round(path_.length())) + " m long)"};
     }
 
     void structures() {
@@ -152,9 +150,9 @@ class Checker {
             const float climb = run > 10 ? (path_.pointAt(r.at, 0).y - path_.pointAt(r.at - run, 0).y) / run : 0;
             if (climb > LevelReader::kMaxRunUpClimb)
                 throw JsonRefusal{field + ".at", "has a run-up that climbs " + JF::Show(std::round(climb * 100)) +
-                                                 "% (at most " + JF::Show(LevelReader::kMaxRunUpClimb * 100) +
-                                                 "% over the " + JF::Show(LevelReader::kRunUpLength) +
-                                                 " m before a ramp)"};
+                                                     "% (at most " + JF::Show(LevelReader::kMaxRunUpClimb * 100) +
+                                                     "% over the " + JF::Show(LevelReader::kRunUpLength) +
+                                                     " m before a ramp)"};
             stretches_.push_back({field, r.at, r.at + r.length});
             // Its back may run down into the ditch it clears, but nothing else stands on it.
             backs_.push_back({field, r.at + r.length, r.at + r.length + TrackProfile::BackRun(r)});
@@ -166,7 +164,8 @@ class Checker {
             const float deepest = TrackProfile::kDitchExitSlope * (g.length - 1.5f);
             if (g.depth > deepest)
                 throw JsonRefusal{field + ".depth", "is too deep to ride out of a gap " + JF::Show(g.length) +
-                                                    " m long (at most " + JF::Show(std::floor(deepest * 10) / 10) + " m)"};
+                                                        " m long (at most " + JF::Show(std::floor(deepest * 10) / 10) +
+                                                        " m)"};
             const LevelRamp* takeoff = nullptr;
             for (const LevelRamp& r : level_.ramps)
                 if (TrackProfile::Clears(r, g)) takeoff = &r;
@@ -175,7 +174,7 @@ class Checker {
             const float clearable = LevelReader::ClearableGap(*takeoff);
             if (g.length > clearable)
                 throw JsonRefusal{field + ".length", "is longer than its ramp can clear (at most " +
-                                                     JF::Show(std::floor(clearable * 10) / 10) + " m)"};
+                                                         JF::Show(std::floor(clearable * 10) / 10) + " m)"};
             stretches_.push_back({field, g.at, g.at + g.length});
         }
         for (size_t i = 0; i < level_.bridges.size(); ++i) {
@@ -188,7 +187,7 @@ class Checker {
             const Stretch& s = stretches_[i];
             if (s.from < level_.startGate + 10 || s.to > level_.finishGate - 10)
                 throw JsonRefusal{s.field,
-                              "must lie between 10 m after the start gate and 10 m before the finish gate"};
+                                  "must lie between 10 m after the start gate and 10 m before the finish gate"};
             for (size_t j = 0; j < i; ++j)
                 if (s.from < stretches_[j].to && stretches_[j].from < s.to)
                     throw JsonRefusal{s.field, "overlaps " + stretches_[j].field};
@@ -209,8 +208,8 @@ class Checker {
             for (size_t lane = 0; lane < level_.waypointLanes.size(); ++lane)
                 if (std::fabs(o.side - TrackProfile::LaneAt(level_, o.at, level_.waypointLanes[lane])) < clear)
                     throw JsonRefusal{field + ".side", "blocks the lane of " +
-                                                       std::string(lane == 0 ? "Waypoint1_" : "Waypoint2_") +
-                                                       " (side " + JF::Show(level_.waypointLanes[lane]) + ")"};
+                                                           std::string(lane == 0 ? "Waypoint1_" : "Waypoint2_") +
+                                                           " (side " + JF::Show(level_.waypointLanes[lane]) + ")"};
         }
         for (size_t i = 0; i < level_.coins.size(); ++i) {
             const LevelCoinRow& c = level_.coins[i];
@@ -235,14 +234,14 @@ class Checker {
             // A respawned bicycle must stand on plain deck with room to roll before the next structure.
             if (const Stretch* s = structureAt(level_.respawns[i] + 8))
                 throw JsonRefusal{field, "lies on or just before " + s->field};
-            if (const Stretch* s = structureAt(level_.respawns[i]))
-                throw JsonRefusal{field, "lies on " + s->field};
+            if (const Stretch* s = structureAt(level_.respawns[i])) throw JsonRefusal{field, "lies on " + s->field};
             // A bicycle put back there starts from rest, and needs its speed for the next kicker.
             for (size_t r = 0; r < level_.ramps.size(); ++r) {
                 const float runUp = level_.ramps[r].at - level_.respawns[i];
                 if (runUp >= 0 && runUp < LevelReader::kRespawnRunUp)
-                    throw JsonRefusal{field, "leaves only " + JF::Show(std::round(runUp)) + " m to get up speed before " +
-                                                 Entry("ramps", r) + " (at least " + JF::Show(LevelReader::kRespawnRunUp) + " m)"};
+                    throw JsonRefusal{field, "leaves only " + JF::Show(std::round(runUp)) +
+                                                 " m to get up speed before " + Entry("ramps", r) + " (at least " +
+                                                 JF::Show(LevelReader::kRespawnRunUp) + " m)"};
             }
         }
     }
@@ -293,8 +292,8 @@ LevelData ReadLevel(const json& root) {
             const std::string path = Entry("track.banking", i);
             if (!keys[i].is_array() || keys[i].size() != 2)
                 throw JsonRefusal{path, "must be a list of two numbers (distance, degrees)"};
-            level.track.banking.push_back(Vec2(JF::NumberIn(keys[i][0], path + "[0]", 0, 3000),
-                                               JF::NumberIn(keys[i][1], path + "[1]", -15, 15)));
+            level.track.banking.push_back(
+                Vec2(JF::NumberIn(keys[i][0], path + "[0]", 0, 3000), JF::NumberIn(keys[i][1], path + "[1]", -15, 15)));
         }
     }
     track.finish();
@@ -336,12 +335,9 @@ LevelData ReadLevel(const json& root) {
         o.at = f.number("at", 0, 3000);
         o.side = f.number("side", -7, 7);
         const std::string kind = f.text("kind", 10);
-        if (kind == "low")
-            o.kind = ObstacleKind::Low;
-        else if (kind == "block")
-            o.kind = ObstacleKind::Block;
-        else
-            throw JsonRefusal{f.pathOf("kind"), "must be \"low\" or \"block\", not \"" + kind + "\""};
+        if (kind == "low") o.kind = ObstacleKind::Low;
+        else if (kind == "block") o.kind = ObstacleKind::Block;
+        else throw JsonRefusal{f.pathOf("kind"), "must be \"low\" or \"block\", not \"" + kind + "\""};
         level.obstacles.push_back(o);
     });
     EachObject(top, "coins", 200, [&](JsonFields& f, size_t) {
@@ -406,8 +402,7 @@ float LevelReader::ClearableGap(const LevelRamp& ramp) {
     return 0.8f * vx * time;
 }
 
-std::optional<LevelData> LevelReader::Parse(const std::string& text, const std::string& fileName,
-                                            ContentError& error) {
+std::optional<LevelData> LevelReader::Parse(const std::string& text, const std::string& fileName, ContentError& error) {
     const auto root = JsonFields::ParseText(text, fileName, error);
     if (!root) return std::nullopt;
     try {

@@ -38,23 +38,20 @@ std::optional<fs::path> LevelScene::Content(const fs::path& content, std::string
     return ContentFolder::Find(content, problem);
 }
 
-std::optional<LevelData> LevelScene::Load(const fs::path& content, int map, int mission,
-                                          ContentError& error) {
+std::optional<LevelData> LevelScene::Load(const fs::path& content, int map, int mission, ContentError& error) {
     const fs::path file = LevelFile(content, map, mission);
     auto level = LevelReader::Read(file, error);
     if (!level) return std::nullopt;
     if (level->map != map || level->mission != mission) {
         error = {file.string(), level->map != map ? "map" : "mission",
                  "says map " + std::to_string(level->map) + " mission " + std::to_string(level->mission) +
-                     ", but the file holds map " + std::to_string(map) + " mission " +
-                     std::to_string(mission)};
+                     ", but the file holds map " + std::to_string(map) + " mission " + std::to_string(mission)};
         return std::nullopt;
     }
     return level;
 }
 
-LevelScene::Built LevelScene::BuildEnvironment(int map, std::optional<int> mission,
-                                               const fs::path& contentHint) {
+LevelScene::Built LevelScene::BuildEnvironment(int map, std::optional<int> mission, const fs::path& contentHint) {
     Built built;
     if (map < 0 || map >= kMaps) {
         built.error = "map " + std::to_string(map) + " does not exist (0 forest, 1 snow, 2 desert)";
@@ -128,13 +125,12 @@ const LevelData* ShownLevel(const LevelScene::Built& built) {
     return level ? level->level.get() : nullptr;
 }
 
-std::string Photograph(
-    int map, int mission, const fs::path& content, const std::string& png, engine::Image* image, int width,
-    int height, const std::function<void(const LevelData&, engine::Camera&, engine::Renderer&)>& frame) {
+std::string Photograph(int map, int mission, const fs::path& content, const std::string& png, engine::Image* image,
+                       int width, int height,
+                       const std::function<void(const LevelData&, engine::Camera&, engine::Renderer&)>& frame) {
     engine::Engine local;
     auto& renderer = local.service<engine::Renderer>();
-    if (std::string error = renderer.openHeadless(width, height); !error.empty())
-        return "no drawing surface: " + error;
+    if (std::string error = renderer.openHeadless(width, height); !error.empty()) return "no drawing surface: " + error;
     const LevelScene::Built built = LevelScene::Build(map, mission, content);
     if (!built.error.empty()) return built.error;
     const LevelData* level = ShownLevel(built);
@@ -185,30 +181,29 @@ void FrameOverview(const LevelData& level, engine::Camera& camera, engine::Rende
 
 }  // namespace
 
-std::string LevelScene::Preview(int map, int mission, const std::string& png, const fs::path& content,
-                                int width, int height) {
+std::string LevelScene::Preview(int map, int mission, const std::string& png, const fs::path& content, int width,
+                                int height) {
     return Photograph(map, mission, content, png, nullptr, width, height, FrameOverview);
 }
 
-std::string LevelScene::PreviewImage(int map, int mission, engine::Image& image, const fs::path& content,
-                                     int width, int height) {
+std::string LevelScene::PreviewImage(int map, int mission, engine::Image& image, const fs::path& content, int width,
+                                     int height) {
     return Photograph(map, mission, content, "", &image, width, height, FrameOverview);
 }
 
-std::string LevelScene::RiderView(int map, int mission, float at, const std::string& png,
-                                  const fs::path& content, int width, int height) {
-    return Photograph(
-        map, mission, content, png, nullptr, width, height,
-        [at, map](const LevelData& level, engine::Camera& camera, engine::Renderer&) {
-            const TrackPath path(level.track);
-            const auto f = path.frameAt(at);
-            const auto ahead = path.frameAt(at + 14);
-            camera.transform().setPosition(f.center + Vec3(0, 2.6f, 0) -
-                                           glm::normalize(Vec3(f.forward.x, 0, f.forward.z)) * 3.0f);
-            camera.transform().lookAt(ahead.center + Vec3(0, 0.8f, 0));
-            camera.setFieldOfView(60);
-            camera.setClipPlanes(0.2f, LevelGenerator::ViewDistance(map));
-        });
+std::string LevelScene::RiderView(int map, int mission, float at, const std::string& png, const fs::path& content,
+                                  int width, int height) {
+    return Photograph(map, mission, content, png, nullptr, width, height,
+                      [at, map](const LevelData& level, engine::Camera& camera, engine::Renderer&) {
+                          const TrackPath path(level.track);
+                          const auto f = path.frameAt(at);
+                          const auto ahead = path.frameAt(at + 14);
+                          camera.transform().setPosition(f.center + Vec3(0, 2.6f, 0) -
+                                                         glm::normalize(Vec3(f.forward.x, 0, f.forward.z)) * 3.0f);
+                          camera.transform().lookAt(ahead.center + Vec3(0, 0.8f, 0));
+                          camera.setFieldOfView(60);
+                          camera.setClipPlanes(0.2f, LevelGenerator::ViewDistance(map));
+                      });
 }
 
 }  // namespace game

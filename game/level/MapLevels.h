@@ -10,7 +10,7 @@
 namespace game {
 
 class MapLevels : public engine::Component {
-  public:
+public:
     // Indexed by mission 0..7.
     std::vector<engine::Ref<engine::GameObject>> mLevels;
     int CurrentLevelIndex = 0;

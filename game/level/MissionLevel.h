@@ -11,7 +11,7 @@
 namespace game {
 
 class MissionLevel : public engine::Component {
-  public:
+public:
     std::shared_ptr<const LevelData> level;
     StartMarks marks;
     bool built = false;

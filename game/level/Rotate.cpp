@@ -5,9 +5,7 @@
 
 namespace game {
 
-void Rotate::start() {
-    angle = transform().eulerAngles();
-}
+void Rotate::start() { angle = transform().eulerAngles(); }
 
 void Rotate::update() {
     angle.y += engine::Engine::current().time().deltaTime() * 100.0f;

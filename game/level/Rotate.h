@@ -6,7 +6,7 @@
 namespace game {
 
 class Rotate : public engine::Component {
-  public:
+public:
     engine::Vec3 angle{0};
 
     void start() override;

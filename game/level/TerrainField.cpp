@@ -54,8 +54,7 @@ void TerrainField::findNearest() {
         lo = glm::min(lo, f.center);
         hi = glm::max(hi, f.center);
     }
-    origin = Vec3(std::floor((lo.x - kMargin) / kCell) * kCell, 0,
-                  std::floor((lo.z - kMargin) / kCell) * kCell);
+    origin = Vec3(std::floor((lo.x - kMargin) / kCell) * kCell, 0, std::floor((lo.z - kMargin) / kCell) * kCell);
     countX = int((hi.x + kMargin - origin.x) / kCell) + 2;
     countZ = int((hi.z + kMargin - origin.z) / kCell) + 2;
     const size_t n = size_t(countX) * size_t(countZ);
@@ -64,8 +63,7 @@ void TerrainField::findNearest() {
     const auto& frames = path_.frames();
     auto consider = [&](int x, int z, int sample) {
         const Vec3 v = vertex(x, z);
-        const float d =
-            std::hypot(v.x - frames[size_t(sample)].center.x, v.z - frames[size_t(sample)].center.z);
+        const float d = std::hypot(v.x - frames[size_t(sample)].center.x, v.z - frames[size_t(sample)].center.z);
         const size_t i = index(x, z);
         if (d < distance[i]) {
             distance[i] = d;
@@ -74,11 +72,9 @@ void TerrainField::findNearest() {
     };
     const int reach = int(24 / kCell);
     for (size_t s = 0; s < frames.size(); s += 2) {
-        const int cx = int((frames[s].center.x - origin.x) / kCell),
-                  cz = int((frames[s].center.z - origin.z) / kCell);
+        const int cx = int((frames[s].center.x - origin.x) / kCell), cz = int((frames[s].center.z - origin.z) / kCell);
         for (int z = std::max(0, cz - reach); z <= std::min(countZ - 1, cz + reach); ++z)
-            for (int x = std::max(0, cx - reach); x <= std::min(countX - 1, cx + reach); ++x)
-                consider(x, z, int(s));
+            for (int x = std::max(0, cx - reach); x <= std::min(countX - 1, cx + reach); ++x) consider(x, z, int(s));
     }
     // Refine near the track with every sample, then carry candidates outward.
     for (int pass = 0; pass < 2; ++pass) {
@@ -87,13 +83,12 @@ void TerrainField::findNearest() {
             for (int xi = 0; xi < countX; ++xi) {
                 const int x = forward ? xi : countX - 1 - xi, z = forward ? zi : countZ - 1 - zi;
                 const int dz = forward ? -1 : 1, dx = forward ? -1 : 1;
-                for (const auto& [nx, nz] : {std::pair{x + dx, z}, std::pair{x, z + dz},
-                                             std::pair{x + dx, z + dz}, std::pair{x - dx, z + dz}}) {
+                for (const auto& [nx, nz] : {std::pair{x + dx, z}, std::pair{x, z + dz}, std::pair{x + dx, z + dz},
+                                             std::pair{x - dx, z + dz}}) {
                     if (nx < 0 || nz < 0 || nx >= countX || nz >= countZ) continue;
                     const int candidate = nearest[index(nx, nz)];
                     if (candidate < 0) continue;
-                    for (int s = std::max(0, candidate - 2);
-                         s <= std::min(int(frames.size()) - 1, candidate + 2); ++s)
+                    for (int s = std::max(0, candidate - 2); s <= std::min(int(frames.size()) - 1, candidate + 2); ++s)
                         consider(x, z, s);
                 }
             }
@@ -153,10 +148,8 @@ float TerrainField::baseAt(int sample, float fromCentre) const {
 
 float TerrainField::groundAt(const Vec3& v, int sample, float fromCentre, float base, float smooth) const {
     const float d = float(std::max(sample, 0)) * TrackPath::kStep;
-    const float n1 =
-        Mathf::PerlinNoise(v.x * style_.hillScale + 3.1f, v.z * style_.hillScale + 7.7f) - 0.35f;
-    const float n2 =
-        Mathf::PerlinNoise(v.x * style_.hillScale * 4 + 1.3f, v.z * style_.hillScale * 4 + 5.9f) - 0.5f;
+    const float n1 = Mathf::PerlinNoise(v.x * style_.hillScale + 3.1f, v.z * style_.hillScale + 7.7f) - 0.35f;
+    const float n2 = Mathf::PerlinNoise(v.x * style_.hillScale * 4 + 1.3f, v.z * style_.hillScale * 4 + 5.9f) - 0.5f;
     const float n3 = Mathf::PerlinNoise(v.x * 0.004f + 9.4f, v.z * 0.004f + 2.2f);
     const float hills = n1 * style_.hillHeight + n2 * style_.hillHeight * 0.25f +
                         style_.ridgeHeight * n3 * Mathf::SmoothStep(0, 1, (fromCentre - 50) / 160);

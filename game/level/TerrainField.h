@@ -13,7 +13,7 @@
 namespace game {
 
 class TerrainField {
-  public:
+public:
     static constexpr float kCell = 5;         // grid spacing, metres
     static constexpr float kMargin = 115;     // ground beyond the track's extent
     static constexpr float kRavineDepth = 5;  // below the deck, under a bridge
@@ -27,9 +27,7 @@ class TerrainField {
     std::vector<float> height;    // ground height
 
     size_t index(int x, int z) const { return size_t(z) * size_t(countX) + size_t(x); }
-    engine::Vec3 vertex(int x, int z) const {
-        return origin + engine::Vec3(float(x) * kCell, 0, float(z) * kCell);
-    }
+    engine::Vec3 vertex(int x, int z) const { return origin + engine::Vec3(float(x) * kCell, 0, float(z) * kCell); }
     // Bilinear, clamped to the grid.
     float heightAt(float wx, float wz) const { return sample(height, wx, wz); }
     float distanceAt(float wx, float wz) const { return sample(distance, wx, wz); }
@@ -38,7 +36,7 @@ class TerrainField {
     // samples it never rises through the ditch's floor: the depth of the cut at a distance along.
     static float DitchAround(const LevelData& level, float distance);
 
-  private:
+private:
     float sample(const std::vector<float>& grid, float wx, float wz) const;
     void findNearest();
     void raise();

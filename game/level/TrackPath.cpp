@@ -19,9 +19,7 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
                    (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
 }
 
-float HeadingOf(const Vec3& forward) {
-    return std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
-}
+float HeadingOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg; }
 
 }  // namespace
 
@@ -144,8 +142,7 @@ bool TrackPath::crossesItself(float apart, float clearance, float& first, float&
     const size_t stride = 2, gap = size_t(apart / kStep);
     for (size_t i = 0; i < frames_.size(); i += stride)
         for (size_t j = i + gap; j < frames_.size(); j += stride) {
-            const float dx = frames_[i].center.x - frames_[j].center.x,
-                        dz = frames_[i].center.z - frames_[j].center.z;
+            const float dx = frames_[i].center.x - frames_[j].center.x, dz = frames_[i].center.z - frames_[j].center.z;
             if (dx * dx + dz * dz < clearance * clearance) {
                 first = float(i) * kStep;
                 second = float(j) * kStep;

@@ -9,7 +9,7 @@
 namespace game {
 
 class TrackPath {
-  public:
+public:
     struct Frame {
         engine::Vec3 center{0};
         engine::Vec3 forward{0, 0, 1};  // along the track, following its slope
@@ -41,7 +41,7 @@ class TrackPath {
     bool crossesItself(float apart, float clearance, float& first, float& second) const;
     const std::vector<Frame>& frames() const { return frames_; }
 
-  private:
+private:
     float bankAt(float distance) const;
 
     std::vector<Frame> frames_;

@@ -117,9 +117,7 @@ float TrackProfile::RampRise(const LevelRamp& ramp, float x) {
     return x < curve ? slope * x * x / (2 * curve) : slope * (x - curve * 0.5f);
 }
 
-float TrackProfile::LipSlope(const LevelRamp& ramp) {
-    return ramp.height / (ramp.length - CurveLength(ramp) * 0.5f);
-}
+float TrackProfile::LipSlope(const LevelRamp& ramp) { return ramp.height / (ramp.length - CurveLength(ramp) * 0.5f); }
 
 Vec3 TrackProfile::Surface(const LevelData& level, const TrackPath& path, float d, float side, float lift) {
     return path.pointAt(d, side, lift + RampHeight(level, d, side)) - Vec3(0, DitchDepth(level, d), 0);

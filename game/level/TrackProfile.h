@@ -40,8 +40,7 @@ inline constexpr float kBackRunPerRise = 1.2f;
 // The slope of a kicker's straight part, which is the line a rider leaves its lip on.
 float LipSlope(const LevelRamp& ramp);
 // A point on the ridden surface, ditches and ramps included, `lift` metres above it.
-engine::Vec3 Surface(const LevelData& level, const TrackPath& path, float distance, float side,
-                            float lift = 0);
+engine::Vec3 Surface(const LevelData& level, const TrackPath& path, float distance, float side, float lift = 0);
 
 }  // namespace TrackProfile
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class WaypointPath : public engine::Component {
-  public:
+public:
     // In riding order; the children of the path object.
     std::vector<engine::Ref<engine::GameObject>> waypoints;
 

@@ -13,14 +13,14 @@
 namespace game {
 
 class WaypointPlanner {
-  public:
+public:
     // Both must outlive the planner.
     WaypointPlanner(const LevelData& level, const TrackPath& path) : level_(level), path_(path) {}
 
     // The waypoints of a rider that starts at `start` and rides the lane `lane`, in riding order.
     std::vector<engine::Vec3> Plan(const LevelMark& start, float lane) const;
 
-  private:
+private:
     // The waypoints so far, and the newest one, which the next is measured from.
     struct Trail {
         std::vector<engine::Vec3> points;
@@ -32,15 +32,14 @@ class WaypointPlanner {
     engine::Vec3 surface(float d, float side, float lift = 0) const;
     float laneAt(float d, float lane) const;
     float aimAt(float d, float lane) const;
-    float chordDeviation(float from, float to, float lane, const engine::Vec3& a,
-                         const engine::Vec3& b) const;
+    float chordDeviation(float from, float to, float lane, const engine::Vec3& a, const engine::Vec3& b) const;
     bool skipped(float d) const;
     float takeOff(const LevelRamp& ramp, float lane, Trail& trail) const;
     const LevelRamp* rampStartingAt(float d) const;
 
     static constexpr float kWaypointObstacleClearance = 1.4f;
     static constexpr float kWaypointObstacleReach = 12;
-    static constexpr float kBendSpan = 10;  // metres either side over which a bend's sharpness is taken
+    static constexpr float kBendSpan = 10;       // metres either side over which a bend's sharpness is taken
     static constexpr float kTakeOffRise = 0.5f;  // of the rising line's climb out there
     static constexpr float kPassReach = 7.5f;
 

@@ -13,8 +13,8 @@ float ComputerRider::TopSpeed(int map, int mission, bool first, int drawn) {
     return float(drawn) + float(mission);
 }
 
-BicycleController& ComputerRider::Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first,
-                                        float topSpeed, bool withModel) {
+BicycleController& ComputerRider::Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first, float topSpeed,
+                                        bool withModel) {
     BicycleFactory::Options options;
     options.name = first ? "AI1" : "AI2";
     options.tag = options.name;

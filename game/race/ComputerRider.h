@@ -17,8 +17,8 @@ const char* PathName(bool first);
 float TopSpeed(int map, int mission, bool first, int drawn);
 // Creates the rider at `at` and hands it its path. A computer rider carries no crash check;
 // `withModel` leaves out the visual parts for a ride that draws nothing.
-BicycleController& Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first,
-                                float topSpeed, bool withModel = true);
+BicycleController& Spawn(const BicycleTemplate& bicycle, const StartPose& at, bool first, float topSpeed,
+                         bool withModel = true);
 // Gives the rider the waypoints of the path object named `pathName` and enables that path;
 // false when no such path is in the scene.
 bool FollowPath(BicycleController& bike, const char* pathName);

@@ -20,10 +20,15 @@ namespace {
 
 // What the ride notes of one rider after each step, and the rescue that keeps it going.
 class RiderWatch {
-  public:
-    RiderWatch(BicycleController& bike, MissionRide::RiderResult& result, const TrackPath& path,
-               const LevelData& level, float lane, const MissionRide::Options& options)
-        : bike_(bike), result_(result), path_(path), level_(level), lane_(lane), options_(options),
+public:
+    RiderWatch(BicycleController& bike, MissionRide::RiderResult& result, const TrackPath& path, const LevelData& level,
+               float lane, const MissionRide::Options& options)
+        : bike_(bike),
+          result_(result),
+          path_(path),
+          level_(level),
+          lane_(lane),
+          options_(options),
           rescue_(bike, path, level) {}
 
     void observe(double now) {
@@ -50,7 +55,7 @@ class RiderWatch {
         }
     }
 
-  private:
+private:
     void noteLane(const engine::Vec3& p, float along) {
         const auto frame = path_.frameAt(along);
         const float side = glm::dot(p - frame.center, frame.right);
@@ -119,10 +124,8 @@ MissionRide::Result MissionRide::Ride(int map, int mission, const Options& optio
         } else {
             const TrackPath path(level->track);
             // Nothing is drawn, so the riders go without their models.
-            auto& ai1 =
-                ComputerRider::Spawn(*first, built.marks.ai1, true, TopSpeed(map, mission, true), false);
-            auto& ai2 = ComputerRider::Spawn(*second, built.marks.ai2, false, TopSpeed(map, mission, false),
-                                             false);
+            auto& ai1 = ComputerRider::Spawn(*first, built.marks.ai1, true, TopSpeed(map, mission, true), false);
+            auto& ai2 = ComputerRider::Spawn(*second, built.marks.ai2, false, TopSpeed(map, mission, false), false);
             out.ai1 = {"AI1", options.ai1Bicycle, ai1.topSpeed};
             out.ai2 = {"AI2", options.ai2Bicycle, ai2.topSpeed};
             // Waypoint1_ runs on the first lane, Waypoint2_ on the second.

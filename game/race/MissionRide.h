@@ -25,13 +25,13 @@ struct RiderResult {
     int bicycle = 0;
     float topSpeed = 0;
     bool finished = false;
-    double finishTime = 0;      // seconds from release to crossing the finish gate
+    double finishTime = 0;  // seconds from release to crossing the finish gate
     int respawns = 0;
-    float reached = 0;          // furthest metres along the track
-    float highestAir = 0;       // greatest ground clearance seen while airborne (from the body's probe)
-    int flipJumps = 0;          // take-offs high enough for the bicycle's stunt mode
-    float widestOffLane = 0;    // metres across between the rider on the ground and its lane
-    float widestOffLaneAt = 0;  // metres along the track where that was
+    float reached = 0;                // furthest metres along the track
+    float highestAir = 0;             // greatest ground clearance seen while airborne (from the body's probe)
+    int flipJumps = 0;                // take-offs high enough for the bicycle's stunt mode
+    float widestOffLane = 0;          // metres across between the rider on the ground and its lane
+    float widestOffLaneAt = 0;        // metres along the track where that was
     std::vector<std::string> events;  // why and where it was put back
 };
 
@@ -57,7 +57,7 @@ struct Options {
     int ai2Bicycle = 5;
     double maxSeconds = 300;
     int giveUpAfterRespawns = 12;
-    uint32_t seed = 1;  // for the riders' random start delays, so a ride can be repeated
+    uint32_t seed = 1;                         // for the riders' random start delays, so a ride can be repeated
     std::function<void(const Moment&)> trace;  // every half second for each rider, when given
 };
 

@@ -6,12 +6,12 @@ namespace game {
 
 namespace {
 
-constexpr float kBelowDeck = 3;       // metres under the deck that count as fallen
-constexpr float kBesideDeck = 6;      // metres beyond the deck's edge that count as fallen
-constexpr float kCapsizedUp = 0.3f;   // the frame's up axis this close to level lies on its side
-constexpr double kLyingFor = 2;       // seconds on its side before it is put back
-constexpr double kNoHeadwayFor = 6;   // seconds without a metre of headway before it is put back
-constexpr float kWaypointAhead = 2;   // metres past where it was put that its next waypoint lies
+constexpr float kBelowDeck = 3;      // metres under the deck that count as fallen
+constexpr float kBesideDeck = 6;     // metres beyond the deck's edge that count as fallen
+constexpr float kCapsizedUp = 0.3f;  // the frame's up axis this close to level lies on its side
+constexpr double kLyingFor = 2;      // seconds on its side before it is put back
+constexpr double kNoHeadwayFor = 6;  // seconds without a metre of headway before it is put back
+constexpr float kWaypointAhead = 2;  // metres past where it was put that its next waypoint lies
 
 }  // namespace
 
@@ -27,12 +27,12 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
         bestAlong_ = along;
         lastHeadway_ = now;
     }
-    const bool fallen =
-        p.y < DeckAt(level_, path_, along) - kBelowDeck || across > level_.track.width * 0.5f + kBesideDeck;
+    const bool fallen = p.y < DeckAt(level_, path_, along) - kBelowDeck ||
+                        across > level_.track.width * 0.5f + kBesideDeck;
     const bool capsized = bike_.transform().up().y < kCapsizedUp;
     if (!capsized) uprightSince_ = now;
-    const char* why = fallen                             ? "fell off"
-                      : now - uprightSince_ > kLyingFor  ? "lay on its side"
+    const char* why = fallen                               ? "fell off"
+                      : now - uprightSince_ > kLyingFor    ? "lay on its side"
                       : now - lastHeadway_ > kNoHeadwayFor ? "made no headway"
                                                            : nullptr;
     if (!why) return std::nullopt;

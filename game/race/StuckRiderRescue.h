@@ -13,10 +13,10 @@
 namespace game {
 
 class StuckRiderRescue {
-  public:
+public:
     struct PutBack {
         const char* why = "";  // "fell off", "lay on its side" or "made no headway"
-        float along = 0;        // metres along the track where it was stuck
+        float along = 0;       // metres along the track where it was stuck
     };
 
     // All three must outlive the rescue.
@@ -30,7 +30,7 @@ class StuckRiderRescue {
     // The height of the ridden deck on the centre line, down in a ditch where there is one.
     static float DeckAt(const LevelData& level, const TrackPath& path, float along);
 
-  private:
+private:
     void putBack(double now);
 
     BicycleController& bike_;

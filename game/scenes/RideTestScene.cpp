@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
 #include "game/bicycle/ControlsHud.h"
@@ -30,7 +31,6 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
-#include "game/audio/MyAudioManager.h"
 
 namespace game {
 
@@ -128,7 +128,8 @@ void BuildGround(bool full) {
     Decline("GapDown", 0, 176, 6, 1.5f, 4, kStone);
     // The wooden section: planks over a volume that changes the riding sound.
     for (float z = RideTestScene::kWoodStart; z < RideTestScene::kWoodStart + RideTestScene::kWoodLength; z += 0.5f)
-        Block("Plank", Vec3(0, 0.02f, z + 0.25f), Vec3(4.2f, 0.06f, 0.42f), (int(z * 2) % 2) ? kWood : rgb(160, 106, 62));
+        Block("Plank", Vec3(0, 0.02f, z + 0.25f), Vec3(4.2f, 0.06f, 0.42f),
+              (int(z * 2) % 2) ? kWood : rgb(160, 106, 62));
     Volume("WoodSection", "Wood", Vec3(0, 0, RideTestScene::kWoodStart + RideTestScene::kWoodLength * 0.5f),
            Vec3(4.2f, 2, RideTestScene::kWoodLength));
 
@@ -139,14 +140,14 @@ void BuildGround(bool full) {
 
     // The obstacle lane (x = 14): crates to crash into, and small kickers between them.
     for (int i = 0; i < 4; ++i) {
-        GameObject& crate = Block("Crate", Vec3(14 + (i % 2 ? 1.2f : -1.2f), 0.5f, 30 + 25 * float(i)), Vec3(1, 1, 1), kObstacle);
+        GameObject& crate = Block("Crate", Vec3(14 + (i % 2 ? 1.2f : -1.2f), 0.5f, 30 + 25 * float(i)), Vec3(1, 1, 1),
+                                  kObstacle);
         crate.setTag("Obstacle");
         Incline("LaneKicker", 14, 42 + 25 * float(i), 1.6f, 0.3f, 2.5f, kRamp);
     }
 
     // Respawn points along the main lane: a crash or R puts the bicycle back at the last one passed.
-    for (float z : {5.0f, 85.0f, 140.0f, 200.0f})
-        Volume("RespawnPoint", "Respawn", Vec3(0, 0, z), Vec3(6, 2.5f, 1.5f));
+    for (float z : {5.0f, 85.0f, 140.0f, 200.0f}) Volume("RespawnPoint", "Respawn", Vec3(0, 0, z), Vec3(6, 2.5f, 1.5f));
     Volume("RespawnPoint", "Respawn", Vec3(-16, 0, 5), Vec3(8, 2.5f, 1.5f));
     Volume("RespawnPoint", "Respawn", Vec3(14, 0, 5), Vec3(6, 2.5f, 1.5f));
 }
@@ -265,8 +266,8 @@ RectTransform& Place(engine::GameObject& g, Vec2 anchor, Vec2 offset) {
 const Color kFace{0.05f, 0.07f, 0.1f, 0.42f};
 
 // A round riding button with an icon; the icon is its glow, white at rest.
-MobileButtonHandler& RideButton(UiBuilder& ui, RideControls& hud, const char* name, engine::Transform& parent, Vec2 anchor,
-                                Vec2 offset, float size, engine::ui::Icon icon, int direction) {
+MobileButtonHandler& RideButton(UiBuilder& ui, RideControls& hud, const char* name, engine::Transform& parent,
+                                Vec2 anchor, Vec2 offset, float size, engine::ui::Icon icon, int direction) {
     engine::ui::Image& face = ui.image(name, parent, Vec2(size), kFace);
     face.cornerRadius = size * 0.5f;
     Place(face.gameObject(), anchor, offset);
@@ -303,8 +304,10 @@ RideControls& BuildControls() {
     }
     hud.mButtonLeft = &left.gameObject();
     hud.mButtonRight = &right.gameObject();
-    hud.mButtonForward = &RideButton(ui, hud, "Forward", b, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
-    hud.mButtonBackward = &RideButton(ui, hud, "Backward", b, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
+    hud.mButtonForward =
+        &RideButton(ui, hud, "Forward", b, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
+    hud.mButtonBackward =
+        &RideButton(ui, hud, "Backward", b, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
     hud.mButtonSprint = &RideButton(ui, hud, "Sprint", b, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
     hud.mButtonBHop = &RideButton(ui, hud, "BHop", b, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
 
@@ -314,17 +317,21 @@ RideControls& BuildControls() {
     engine::ui::FloatingJoystick& stick = ui.joystick("Joystick", j, Vec2(560, 480), 190);
     Place(stick.gameObject(), bottomLeft, {300, 250});
     hud.floatingJoystick = &stick.gameObject();
-    hud.mButtonForwardJ = &RideButton(ui, hud, "Forward", j, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
-    hud.mButtonBackwardJ = &RideButton(ui, hud, "Backward", j, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
+    hud.mButtonForwardJ =
+        &RideButton(ui, hud, "Forward", j, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
+    hud.mButtonBackwardJ =
+        &RideButton(ui, hud, "Backward", j, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
     hud.mJoystickSprint = &RideButton(ui, hud, "Sprint", j, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
     hud.mJoystickBHop = &RideButton(ui, hud, "BHop", j, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
 
-    engine::ui::Button& respawn = ui.button("Respawn", canvas.transform(), "", Vec2(84), engine::ui::ButtonStyle::Secondary, Icon::Restart);
+    engine::ui::Button& respawn = ui.button("Respawn", canvas.transform(), "", Vec2(84),
+                                            engine::ui::ButtonStyle::Secondary, Icon::Restart);
     Place(respawn.gameObject(), topRight, {-60, -60});
     respawn.onClick.addListener([&hud] {
         if (hud.bicycle) hud.bicycle->RespawnCycle();
     });
-    engine::ui::Button& layout = ui.button("Layout", canvas.transform(), "", Vec2(84), engine::ui::ButtonStyle::Secondary, Icon::Settings);
+    engine::ui::Button& layout = ui.button("Layout", canvas.transform(), "", Vec2(84),
+                                           engine::ui::ButtonStyle::Secondary, Icon::Settings);
     Place(layout.gameObject(), topRight, {-160, -60});
     layout.onClick.addListener([&hud] { hud.SwitchLayout(); });
 
@@ -367,7 +374,8 @@ engine::Camera& RideTestScene::build(const Options& options) {
 
     GameObject& cameraObject = GameObject::create("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPositionAndRotation(options.start + options.rotation * Vec3(0, 2, -7), options.rotation);
+    cameraObject.transform().setPositionAndRotation(options.start + options.rotation * Vec3(0, 2, -7),
+                                                    options.rotation);
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.setFieldOfView(40);
     camera.setClipPlanes(0.1f, 300);

@@ -20,14 +20,14 @@ class BicycleCatalog;
 namespace RideTestScene {
 
 struct Options {
-    int bicycle = 0;          // 0..17; out of range falls back to 0 with a message
-    bool ground = true;       // build the riding ground (else only a flat floor)
-    bool floor = true;        // off when the bicycle starts on a mission's own track and light
+    int bicycle = 0;     // 0..17; out of range falls back to 0 with a message
+    bool ground = true;  // build the riding ground (else only a flat floor)
+    bool floor = true;   // off when the bicycle starts on a mission's own track and light
     engine::Vec3 start{0, 0, 0};
     engine::Quat rotation{1, 0, 0, 0};
-    bool sound = true;        // a sound player for the pedalling and riding loops
-    bool onScreenControls = true;  // buttons and a joystick for a mouse or a finger
-    std::string contentFolder;  // empty: found next to the program
+    bool sound = true;                        // a sound player for the pedalling and riding loops
+    bool onScreenControls = true;             // buttons and a joystick for a mouse or a finger
+    std::string contentFolder;                // empty: found next to the program
     const BicycleCatalog* catalog = nullptr;  // the bicycles already read; null: read them from the content folder
 };
 

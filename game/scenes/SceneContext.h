@@ -16,20 +16,19 @@ class SceneManager;
 namespace game {
 
 class SceneContext {
-  public:
+public:
     // The choices a player or developer can make on the command line that scenes act on.
     struct Options {
-        std::string testScene;  // "ride", "render", "ui"; empty for the game's own scenes
-        int bicycle = 0;        // the riding ground's bicycle
-        std::optional<int> map; // the riding ground rides this map's mission instead
+        std::string testScene;   // "ride", "render", "ui"; empty for the game's own scenes
+        int bicycle = 0;         // the riding ground's bicycle
+        std::optional<int> map;  // the riding ground rides this map's mission instead
         int mission = 0;
     };
 
     // Finds the content folder (`contentHint` when given, else next to the program) and reads
     // the bicycle catalogue from it. Faults are kept, not thrown: see `contentProblem()` and
     // `bicycleProblem()`.
-    static SceneContext Open(const std::filesystem::path& contentHint, Options options,
-                             engine::SceneManager* loader);
+    static SceneContext Open(const std::filesystem::path& contentHint, Options options, engine::SceneManager* loader);
 
     bool hasContent() const { return !content_.empty(); }
     // The content folder; empty when none was found.
@@ -45,7 +44,7 @@ class SceneContext {
     // The scene list's loader; null outside a running game (tests that build a scene by hand).
     engine::SceneManager* loader() const { return loader_; }
 
-  private:
+private:
     std::filesystem::path content_;
     std::string contentProblem_;
     BicycleCatalog bicycles_;

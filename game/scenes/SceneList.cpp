@@ -29,16 +29,13 @@ void SceneList::Register(engine::SceneManager& scenes) const {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { EnvironmentScene::Build(s, context_); });
-        else
-            scenes.registerScene(i, SceneName(id), BuildNotYet);
+        else scenes.registerScene(i, SceneName(id), BuildNotYet);
     }
     if (!context_.options().testScene.empty())
         scenes.registerScene(kTestSceneNumber, "SceneTest", [this](engine::Scene& s) { BuildTestScene(s); });
 }
 
-int SceneList::FirstScene(int scene) const {
-    return context_.options().testScene.empty() ? scene : kTestSceneNumber;
-}
+int SceneList::FirstScene(int scene) const { return context_.options().testScene.empty() ? scene : kTestSceneNumber; }
 
 void SceneList::BuildTestScene(engine::Scene&) const {
     const std::string& name = context_.options().testScene;

@@ -15,7 +15,7 @@ class SceneManager;
 namespace game {
 
 class SceneList {
-  public:
+public:
     explicit SceneList(SceneContext context) : context_(std::move(context)) {}
     SceneList(const SceneList&) = delete;
     SceneList& operator=(const SceneList&) = delete;
@@ -27,7 +27,7 @@ class SceneList {
 
     const SceneContext& context() const { return context_; }
 
-  private:
+private:
     void BuildTestScene(engine::Scene& scene) const;
 
     SceneContext context_;

@@ -46,8 +46,13 @@ std::vector<Note> tune(const std::string& text, float startBeat = 0) {
             const char letter = char(std::toupper(name[0]));
             int pitch = semitone[letter - 'A'];
             size_t k = 1;
-            if (k < name.size() && name[k] == '#') { ++pitch; ++k; }
-            else if (k < name.size() && name[k] == 'b') { --pitch; ++k; }
+            if (k < name.size() && name[k] == '#') {
+                ++pitch;
+                ++k;
+            } else if (k < name.size() && name[k] == 'b') {
+                --pitch;
+                ++k;
+            }
             midi = pitch + 12 * (std::stoi(name.substr(k)) + 1);
         }
         notes.push_back({beat, length, midi});
@@ -88,11 +93,15 @@ const std::vector<int>& guitarChord(char chord) {
 std::vector<float> MusicLoops::forest() {
     Sequencer s(R, 104, 64);
     NoiseGenerator human(1001);
-    const int flute = s.addTrack([](float p, float hold) { return Instruments::flute(Instruments::midiToHz(p), hold, R, 7); }, 0.34f, 0.35f);
-    const int guitar = s.addTrack([](float p, float hold) {
-        return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.55f, 2.2f, uint32_t(p) * 13);
-    }, 0.16f, 0.25f);
-    const int bass = s.addTrack([](float p, float hold) { return Instruments::bass(Instruments::midiToHz(p), hold, R); }, 0.42f, 0.05f);
+    const int flute = s.addTrack(
+        [](float p, float hold) { return Instruments::flute(Instruments::midiToHz(p), hold, R, 7); }, 0.34f, 0.35f);
+    const int guitar = s.addTrack(
+        [](float p, float hold) {
+            return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.55f, 2.2f, uint32_t(p) * 13);
+        },
+        0.16f, 0.25f);
+    const int bass = s.addTrack(
+        [](float p, float hold) { return Instruments::bass(Instruments::midiToHz(p), hold, R); }, 0.42f, 0.05f);
     const int kick = s.addTrack([](float, float) { return Instruments::kick(R); }, 0.5f, 0.05f, false);
     const int brush = s.addTrack([](float, float) { return Instruments::snare(R, true); }, 0.22f, 0.3f, false);
     const int shaker = s.addTrack([](float, float) { return Instruments::shaker(R, 5); }, 0.14f, 0.1f, false);
@@ -128,7 +137,8 @@ std::vector<float> MusicLoops::forest() {
         if (bar % 4 == 3) s.hit(kick, b0 + 2.5f, 0.7f);
         s.hit(brush, b0 + 1, human.range(0.85f, 1.0f));
         s.hit(brush, b0 + 3, human.range(0.85f, 1.0f));
-        for (int e = 0; e < 8; ++e) s.hit(shaker, b0 + float(e) * 0.5f, (e % 2 ? 1.0f : 0.55f) * human.range(0.8f, 1.0f));
+        for (int e = 0; e < 8; ++e)
+            s.hit(shaker, b0 + float(e) * 0.5f, (e % 2 ? 1.0f : 0.55f) * human.range(0.8f, 1.0f));
     }
     play(s, flute,
          tune("B4:.5 D5:.5 G5:1.5 F#5:.5 E5:.5 D5:.5 "
@@ -157,16 +167,23 @@ std::vector<float> MusicLoops::snow() {
     Sequencer s(R, 88, 64);
     NoiseGenerator human(2002);
     // Chord pads: pitch codes 0..5 name the chords below.
-    static const std::vector<std::vector<int>> chordNotes{
-        {59, 62, 66}, {55, 59, 62}, {57, 62, 66}, {57, 61, 64}, {55, 59, 64}, {54, 57, 61}};  // Bm G D A Em F#m
-    const int bells = s.addTrack([](float p, float) { return Instruments::bell(Instruments::midiToHz(p), 0, R, 3.5f, 1.6f, 1.4f); }, 0.3f, 0.55f, false);
-    const int box = s.addTrack([](float p, float) { return Instruments::bell(Instruments::midiToHz(p), 0, R, 2.0f, 0.6f, 0.7f); }, 0.12f, 0.5f, false);
-    const int pad = s.addTrack([](float code, float hold) {
-        std::vector<float> hz;
-        for (int m : chordNotes[size_t(code)]) hz.push_back(Instruments::midiToHz(float(m)));
-        return Instruments::pad(hz, hold, R, 0.6f);
-    }, 0.16f, 0.5f);
-    const int bass = s.addTrack([](float p, float hold) { return Instruments::bass(Instruments::midiToHz(p), hold, R); }, 0.38f, 0.1f);
+    static const std::vector<std::vector<int>> chordNotes{{59, 62, 66}, {55, 59, 62}, {57, 62, 66},
+                                                          {57, 61, 64}, {55, 59, 64}, {54, 57, 61}};  // Bm G D A Em F#m
+    const int bells = s.addTrack(
+        [](float p, float) { return Instruments::bell(Instruments::midiToHz(p), 0, R, 3.5f, 1.6f, 1.4f); }, 0.3f, 0.55f,
+        false);
+    const int box = s.addTrack(
+        [](float p, float) { return Instruments::bell(Instruments::midiToHz(p), 0, R, 2.0f, 0.6f, 0.7f); }, 0.12f, 0.5f,
+        false);
+    const int pad = s.addTrack(
+        [](float code, float hold) {
+            std::vector<float> hz;
+            for (int m : chordNotes[size_t(code)]) hz.push_back(Instruments::midiToHz(float(m)));
+            return Instruments::pad(hz, hold, R, 0.6f);
+        },
+        0.16f, 0.5f);
+    const int bass = s.addTrack(
+        [](float p, float hold) { return Instruments::bass(Instruments::midiToHz(p), hold, R); }, 0.38f, 0.1f);
     const int kick = s.addTrack([](float, float) { return Instruments::kick(R); }, 0.4f, 0.1f, false);
     const int brush = s.addTrack([](float, float) { return Instruments::snare(R, true); }, 0.2f, 0.5f, false);
     const int sleigh = s.addTrack([](float, float) { return Instruments::jingle(R, 9); }, 0.1f, 0.3f, false);
@@ -188,7 +205,8 @@ std::vector<float> MusicLoops::snow() {
         s.hit(kick, b0);
         s.hit(kick, b0 + 2.5f, 0.6f);
         s.hit(brush, b0 + 2, human.range(0.85f, 1.0f));
-        for (int e = 0; e < 8; ++e) s.hit(sleigh, b0 + float(e) * 0.5f, (e % 2 ? 0.5f : 1.0f) * human.range(0.8f, 1.0f));
+        for (int e = 0; e < 8; ++e)
+            s.hit(sleigh, b0 + float(e) * 0.5f, (e % 2 ? 0.5f : 1.0f) * human.range(0.8f, 1.0f));
     }
     play(s, bells,
          tune("F#5:1 B5:1 D6:1 C#6:1 "
@@ -217,17 +235,23 @@ std::vector<float> MusicLoops::desert() {
     Sequencer s(R, 96, 64);
     NoiseGenerator human(3003);
     static const std::vector<std::vector<int>> drones{{40, 47}, {41, 48}, {38, 45}, {45, 52}, {43, 50}};  // E F Dm Am G
-    const int oud = s.addTrack([](float p, float hold) {
-        return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.7f, 1.1f, uint32_t(p) * 7 + 1);
-    }, 0.6f, 0.3f);
-    const int lowOud = s.addTrack([](float p, float hold) {
-        return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.45f, 1.5f, uint32_t(p) * 5 + 3);
-    }, 0.28f, 0.1f);
-    const int drone = s.addTrack([](float code, float hold) {
-        std::vector<float> hz;
-        for (int m : drones[size_t(code)]) hz.push_back(Instruments::midiToHz(float(m)));
-        return Instruments::pad(hz, hold, R, 0.45f);
-    }, 0.08f, 0.3f);
+    const int oud = s.addTrack(
+        [](float p, float hold) {
+            return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.7f, 1.1f, uint32_t(p) * 7 + 1);
+        },
+        0.6f, 0.3f);
+    const int lowOud = s.addTrack(
+        [](float p, float hold) {
+            return Instruments::pluck(Instruments::midiToHz(p), hold, R, 0.45f, 1.5f, uint32_t(p) * 5 + 3);
+        },
+        0.28f, 0.1f);
+    const int drone = s.addTrack(
+        [](float code, float hold) {
+            std::vector<float> hz;
+            for (int m : drones[size_t(code)]) hz.push_back(Instruments::midiToHz(float(m)));
+            return Instruments::pad(hz, hold, R, 0.45f);
+        },
+        0.08f, 0.3f);
     const int doum = s.addTrack([](float, float) { return Instruments::doum(R); }, 0.24f, 0.1f, false);
     const int tek = s.addTrack([](float, float) { return Instruments::tek(R, 17); }, 0.3f, 0.2f, false);
     const int jingles = s.addTrack([](float, float) { return Instruments::jingle(R, 19); }, 0.08f, 0.2f, false);
@@ -251,7 +275,8 @@ std::vector<float> MusicLoops::desert() {
         s.hit(tek, b0 + 2.5f, 0.35f);
         s.hit(tek, b0 + 3.5f, 0.4f);
         if (bar % 2) s.hit(tek, b0 + 3.75f, 0.3f);
-        for (int e = 0; e < 8; ++e) s.hit(jingles, b0 + float(e) * 0.5f, (e % 2 ? 1.0f : 0.5f) * human.range(0.8f, 1.0f));
+        for (int e = 0; e < 8; ++e)
+            s.hit(jingles, b0 + float(e) * 0.5f, (e % 2 ? 1.0f : 0.5f) * human.range(0.8f, 1.0f));
         if (bar >= 8) {
             s.hit(clap, b0 + 1);
             s.hit(clap, b0 + 3);

@@ -176,7 +176,8 @@ Buffer SoundEffects::collectCoin() {
             v = (0.5f * first.square() + 0.5f * first.sine()) * std::min(1.0f, t / 0.002f);
         } else {
             const float u = t - 0.075f;
-            v = (0.5f * second.square() + 0.5f * second.sine()) * std::exp(-u / 0.14f) * std::min(1.0f, u / 0.002f + 0.3f);
+            v = (0.5f * second.square() + 0.5f * second.sine()) * std::exp(-u / 0.14f) *
+                std::min(1.0f, u / 0.002f + 0.3f);
         }
         b[i] = soften.lowpass(v);
     }
@@ -193,7 +194,8 @@ Buffer SoundEffects::collectGem() {
     StateVariableFilter shimmer(9000, 4.0f, Rf);
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / Rf;
-        b[i] += shimmer.bandpass(n.white()) * 0.15f * std::exp(-t / 0.25f) * (0.6f + 0.4f * Oscillator::fastSin(t * 23));
+        b[i] += shimmer.bandpass(n.white()) * 0.15f * std::exp(-t / 0.25f) *
+                (0.6f + 0.4f * Oscillator::fastSin(t * 23));
     }
     return finish(b, 0.5f);
 }
@@ -254,8 +256,8 @@ Buffer SoundEffects::nitroBurst() {
     }
     SoundTools::add(b, thump(62, 0.09f, 0.35f, 1.2f), 0, 0.8f);
     for (int k = 0; k < 14; ++k)
-        SoundTools::add(b, ping(n.range(900, 2500), 2.0f, 0.006f, 0.03f, 60 + uint32_t(k)),
-                        frames(n.range(0.9f, 2.1f)), n.range(0.15f, 0.35f));
+        SoundTools::add(b, ping(n.range(900, 2500), 2.0f, 0.006f, 0.03f, 60 + uint32_t(k)), frames(n.range(0.9f, 2.1f)),
+                        n.range(0.15f, 0.35f));
     return finish(b, 0.7f);
 }
 
@@ -351,9 +353,8 @@ Buffer SoundEffects::chain() {
         SoundTools::add(t, ping(2100, 6.0f, 0.01f, 0.04f, 95 + k, 0.002f), 0, 0.8f);
         ticks.push_back(t);
     }
-    scatter(b, 32, 0.002f, n, [&](size_t at, int k) {
-        SoundTools::addCircular(b, ticks[size_t(k) % 4], at, n.range(0.35f, 0.6f));
-    });
+    scatter(b, 32, 0.002f, n,
+            [&](size_t at, int k) { SoundTools::addCircular(b, ticks[size_t(k) % 4], at, n.range(0.35f, 0.6f)); });
     return finishLoop(b, 0.8f);
 }
 
@@ -405,7 +406,8 @@ Buffer SoundEffects::wood() {
     });
     // Loose boards: short dry clatters between the knocks, a little brighter than the knocks.
     std::vector<Buffer> rattles;
-    for (uint32_t k = 0; k < 3; ++k) rattles.push_back(ping(1300 + 350 * float(k), 3.0f, 0.015f, 0.06f, 113 + k, 0.006f));
+    for (uint32_t k = 0; k < 3; ++k)
+        rattles.push_back(ping(1300 + 350 * float(k), 3.0f, 0.015f, 0.06f, 113 + k, 0.006f));
     scatter(b, 90, 0.01f, n, [&](size_t at, int k) {
         SoundTools::addCircular(b, rattles[size_t(k) % rattles.size()], at, n.range(0.8f, 2.0f));
     });
@@ -429,7 +431,8 @@ Buffer SoundEffects::wind() {
         if (i % 32 == 0) g = 0.55f + 0.45f * gust.at(k);
         const float w = n.pink();
         const float whistleLevel = std::max(0.0f, g - 0.6f) * 1.5f;
-        return (rush.bandpass(w) * 0.9f + low.lowpass(w) * 0.35f) * g + whistle.bandpass(n.white()) * whistleLevel * 0.3f;
+        return (rush.bandpass(w) * 0.9f + low.lowpass(w) * 0.35f) * g +
+               whistle.bandpass(n.white()) * whistleLevel * 0.3f;
     });
     return finishLoop(b, 0.8f);
 }
@@ -460,7 +463,9 @@ Buffer SoundEffects::waterfall() {
     float m = 1;
     Buffer b = loopBed(length, [&](size_t i) {
         if (i % 32 == 0) m = 0.9f + 0.1f * surge.at(i % loop);
-        return (rumble.lowpass(n.brown()) * 0.35f + body.bandpass(n.pink()) * 1.6f + spray.highpass(n.white()) * 0.12f) * m;
+        return (rumble.lowpass(n.brown()) * 0.35f + body.bandpass(n.pink()) * 1.6f +
+                spray.highpass(n.white()) * 0.12f) *
+               m;
     });
     std::vector<Buffer> drops;
     for (int k = 0; k < 8; ++k) drops.push_back(bubble(n.range(1500, 4000), n.range(0.005f, 0.012f)));

@@ -11,12 +11,12 @@
 namespace game {
 
 class GameData {
-  public:
+public:
     static constexpr int totalMaps = 3;
     static inline const std::array<std::string, 3> mapNames{"Dalby Forest", "Utah", "Schilthorn"};
-    static inline const std::array<std::string, 3> mapInfoText{
-        "Clear your way into the deapths of Dalby Forest", "Ride between the snowy mountains of Utah",
-        "Ride through the desert of Schilthorn"};
+    static inline const std::array<std::string, 3> mapInfoText{"Clear your way into the deapths of Dalby Forest",
+                                                               "Ride between the snowy mountains of Utah",
+                                                               "Ride through the desert of Schilthorn"};
     static constexpr int totalMissionsPerMap = 8;
     static constexpr int totalBicycles = 24;
     static constexpr int totalCharacters = 10;
@@ -127,7 +127,7 @@ class GameData {
     // the daily missions can refresh at once. Each connection ends with the object that made it.
     static inline engine::Signal<> balanceChanged;
 
-  private:
+private:
     static int getInt(std::string_view key, int fallback);
     static void setInt(std::string_view key, int value);
     static float getFloat(std::string_view key, float fallback);

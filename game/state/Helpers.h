@@ -8,7 +8,7 @@
 namespace game {
 
 class Helpers {
-  public:
+public:
     // A shuffled copy of the list; the argument is left unchanged.
     template <class T>
     static std::vector<T> Shuffle_(const std::vector<T>& ts_) {

@@ -33,83 +33,31 @@ void Preferences::WriteFlag(std::string_view key, bool value) {
     engine::Prefs::SetString(key, value ? "True" : "False");
 }
 
-bool Preferences::AppOpen() {
-    return ReadFlag("AppOpen");
-}
-void Preferences::AppOpen(bool value) {
-    WriteFlag("AppOpen", value);
-}
-bool Preferences::TryingABike() {
-    return ReadFlag("TryingBike");
-}
-void Preferences::TryingABike(bool value) {
-    WriteFlag("TryingBike", value);
-}
-bool Preferences::TryingACharacter() {
-    return ReadFlag("TryingCharacter");
-}
-void Preferences::TryingACharacter(bool value) {
-    WriteFlag("TryingCharacter", value);
-}
-bool Preferences::GettingADoubleReward() {
-    return ReadFlag("DoubleReward");
-}
-void Preferences::GettingADoubleReward(bool value) {
-    WriteFlag("DoubleReward", value);
-}
-bool Preferences::RandomBicycle() {
-    return ReadFlag("RandomBicycle");
-}
-void Preferences::RandomBicycle(bool value) {
-    WriteFlag("RandomBicycle", value);
-}
-bool Preferences::RandomCharacter() {
-    return ReadFlag("RandomCharacter");
-}
-void Preferences::RandomCharacter(bool value) {
-    WriteFlag("RandomCharacter", value);
-}
-bool Preferences::FirstGamePlayed() {
-    return ReadFlag("FirstGamePlayed");
-}
-void Preferences::FirstGamePlayed(bool value) {
-    WriteFlag("FirstGamePlayed", value);
-}
-bool Preferences::FirstAppInstallOpen() {
-    return ReadFlag("FirstAppInstallOpen");
-}
-void Preferences::FirstAppInstallOpen(bool value) {
-    WriteFlag("FirstAppInstallOpen", value);
-}
-bool Preferences::NextMissionClicked() {
-    return ReadFlag("NextMissionClicked");
-}
-void Preferences::NextMissionClicked(bool value) {
-    WriteFlag("NextMissionClicked", value);
-}
-bool Preferences::JoyStick() {
-    return ReadFlag("JoyStick");
-}
-void Preferences::JoyStick(bool value) {
-    WriteFlag("JoyStick", value);
-}
-bool Preferences::FloatingJoyStick() {
-    return ReadFlag("FloatingJoyStick");
-}
-void Preferences::FloatingJoyStick(bool value) {
-    WriteFlag("FloatingJoyStick", value);
-}
-bool Preferences::cantimerRun() {
-    return ReadFlag("cantimerRun");
-}
-void Preferences::cantimerRun(bool value) {
-    WriteFlag("cantimerRun", value);
-}
-int(Preferences::TEST)() {
-    return engine::Prefs::GetInt("TEST", 0);
-}
-void(Preferences::TEST)(int value) {
-    engine::Prefs::SetInt("TEST", value);
-}
+bool Preferences::AppOpen() { return ReadFlag("AppOpen"); }
+void Preferences::AppOpen(bool value) { WriteFlag("AppOpen", value); }
+bool Preferences::TryingABike() { return ReadFlag("TryingBike"); }
+void Preferences::TryingABike(bool value) { WriteFlag("TryingBike", value); }
+bool Preferences::TryingACharacter() { return ReadFlag("TryingCharacter"); }
+void Preferences::TryingACharacter(bool value) { WriteFlag("TryingCharacter", value); }
+bool Preferences::GettingADoubleReward() { return ReadFlag("DoubleReward"); }
+void Preferences::GettingADoubleReward(bool value) { WriteFlag("DoubleReward", value); }
+bool Preferences::RandomBicycle() { return ReadFlag("RandomBicycle"); }
+void Preferences::RandomBicycle(bool value) { WriteFlag("RandomBicycle", value); }
+bool Preferences::RandomCharacter() { return ReadFlag("RandomCharacter"); }
+void Preferences::RandomCharacter(bool value) { WriteFlag("RandomCharacter", value); }
+bool Preferences::FirstGamePlayed() { return ReadFlag("FirstGamePlayed"); }
+void Preferences::FirstGamePlayed(bool value) { WriteFlag("FirstGamePlayed", value); }
+bool Preferences::FirstAppInstallOpen() { return ReadFlag("FirstAppInstallOpen"); }
+void Preferences::FirstAppInstallOpen(bool value) { WriteFlag("FirstAppInstallOpen", value); }
+bool Preferences::NextMissionClicked() { return ReadFlag("NextMissionClicked"); }
+void Preferences::NextMissionClicked(bool value) { WriteFlag("NextMissionClicked", value); }
+bool Preferences::JoyStick() { return ReadFlag("JoyStick"); }
+void Preferences::JoyStick(bool value) { WriteFlag("JoyStick", value); }
+bool Preferences::FloatingJoyStick() { return ReadFlag("FloatingJoyStick"); }
+void Preferences::FloatingJoyStick(bool value) { WriteFlag("FloatingJoyStick", value); }
+bool Preferences::cantimerRun() { return ReadFlag("cantimerRun"); }
+void Preferences::cantimerRun(bool value) { WriteFlag("cantimerRun", value); }
+int(Preferences::TEST)() { return engine::Prefs::GetInt("TEST", 0); }
+void(Preferences::TEST)(int value) { engine::Prefs::SetInt("TEST", value); }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class Preferences {
-  public:
+public:
     // Read-write properties: the getter without an argument, the setter with one.
     static bool AppOpen();
     static void AppOpen(bool value);

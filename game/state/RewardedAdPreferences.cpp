@@ -14,8 +14,8 @@ std::string watchedKey(const std::string& itemType, int itemIndex) {
 
 }  // namespace
 
-std::map<std::string, std::vector<int>> RewardedAdPreferences::defaultWatchedAdsCounts{
-    {"Bmx", kRequiredAdverts}, {"Character", kRequiredAdverts}};
+std::map<std::string, std::vector<int>> RewardedAdPreferences::defaultWatchedAdsCounts{{"Bmx", kRequiredAdverts},
+                                                                                       {"Character", kRequiredAdverts}};
 
 void RewardedAdPreferences::EnsureDefaultWatchedAdsCount(const std::string& itemType, int itemIndex) {
     const size_t wanted = itemIndex < 0 ? 0 : size_t(itemIndex) + 1;

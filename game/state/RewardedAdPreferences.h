@@ -8,7 +8,7 @@
 namespace game {
 
 class RewardedAdPreferences {
-  public:
+public:
     // Required adverts by item type ("Bmx" bicycles, "Character" riders), indexed by item number.
     static std::map<std::string, std::vector<int>> defaultWatchedAdsCounts;
 

@@ -9,7 +9,7 @@ using game::AdFill;
 using game::AdSettings;
 
 class AdSettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AdSettings::current() = AdSettings{}; }
     void TearDown() override { AdSettings::current() = AdSettings{}; }
     test::TempFolder dir;

@@ -18,7 +18,7 @@ using namespace game;
 constexpr double kFrame = 0.1;
 
 class Adverts : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         AdSettings::current() = AdSettings{};
         HouseAdvert::audioPause = [this](bool paused) { audioPaused = paused; };

@@ -32,7 +32,7 @@ constexpr double kFrame = 0.1;
 
 // The advertising object with its view, over a game screen whose button sits behind the advert.
 class AdvertView : public ::testing::Test {
-  protected:
+protected:
     AdvertView() { engine::Screen::setSize(1280, 720); }
     void SetUp() override {
         AdSettings::current() = AdSettings{};
@@ -141,11 +141,9 @@ TEST(AdvertCountdown, WholeSecondsRoundedUp) {
         float left;
         const char* text;
     };
-    const Case cases[] = {{false, 3, "Closes in 3"},    {false, 2.01f, "Closes in 3"},
-                          {false, 0.2f, "Closes in 1"}, {false, 0, "Closing"},
-                          {true, 4.5f, "Reward in 5"},  {true, -1, "Reward earned"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(HouseAdvertView::countdownText(c.rewarded, c.left), c.text) << c.left;
+    const Case cases[] = {{false, 3, "Closes in 3"}, {false, 2.01f, "Closes in 3"}, {false, 0.2f, "Closes in 1"},
+                          {false, 0, "Closing"},     {true, 4.5f, "Reward in 5"},   {true, -1, "Reward earned"}};
+    for (const Case& c : cases) EXPECT_EQ(HouseAdvertView::countdownText(c.rewarded, c.left), c.text) << c.left;
 }
 
 // The advert and the banner drawn over a game screen, photographed for a look.
@@ -161,8 +159,8 @@ TEST_F(AdvertView, AdvertAndBannerAreDrawnOverTheGame) {
         return image.at(int(p.x), image.height() - 1 - int(p.y));
     };
     const engine::ui::Theme& theme = engine::ui::Theme::current();
-    const auto tag =
-        at(banner, engine::ui::UiBuilder::rect(*GameObject::find("BannerTag")).screenCenter() + Vec2(-20, 8));
+    const auto tag = at(banner,
+                        engine::ui::UiBuilder::rect(*GameObject::find("BannerTag")).screenCenter() + Vec2(-20, 8));
     EXPECT_NEAR(tag.r, int(theme.colors.gold.r * 255), 30);
     EXPECT_NEAR(tag.b, int(theme.colors.gold.b * 255), 40);
 
@@ -173,8 +171,8 @@ TEST_F(AdvertView, AdvertAndBannerAreDrawnOverTheGame) {
     // The game's orange button is dimmed under the backdrop, at the corner of the card.
     const auto corner = at(advert, {20, 20});
     EXPECT_LT(corner.r + corner.g + corner.b, 120);
-    const auto fill = at(
-        advert, engine::ui::UiBuilder::rect(*GameObject::find("AdTimeBar")).screenBounds().min + Vec2(40, 6));
+    const auto fill = at(advert,
+                         engine::ui::UiBuilder::rect(*GameObject::find("AdTimeBar")).screenBounds().min + Vec2(40, 6));
     EXPECT_GT(fill.r, 200);  // the countdown bar is the theme's orange
 }
 

@@ -2,13 +2,13 @@
 // Runs the real `bikestunt` program in a data folder of its own.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace apptest {
 
@@ -31,8 +31,8 @@ protected:
 
     // Runs the program with `args` and --data-dir (standard error folded into the output).
     ProgramRun run(const std::string& args) const {
-        const std::string command = std::string(BIKESTUNT_BINARY_DIR) + "/bikestunt --data-dir " +
-                                    data().string() + " " + args + " 2>&1";
+        const std::string command = std::string(BIKESTUNT_BINARY_DIR) + "/bikestunt --data-dir " + data().string() +
+                                    " " + args + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         std::array<char, 4096> buf{};

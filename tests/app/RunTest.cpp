@@ -34,7 +34,8 @@ TEST_F(WholeRun, SecondCopyOnTheSameDataFolderIsRefused) {
 }
 
 TEST_F(WholeRun, SceneTestWritesAScreenshotOfTheLastFrame) {
-    const auto r = run("--headless --scene-test render --frames 2 --width 320 --height 180 --screenshot " + file("shot.png").string());
+    const auto r = run("--headless --scene-test render --frames 2 --width 320 --height 180 --screenshot " +
+                       file("shot.png").string());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(isPng(file("shot.png")));
 }
@@ -42,7 +43,8 @@ TEST_F(WholeRun, SceneTestWritesAScreenshotOfTheLastFrame) {
 TEST_F(WholeRun, ScriptSetsAndChecksStoredValuesAndFailsWithItsLineNumber) {
     const auto passing = writeFile("pass.txt",
                                    "set int Coins 120\nset string Name \"Ann Lee\"\nexpect stored Coins 120\n"
-                                   "expect stored Name \"Ann Lee\"\nscreenshot " + file("s.png").string() + "\nquit\n");
+                                   "expect stored Name \"Ann Lee\"\nscreenshot " +
+                                       file("s.png").string() + "\nquit\n");
     const auto ok = run("--headless --script " + passing.string());
     EXPECT_EQ(ok.status, 0) << ok.output;
     EXPECT_TRUE(isPng(file("s.png")));
@@ -58,8 +60,10 @@ TEST_F(WholeRun, ScriptSetsAndChecksStoredValuesAndFailsWithItsLineNumber) {
 }
 
 TEST_F(WholeRun, ScriptClicksAWidgetOfTheTestScreenAndChecksItsText) {
-    const auto script = writeFile("ui.txt", "expect text CoinText 100\nclick PlayButton\nframes 2\nexpect text CoinText 120\n"
-                                            "screenshot " + file("ui.png").string() + "\n");
+    const auto script = writeFile("ui.txt",
+                                  "expect text CoinText 100\nclick PlayButton\nframes 2\nexpect text CoinText 120\n"
+                                  "screenshot " +
+                                      file("ui.png").string() + "\n");
     const auto r = run("--headless --scene-test ui --width 640 --height 360 --script " + script.string());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("passed"), std::string::npos) << r.output;

@@ -172,7 +172,9 @@ TEST_P(SourceStates, EmptyClipPlaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SourceStates, ::testing::Values(Backend::Null, Backend::Loopback),
-                         [](const ::testing::TestParamInfo<Backend>& p) { return p.param == Backend::Null ? "Null" : "Loopback"; });
+                         [](const ::testing::TestParamInfo<Backend>& p) {
+                             return p.param == Backend::Null ? "Null" : "Loopback";
+                         });
 
 TEST(AudioDevice, HeadlessOpensTheNullBackendAndMutes) {
     Engine engine;

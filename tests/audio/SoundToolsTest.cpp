@@ -15,7 +15,8 @@ constexpr int kRate = 8000;
 // An offset sine of 400 Hz: 50 whole cycles in 1000 samples, so it loops seamlessly.
 std::vector<float> offsetSine(size_t n, float offset) {
     std::vector<float> s(n);
-    for (size_t i = 0; i < n; ++i) s[i] = offset + 0.5f * float(std::sin(2 * 3.14159265358979 * 400 * double(i) / kRate));
+    for (size_t i = 0; i < n; ++i)
+        s[i] = offset + 0.5f * float(std::sin(2 * 3.14159265358979 * 400 * double(i) / kRate));
     return s;
 }
 

@@ -11,8 +11,8 @@
 #include "engine/input/Key.h"
 #include "engine/render/Camera.h"
 #include "game/bicycle/BicycleController.h"
-#include "game/camera/BicycleCamera.h"
 #include "game/bicycle/RideSession.h"
+#include "game/camera/BicycleCamera.h"
 #include "tests/bicycle/RideFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // controller poses them, mesh sharing, and a look at all eighteen bicycles.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -126,8 +126,10 @@ TEST_F(BicycleModel, PedalsFollowTheCrankArmsAndStayLevel) {
             // The physics step's crank pose.
             const float a = angle * engine::Mathf::Deg2Rad, b = (angle + 180) * engine::Mathf::Deg2Rad;
             g.crank->setLocalRotation(engine::rotation::euler(angle, 0, 0));
-            g.lPedal->setLocalPosition(Vec3(p.lPedalOffset.x, r * std::cos(b) + p.lPedalOffset.y, r * std::sin(b) + p.lPedalOffset.z));
-            g.rPedal->setLocalPosition(Vec3(p.rPedalOffset.x, r * std::cos(a) + p.rPedalOffset.y, r * std::sin(a) + p.rPedalOffset.z));
+            g.lPedal->setLocalPosition(
+                Vec3(p.lPedalOffset.x, r * std::cos(b) + p.lPedalOffset.y, r * std::sin(b) + p.lPedalOffset.z));
+            g.rPedal->setLocalPosition(
+                Vec3(p.rPedalOffset.x, r * std::cos(a) + p.rPedalOffset.y, r * std::sin(a) + p.rPedalOffset.z));
             // Each pedal is at the end of its arm (right arm up at 0°, left arm down), seen along the axle.
             const Vec3 rightEnd = g.crank->transformPoint(Vec3(p.rPedalOffset.x, r, 0));
             const Vec3 leftEnd = g.crank->transformPoint(Vec3(p.lPedalOffset.x, -r, 0));
@@ -219,7 +221,8 @@ TEST_F(BicycleModel, AllEighteenRenderInTheirOwnColours) {
         const engine::Image cell = renderer.renderToImage();
         triangles += renderer.stats().triangles;
         for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) image.at((i % kColumns) * kCell + x, (i / kColumns) * kCell + y) = cell.at(x, y);
+            for (int x = 0; x < kCell; ++x)
+                image.at((i % kColumns) * kCell + x, (i / kColumns) * kCell + y) = cell.at(x, y);
     }
     image.savePng(std::string(BIKESTUNT_BINARY_DIR) + "/bicycle-models.png");
     EXPECT_GT(triangles, 18u * 2000u);
@@ -235,14 +238,16 @@ TEST_F(BicycleModel, AllEighteenRenderInTheirOwnColours) {
         for (int y = y0; y < y0 + kCell; ++y)
             for (int x = x0; x < x0 + kCell; ++x) {
                 const engine::Rgba8 p = image.at(x, y);
-                if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) < 24) continue;
+                if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) < 24)
+                    continue;
                 ++covered;
                 if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 40) continue;
                 ++coloured;
                 r += p.r, gr += p.g, bl += p.b;
             }
         EXPECT_GT(covered, kCell * kCell / 20) << Catalog().Find(i)->name << " is missing";
-        if (coloured > 0) paints.insert(int(r / coloured / 32) * 64 + int(gr / coloured / 32) * 8 + int(bl / coloured / 32));
+        if (coloured > 0)
+            paints.insert(int(r / coloured / 32) * 64 + int(gr / coloured / 32) * 8 + int(bl / coloured / 32));
     }
     EXPECT_GE(paints.size(), 15u);
 }
@@ -255,8 +260,8 @@ TEST(BicycleModelRiding, PosedPartsStayOnTheBicycleAtAnyHeading) {
     test::RideWorld world;
     for (int index : {0, 17}) {
         SCOPED_TRACE(index);
-        game::BicycleController& bike = game::BicycleFactory::Build(*Catalog().Find(index), Vec3(float(index) * 4.0f, 0, 0),
-                                                                    engine::rotation::euler(0, 135, 0));
+        game::BicycleController& bike = game::BicycleFactory::Build(
+            *Catalog().Find(index), Vec3(float(index) * 4.0f, 0, 0), engine::rotation::euler(0, 135, 0));
         world.Hold(engine::Key::UpArrow);
         world.Run(1.5);
         world.Let(engine::Key::UpArrow);

@@ -8,8 +8,8 @@
 #include "RideFixture.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -306,7 +306,6 @@ TEST(BicycleFollowCamera, EasesOutInTheAirAndBackOnTheGround) {
 
 }  // namespace
 
-
 // A track is a mesh of short quads. A wheel rolling from one triangle onto the next must not be
 // jolted by the shared edge: a jolt reads as a hard landing, which takes the drive away and holds
 // the wheels down.
@@ -317,7 +316,8 @@ TEST(BicycleOnATrackMesh, RollsAcrossTheTrianglesWithoutAnImpact) {
     std::vector<uint32_t> indices;
     constexpr uint32_t kAcross = 7, kAlong = 400;
     for (uint32_t i = 0; i <= kAlong; ++i)
-        for (uint32_t k = 0; k < kAcross; ++k) vertices.push_back({-6.0f + 2.0f * float(k), 0, -10.0f + 1.5f * float(i)});
+        for (uint32_t k = 0; k < kAcross; ++k)
+            vertices.push_back({-6.0f + 2.0f * float(k), 0, -10.0f + 1.5f * float(i)});
     for (uint32_t i = 0; i < kAlong; ++i)
         for (uint32_t k = 0; k + 1 < kAcross; ++k) {
             const uint32_t a = i * kAcross + k;

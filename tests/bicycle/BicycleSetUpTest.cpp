@@ -17,7 +17,8 @@ namespace {
 
 TEST(BicycleSetUp, APlacedBicycleKeepsOnlyItsHeading) {
     RideWorld w;
-    auto& bike = game::BicycleFactory::Build(*test::Catalog().Find(0), Vec3(0, 0.2f, 0), engine::rotation::euler(20, 70, -15));
+    auto& bike = game::BicycleFactory::Build(*test::Catalog().Find(0), Vec3(0, 0.2f, 0),
+                                             engine::rotation::euler(20, 70, -15));
     const Vec3 e = bike.transform().eulerAngles();
     EXPECT_NEAR(e.x, 0, 1e-3f);
     EXPECT_NEAR(e.y, 70, 1e-3f);

@@ -77,7 +77,7 @@ TEST(RideInput, GuidanceStandsInForTheRiderUntilThePlaybackTakesOver) {
     EXPECT_TRUE(bike.IsAiDelay);
     EXPECT_EQ(bike.rawCustomAccelerationAxis, 1);
     const Vec3 p = bike.transform().position();
-    EXPECT_GT(p.x, 3.0f);   // turned toward the waypoint, off to the right
+    EXPECT_GT(p.x, 3.0f);  // turned toward the waypoint, off to the right
     EXPECT_GT(p.z, 15.0f);
 
     // The guidance would now swing the bicycle round to a waypoint off to its left.

@@ -34,7 +34,9 @@ protected:
         o.contentFolder = std::string(BIKESTUNT_SOURCE_DIR) + "/content";
         return o;
     }
-    static game::BicycleController* Bicycle() { return engine::GameObject::findObjectOfType<game::BicycleController>(); }
+    static game::BicycleController* Bicycle() {
+        return engine::GameObject::findObjectOfType<game::BicycleController>();
+    }
 };
 
 TEST_F(RidingGround, ABicycleRidesItWithTheFollowCameraBehind) {
@@ -68,7 +70,9 @@ TEST_F(RidingGround, TheOnScreenControlsRideAndTheKeysTakeOver) {
     game::BicycleController* bike = Bicycle();
     game::ControlsHud* hud = game::ControlsHud::RaceHud.get();
     ASSERT_TRUE(bike && hud);
-    const auto handler = [](const engine::Ref<engine::GameObject>& g) { return g->getComponent<game::MobileButtonHandler>(); };
+    const auto handler = [](const engine::Ref<engine::GameObject>& g) {
+        return g->getComponent<game::MobileButtonHandler>();
+    };
     const auto speed = [&] { return glm::length(bike->rb->velocity()); };
 
     handler(hud->mButtonForward)->Press();
@@ -130,7 +134,8 @@ TEST_F(RidingGround, PhotographsABicycleOnTheGround) {
     const auto ground = at(image.width() / 2, image.height() - 4);
     for (int y = image.height() / 3; y < image.height() * 3 / 4; y += 3) {
         const auto c = at(image.width() / 2, y);
-        distinct += (std::abs(int(c.r) - int(ground.r)) + std::abs(int(c.g) - int(ground.g)) + std::abs(int(c.b) - int(ground.b))) > 60;
+        distinct += (std::abs(int(c.r) - int(ground.r)) + std::abs(int(c.g) - int(ground.g)) +
+                     std::abs(int(c.b) - int(ground.b))) > 60;
     }
     EXPECT_GT(distinct, 3);
 }

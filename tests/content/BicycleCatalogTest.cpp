@@ -15,11 +15,10 @@ using game::BicycleTemplate;
 
 namespace {
 
-const std::filesystem::path kBicycleFolder =
-    std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content" / "bicycles";
+const std::filesystem::path kBicycleFolder = std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content" / "bicycles";
 
 class ShippedBicycles : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         catalog_ = new BicycleCatalog;
         catalog_->Load(kBicycleFolder);
@@ -38,9 +37,7 @@ class ShippedBicycles : public ::testing::Test {
         const auto& f = b.controller.wheelFrictionSettings;
         return f.fFriction.x + f.fFriction.y + f.rFriction.x + f.rFriction.y;
     }
-    static int ratingTotal(const BicycleTemplate& b) {
-        return b.ratings.speed + b.ratings.grip + b.ratings.jump;
-    }
+    static int ratingTotal(const BicycleTemplate& b) { return b.ratings.speed + b.ratings.grip + b.ratings.jump; }
 
     static BicycleCatalog* catalog_;
 };
@@ -72,16 +69,15 @@ TEST_F(ShippedBicycles, EachTypeSharesOneKindAndKeepsComputerRidersSupplied) {
     for (int type = 0; type < 3; ++type) {
         const auto bikes = ofType(type);
         ASSERT_EQ(bikes.size(), 5u);
-        const auto nonPremium =
-            std::count_if(bikes.begin(), bikes.end(), [](auto* b) { return !b->controller.isPremium; });
+        const auto nonPremium = std::count_if(bikes.begin(), bikes.end(),
+                                              [](auto* b) { return !b->controller.isPremium; });
         EXPECT_GE(nonPremium, 3) << "type " << type;
         for (const auto* b : bikes) EXPECT_EQ(kindOf(*b), kindOf(*bikes[0])) << b->name;
     }
     const auto premiumType = ofType(3);
     ASSERT_EQ(premiumType.size(), 3u);
     for (const auto* b : premiumType) EXPECT_TRUE(b->controller.isPremium) << b->name;
-    EXPECT_TRUE(
-        std::any_of(all().begin(), all().end(), [](auto& b) { return b.controller.isPennyFarthing; }));
+    EXPECT_TRUE(std::any_of(all().begin(), all().end(), [](auto& b) { return b.controller.isPennyFarthing; }));
 }
 
 TEST_F(ShippedBicycles, KindsFeelDistinct) {
@@ -99,8 +95,7 @@ TEST_F(ShippedBicycles, KindsFeelDistinct) {
     for (const auto* r : offroad) {
         EXPECT_TRUE(r->suspension.enable && r->suspension.rearSpring > 0) << r->name;
         for (const auto& other : {mountain, fat})
-            for (const auto* o : other)
-                EXPECT_GT(r->ratings.jump, o->ratings.jump) << r->name << " vs " << o->name;
+            for (const auto* o : other) EXPECT_GT(r->ratings.jump, o->ratings.jump) << r->name << " vs " << o->name;
     }
     for (const auto& p : all()) {
         if (!p.controller.isPremium) continue;
@@ -150,8 +145,7 @@ TEST_F(ShippedBicycles, TuningMakesPhysicalSense) {
         EXPECT_GT(c.leanCurve.Evaluate(1), 0) << b.name << ": steering right leans right";
         EXPECT_LT(c.leanCurve.Evaluate(-1), 0) << b.name;
         EXPECT_GT(b.status.impactThreshold, 3) << b.name;
-        EXPECT_FALSE(c.groundConformity)
-            << b.name << ": following its own roll would add the lean every step";
+        EXPECT_FALSE(c.groundConformity) << b.name << ": following its own roll would add the lean every step";
     }
 }
 
@@ -194,8 +188,7 @@ TEST(ContentFolderSearch, FindsTheSourceTreesContentAboveAnyFolderInside) {
 
 TEST(ContentFolderSearch, ExplicitFolderMustHoldTheBicycles) {
     std::string problem;
-    const auto good =
-        game::ContentFolder::Find(std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", problem);
+    const auto good = game::ContentFolder::Find(std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", problem);
     EXPECT_TRUE(good);
     const auto bad = game::ContentFolder::Find(BIKESTUNT_SOURCE_DIR, problem);
     EXPECT_FALSE(bad);
@@ -203,8 +196,7 @@ TEST(ContentFolderSearch, ExplicitFolderMustHoldTheBicycles) {
 }
 
 TEST(ContentFolderSearch, NothingAboveAFolderWithoutContentIsReported) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("content-search-" + std::to_string(::getpid()));
+    const auto root = std::filesystem::temp_directory_path() / ("content-search-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "a" / "content" / "bicycles");
     std::filesystem::create_directories(root / "a" / "b" / "c");
     std::filesystem::create_directories(root / "elsewhere" / "content");  // no bicycles inside: not ours

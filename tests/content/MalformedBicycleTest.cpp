@@ -25,17 +25,14 @@ json ReadJson(const fs::path& file) {
     return json::parse(in);
 }
 
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 // A scratch copy of the shipped folder that a test may spoil.
 class BicycleFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("bicycles-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() / ("bicycles-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         for (const auto& entry : fs::directory_iterator(kShipped))
@@ -64,9 +61,7 @@ struct Fault {
     const char* problem;
 };
 
-void PrintTo(const Fault& fault, std::ostream* out) {
-    *out << fault.what;
-}
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.what; }
 
 class RefusedFile : public ::testing::TestWithParam<Fault> {};
 
@@ -88,10 +83,8 @@ TEST_P(RefusedFile, NamesFileFieldAndProblem) {
 const Fault kFaults[] = {
     {"missing field", [](json& d) { d["controller"].erase("topSpeed"); }, "controller.topSpeed", "missing"},
     {"missing record", [](json& d) { d.erase("geometry"); }, "geometry", "missing"},
-    {"flag as text", [](json& d) { d["controller"]["isPremium"] = "yes"; }, "controller.isPremium",
-     "true or false"},
-    {"price with a fraction", [](json& d) { d["price"]["prizeAmount"] = 12.5; }, "price.prizeAmount",
-     "whole number"},
+    {"flag as text", [](json& d) { d["controller"]["isPremium"] = "yes"; }, "controller.isPremium", "true or false"},
+    {"price with a fraction", [](json& d) { d["price"]["prizeAmount"] = 12.5; }, "price.prizeAmount", "whole number"},
     {"number as text", [](json& d) { d["status"]["impactThreshold"] = "8"; }, "status.impactThreshold",
      "must be a number"},
     {"rating above 100", [](json& d) { d["ratings"]["speed"] = 140; }, "ratings.speed", "between 0 and 100"},
@@ -112,37 +105,31 @@ const Fault kFaults[] = {
      "controller.accelerationCurve", "evaluates to"},
     {"curve key without tangent", [](json& d) { d["controller"]["leanCurve"][0].erase("inTangent"); },
      "controller.leanCurve[0].inTangent", "missing"},
-    {"misspelt field", [](json& d) { d["controller"]["topSped"] = 15; }, "controller.topSped",
-     "unknown field"},
+    {"misspelt field", [](json& d) { d["controller"]["topSped"] = 15; }, "controller.topSped", "unknown field"},
     {"colour by name", [](json& d) { d["colours"]["frame"] = "green"; }, "colours.frame", "#RRGGBB"},
     {"colour with bad digits", [](json& d) { d["colours"]["rim"] = "#12G456"; }, "colours.rim", "#RRGGBB"},
-    {"two-line description", [](json& d) { d["description"] = "Fast.\nReally fast."; }, "description",
-     "single line"},
+    {"two-line description", [](json& d) { d["description"] = "Fast.\nReally fast."; }, "description", "single line"},
     {"empty name", [](json& d) { d["name"] = " "; }, "name", "empty"},
-    {"two kinds at once", [](json& d) { d["controller"]["isFatBike"] = true; }, "controller.isFatBike",
-     "at most one"},
+    {"two kinds at once", [](json& d) { d["controller"]["isFatBike"] = true; }, "controller.isFatBike", "at most one"},
     {"dynamic above static friction",
      [](json& d) {
          d["controller"]["wheelFrictionSettings"]["rFriction"] = json::array({0.5, 0.9});
      },
      "controller.wheelFrictionSettings.rFriction", "must not exceed"},
-    {"left pedal on the right",
-     [](json& d) { d["controller"]["pedalAdjustments"]["lPedalOffset"][0] = 0.09; },
+    {"left pedal on the right", [](json& d) { d["controller"]["pedalAdjustments"]["lPedalOffset"][0] = 0.09; },
      "controller.pedalAdjustments.lPedalOffset[0]", "left"},
-    {"template that plays back",
-     [](json& d) { d["controller"]["wayPointSystem"]["recordingState"] = "Playback"; },
+    {"template that plays back", [](json& d) { d["controller"]["wayPointSystem"]["recordingState"] = "Playback"; },
      "controller.wayPointSystem.recordingState", "\"DoNothing\" or \"Record\""},
     {"no frames between recordings", [](json& d) { d["controller"]["wayPointSystem"]["frameIncrement"] = 0; },
      "controller.wayPointSystem.frameIncrement", "between 1 and"},
-    {"stunts below the airborne height",
-     [](json& d) { d["controller"]["airTimeSettings"]["heightThreshold"] = 1.0; },
+    {"stunts below the airborne height", [](json& d) { d["controller"]["airTimeSettings"]["heightThreshold"] = 1.0; },
      "controller.airTimeSettings.heightThreshold", "between"},
     {"reverse faster than forward", [](json& d) { d["controller"]["reversingSpeed"] = 30; },
      "controller.reversingSpeed", "below topSpeed"},
-    {"wheelbase that does not fit the wheels", [](json& d) { d["geometry"]["wheelbase"] = 1.5; },
-     "geometry.wheelbase", "wheel centres"},
-    {"floating wheel", [](json& d) { d["geometry"]["frontWheel"]["centre"][1] = 0.6; },
-     "geometry.frontWheel.centre[1]", "ground"},
+    {"wheelbase that does not fit the wheels", [](json& d) { d["geometry"]["wheelbase"] = 1.5; }, "geometry.wheelbase",
+     "wheel centres"},
+    {"floating wheel", [](json& d) { d["geometry"]["frontWheel"]["centre"][1] = 0.6; }, "geometry.frontWheel.centre[1]",
+     "ground"},
     {"physics wheel smaller than the tyre", [](json& d) { d["bodies"]["rearWheel"]["radius"] = 0.3; },
      "bodies.rearWheel.radius", "rear wheel"},
     {"physics wheel away from its wheel", [](json& d) { d["bodies"]["frontWheel"]["position"][2] = 0.9; },
@@ -152,10 +139,9 @@ const Fault kFaults[] = {
     {"pedals in the ground", [](json& d) { d["geometry"]["crank"]["axle"][1] = 0.15; }, "geometry.crank.axle",
      "ground"},
     {"chain with one gear", [](json& d) { d["geometry"].erase("rGear"); }, "geometry.rGear", "both gears"},
-    {"ring too big for its teeth", [](json& d) { d["geometry"]["fGear"]["radius"] = 0.15; },
-     "geometry.fGear.radius", "teeth"},
-    {"tube of no length",
-     [](json& d) { d["geometry"]["tubes"][0]["to"] = d["geometry"]["tubes"][0]["from"]; },
+    {"ring too big for its teeth", [](json& d) { d["geometry"]["fGear"]["radius"] = 0.15; }, "geometry.fGear.radius",
+     "teeth"},
+    {"tube of no length", [](json& d) { d["geometry"]["tubes"][0]["to"] = d["geometry"]["tubes"][0]["from"]; },
      "geometry.tubes[0].to", "at least 0.01"},
     {"too few tubes", [](json& d) { d["geometry"]["tubes"] = json::array({d["geometry"]["tubes"][0]}); },
      "geometry.tubes", "three"},
@@ -196,8 +182,7 @@ TEST_F(BicycleFolder, OneFaultyFileRefusesTheWholeCatalog) {
     ASSERT_EQ(catalog.errors().size(), 2u) << catalog.errorText();
     EXPECT_NE(catalog.errorText().find("bicycle_07.json: geometry.saddle.width: missing"), std::string::npos)
         << catalog.errorText();
-    EXPECT_NE(catalog.errorText().find("bicycle_12.json: colours.tyre"), std::string::npos)
-        << catalog.errorText();
+    EXPECT_NE(catalog.errorText().find("bicycle_12.json: colours.tyre"), std::string::npos) << catalog.errorText();
 }
 
 TEST_F(BicycleFolder, DuplicateIndexNamesBothFiles) {
@@ -227,8 +212,7 @@ TEST_F(BicycleFolder, TooFewPlainBicyclesForTheComputerRidersIsRefused) {
     for (int i = 2; i < 18; ++i) edit(i, [](json& d) { d["controller"]["isPremium"] = true; });
     BicycleCatalog catalog;
     EXPECT_FALSE(catalog.Load(folder_));
-    EXPECT_NE(catalog.errorText().find("controller.isPremium: only 2 bicycles are not premium"),
-              std::string::npos)
+    EXPECT_NE(catalog.errorText().find("controller.isPremium: only 2 bicycles are not premium"), std::string::npos)
         << catalog.errorText();
 }
 
@@ -246,9 +230,8 @@ TEST_F(BicycleFolder, FailedReloadKeepsTheBicyclesLoadedBefore) {
     const float shippedTopSpeed = catalog.Find(5)->controller.topSpeed;
     edit(5, [](json& d) { d["controller"]["topSpeed"] = 99; });
     EXPECT_FALSE(catalog.Load(folder_));
-    EXPECT_NE(
-        catalog.errorText().find("bicycle_05.json: controller.topSpeed: must be between 1 and 60, not 99"),
-        std::string::npos)
+    EXPECT_NE(catalog.errorText().find("bicycle_05.json: controller.topSpeed: must be between 1 and 60, not 99"),
+              std::string::npos)
         << catalog.errorText();
     ASSERT_EQ(catalog.count(), 18);
     EXPECT_EQ(catalog.Find(5)->controller.topSpeed, shippedTopSpeed);

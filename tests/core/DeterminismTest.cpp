@@ -20,8 +20,9 @@ struct Spawner : Component {
             co_await WaitForSeconds{Random::Range(0.01f, 0.2f)};
             GameObject& g = GameObject::create("spawn" + std::to_string(i));
             g.transform().setPosition(Random::insideUnitSphere() * 10.0f);
-            Debug::log("spawn " + std::to_string(i) + " at frame " + std::to_string(Engine::current().time().frameCount()) +
-                       " pos " + std::to_string(g.transform().position().x));
+            Debug::log("spawn " + std::to_string(i) + " at frame " +
+                       std::to_string(Engine::current().time().frameCount()) + " pos " +
+                       std::to_string(g.transform().position().x));
             if (Random::Range(0, 2) == 0) GameObject::destroy(&g, Random::Range(0.0f, 0.5f));
         }
     }

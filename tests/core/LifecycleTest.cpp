@@ -35,85 +35,85 @@ constexpr double kFrame = 0.02;
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, Lifecycle,
-    testing::Values(
-        LifecycleCase{"AddedToActiveObject",
-                      [](Engine& e, Log& log) {
-                          GameObject::create("a").addComponent<test::Recorder>(log);
-                          e.runFrame(kFrame);
-                      },
-                      {"awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
-        LifecycleCase{"InactiveObjectWaitsForActivation",
-                      [](Engine& e, Log& log) {
-                          GameObject& g = GameObject::create("a");
-                          g.setActive(false);
-                          g.addComponent<test::Recorder>(log);
-                          e.runFrame(kFrame);
-                          log.push_back("--");
-                          g.setActive(true);
-                          e.runFrame(kFrame);
-                      },
-                      {"--", "awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
-        LifecycleCase{"DisabledComponentStartsWhenEnabled",
-                      [](Engine& e, Log& log) {
-                          auto& r = GameObject::create("a").addComponent<test::Recorder>(log);
-                          r.setEnabled(false);
-                          e.runFrame(kFrame);
-                          log.push_back("--");
-                          r.setEnabled(true);
-                          e.runFrame(kFrame);
-                      },
-                      {"awake", "onEnable", "onDisable", "--", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
-        LifecycleCase{"ParentDeactivationReachesChildren",
-                      [](Engine& e, Log& log) {
-                          GameObject& parent = GameObject::create("p");
-                          GameObject& child = GameObject::create("c", &parent.transform());
-                          child.addComponent<test::Recorder>(log, "child");
-                          e.runFrame(kFrame);
-                          log.clear();
-                          parent.setActive(false);
-                          e.runFrame(kFrame);
-                          parent.setActive(true);
-                      },
-                      {"child.onDisable", "child.onEnable"}},
-        LifecycleCase{"DestroyWaitsForTheEndOfTheFrame",
-                      [](Engine& e, Log& log) {
-                          GameObject& g = GameObject::create("a");
-                          g.addComponent<test::Recorder>(log);
-                          e.runFrame(kFrame);
-                          log.clear();
-                          GameObject::destroy(&g);
-                          log.push_back("queued");
-                          e.runFrame(kFrame);
-                          e.runFrame(kFrame);
-                      },
-                      {"queued", "fixedUpdate", "update", "lateUpdate", "onDisable", "onDestroy"}},
-        LifecycleCase{"NeverActivatedGetsNoDestroyCall",
-                      [](Engine& e, Log& log) {
-                          GameObject& g = GameObject::create("a");
-                          g.setActive(false);
-                          g.addComponent<test::Recorder>(log);
-                          GameObject::destroy(&g);
-                          e.runFrame(kFrame);
-                      },
-                      {}},
-        LifecycleCase{"DestroyedComponentAlone",
-                      [](Engine& e, Log& log) {
-                          GameObject& g = GameObject::create("a");
-                          auto& r = g.addComponent<test::Recorder>(log);
-                          e.runFrame(kFrame);
-                          log.clear();
-                          GameObject::destroy(&r);
-                          e.runFrame(kFrame);
-                          log.push_back(g.getComponent<test::Recorder>() ? "still there" : "gone");
-                      },
-                      {"fixedUpdate", "update", "lateUpdate", "onDisable", "onDestroy", "gone"}},
-        LifecycleCase{"PausedTimeSkipsFixedStepsOnly",
-                      [](Engine& e, Log& log) {
-                          e.time().setTimeScale(0);
-                          GameObject::create("a").addComponent<test::Recorder>(log);
-                          e.runFrame(kFrame);
-                      },
-                      {"awake", "onEnable", "start", "update", "lateUpdate"}}),
+    testing::Values(LifecycleCase{"AddedToActiveObject",
+                                  [](Engine& e, Log& log) {
+                                      GameObject::create("a").addComponent<test::Recorder>(log);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {"awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
+                    LifecycleCase{"InactiveObjectWaitsForActivation",
+                                  [](Engine& e, Log& log) {
+                                      GameObject& g = GameObject::create("a");
+                                      g.setActive(false);
+                                      g.addComponent<test::Recorder>(log);
+                                      e.runFrame(kFrame);
+                                      log.push_back("--");
+                                      g.setActive(true);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {"--", "awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
+                    LifecycleCase{"DisabledComponentStartsWhenEnabled",
+                                  [](Engine& e, Log& log) {
+                                      auto& r = GameObject::create("a").addComponent<test::Recorder>(log);
+                                      r.setEnabled(false);
+                                      e.runFrame(kFrame);
+                                      log.push_back("--");
+                                      r.setEnabled(true);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {"awake", "onEnable", "onDisable", "--", "onEnable", "start", "fixedUpdate", "update",
+                                   "lateUpdate"}},
+                    LifecycleCase{"ParentDeactivationReachesChildren",
+                                  [](Engine& e, Log& log) {
+                                      GameObject& parent = GameObject::create("p");
+                                      GameObject& child = GameObject::create("c", &parent.transform());
+                                      child.addComponent<test::Recorder>(log, "child");
+                                      e.runFrame(kFrame);
+                                      log.clear();
+                                      parent.setActive(false);
+                                      e.runFrame(kFrame);
+                                      parent.setActive(true);
+                                  },
+                                  {"child.onDisable", "child.onEnable"}},
+                    LifecycleCase{"DestroyWaitsForTheEndOfTheFrame",
+                                  [](Engine& e, Log& log) {
+                                      GameObject& g = GameObject::create("a");
+                                      g.addComponent<test::Recorder>(log);
+                                      e.runFrame(kFrame);
+                                      log.clear();
+                                      GameObject::destroy(&g);
+                                      log.push_back("queued");
+                                      e.runFrame(kFrame);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {"queued", "fixedUpdate", "update", "lateUpdate", "onDisable", "onDestroy"}},
+                    LifecycleCase{"NeverActivatedGetsNoDestroyCall",
+                                  [](Engine& e, Log& log) {
+                                      GameObject& g = GameObject::create("a");
+                                      g.setActive(false);
+                                      g.addComponent<test::Recorder>(log);
+                                      GameObject::destroy(&g);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {}},
+                    LifecycleCase{"DestroyedComponentAlone",
+                                  [](Engine& e, Log& log) {
+                                      GameObject& g = GameObject::create("a");
+                                      auto& r = g.addComponent<test::Recorder>(log);
+                                      e.runFrame(kFrame);
+                                      log.clear();
+                                      GameObject::destroy(&r);
+                                      e.runFrame(kFrame);
+                                      log.push_back(g.getComponent<test::Recorder>() ? "still there" : "gone");
+                                  },
+                                  {"fixedUpdate", "update", "lateUpdate", "onDisable", "onDestroy", "gone"}},
+                    LifecycleCase{"PausedTimeSkipsFixedStepsOnly",
+                                  [](Engine& e, Log& log) {
+                                      e.time().setTimeScale(0);
+                                      GameObject::create("a").addComponent<test::Recorder>(log);
+                                      e.runFrame(kFrame);
+                                  },
+                                  {"awake", "onEnable", "start", "update", "lateUpdate"}}),
     [](const testing::TestParamInfo<LifecycleCase>& param) { return std::string(param.param.name); });
 
 // Counts calls per phase to check the fixed-step accumulator against frame lengths.
@@ -131,8 +131,8 @@ TEST(FrameLoop, FixedStepsFollowGameTime) {
         int frames;
         int fixedSteps;
     };
-    for (const Case& c : {Case{0.02, 1, 50, 50}, Case{0.05, 1, 20, 50}, Case{0.01, 1, 100, 50}, Case{0.02, 0.5f, 100, 50},
-                          Case{0.02, 0, 100, 0}}) {
+    for (const Case& c : {Case{0.02, 1, 50, 50}, Case{0.05, 1, 20, 50}, Case{0.01, 1, 100, 50},
+                          Case{0.02, 0.5f, 100, 50}, Case{0.02, 0, 100, 0}}) {
         Engine e;
         e.time().setFixedDeltaTime(0.02f);
         e.time().setTimeScale(c.scale);
@@ -158,14 +158,15 @@ TEST(FrameLoop, HooksRunInTheirPhase) {
     Engine e;
     e.time().setFixedDeltaTime(0.02f);
     using engine::FramePhase;
-    for (auto [phase, label] : {std::pair{FramePhase::BeginFrame, "begin"}, std::pair{FramePhase::PhysicsStep, "physics"},
-                                std::pair{FramePhase::AfterUpdate, "afterUpdate"}, std::pair{FramePhase::Render, "render"},
-                                std::pair{FramePhase::EndFrame, "end"}})
+    for (auto [phase, label] :
+         {std::pair{FramePhase::BeginFrame, "begin"}, std::pair{FramePhase::PhysicsStep, "physics"},
+          std::pair{FramePhase::AfterUpdate, "afterUpdate"}, std::pair{FramePhase::Render, "render"},
+          std::pair{FramePhase::EndFrame, "end"}})
         e.loop().addHook(phase, [&log, l = std::string(label)] { log.push_back(l); });
     GameObject::create("a").addComponent<test::Recorder>(log);
     e.runFrame(0.02);
-    EXPECT_EQ(log, (Log{"awake", "onEnable", "begin", "start", "fixedUpdate", "physics", "update", "afterUpdate", "lateUpdate",
-                        "render", "end"}));
+    EXPECT_EQ(log, (Log{"awake", "onEnable", "begin", "start", "fixedUpdate", "physics", "update", "afterUpdate",
+                        "lateUpdate", "render", "end"}));
 }
 
 // Hooks change while a phase runs: one added then waits for the phase's next run, and one

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextFormat.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 
 using namespace engine;
 
@@ -16,8 +16,8 @@ namespace {
 float angleDiff(float a, float b) { return std::abs(Mathf::DeltaAngle(a, b)); }
 
 TEST(Euler, RoundTripsReadBackInto0To360) {
-    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30},   {-10, -20, -30}, {359.5f, 0.5f, 180},
-                          {45, 270, 90}, {80, 30, 60},  {-80, 100, 200}, {0, 360, 0}, {0, 720.25f, 0}};
+    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30},    {-10, -20, -30}, {359.5f, 0.5f, 180}, {45, 270, 90},
+                          {80, 30, 60}, {-80, 100, 200}, {0, 360, 0},     {0, 720.25f, 0}};
     for (const Vec3& c : cases) {
         const Quat q = rotation::euler(c);
         const Vec3 back = rotation::toEuler(q);
@@ -52,7 +52,8 @@ TEST(Euler, ZThenXThenYWithYawOutermost) {
     EXPECT_NEAR(f.x, 1, 1e-5);
     const Vec3 down = rotation::euler(90, 0, 0) * Vec3(0, 0, 1);
     EXPECT_NEAR(down.y, -1, 1e-5);
-    const Quat composed = rotation::angleAxis(30, {0, 1, 0}) * rotation::angleAxis(20, {1, 0, 0}) * rotation::angleAxis(10, {0, 0, 1});
+    const Quat composed = rotation::angleAxis(30, {0, 1, 0}) * rotation::angleAxis(20, {1, 0, 0}) *
+                          rotation::angleAxis(10, {0, 0, 1});
     EXPECT_LT(rotation::angle(composed, rotation::euler(20, 30, 10)), 1e-3f);
 }
 
@@ -77,8 +78,8 @@ TEST(TransformHierarchy, WorldPoseAndReparenting) {
 }
 
 TEST(Mathf, RoundsHalvesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                                           {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {7.0f, 7}};
+    const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {-0.5f, 0},  {-1.5f, -2},
+                                           {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {7.0f, 7}};
     for (auto [v, expected] : cases) EXPECT_EQ(Mathf::RoundToInt(v), expected) << v;
 }
 

@@ -98,8 +98,10 @@ TEST(Routines, ResumeAtTheirPlaceInTheFrame) {
     };
     const Case cases[] = {
         {[](Runner& r) { return r.waitOnce(NextFrame{}); }, {"before", "fixedUpdate", "update", "after", "lateUpdate"}},
-        {[](Runner& r) { return r.waitOnce(WaitForFixedUpdate{}); }, {"before", "fixedUpdate", "after", "update", "lateUpdate"}},
-        {[](Runner& r) { return r.waitOnce(WaitForEndOfFrame{}); }, {"before", "fixedUpdate", "update", "lateUpdate", "after"}},
+        {[](Runner& r) { return r.waitOnce(WaitForFixedUpdate{}); },
+         {"before", "fixedUpdate", "after", "update", "lateUpdate"}},
+        {[](Runner& r) { return r.waitOnce(WaitForEndOfFrame{}); },
+         {"before", "fixedUpdate", "update", "lateUpdate", "after"}},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -57,9 +57,9 @@ TEST_F(Player, NamesMatchExactlyLetterCaseIncluded) {
         const char* name;
         bool plays;
     };
-    for (Case c : {Case{"buttonClick", true}, Case{"Popup", true}, Case{"ButtonClick", false},
-                   Case{"buttonclick", false}, Case{"popup", false}, Case{"buttonClick ", false}, Case{"", false},
-                   Case{"wood", false}}) {
+    for (Case c :
+         {Case{"buttonClick", true}, Case{"Popup", true}, Case{"ButtonClick", false}, Case{"buttonclick", false},
+          Case{"popup", false}, Case{"buttonClick ", false}, Case{"", false}, Case{"wood", false}}) {
         SCOPED_TRACE(c.name);
         ui.stop();
         player.PlaySound(c.name, player.UIAudioSource);
@@ -73,7 +73,9 @@ TEST_F(Player, NamesMatchExactlyLetterCaseIncluded) {
 
 TEST_F(Player, FirstEntryWithTheNameWinsEvenWhenItsClipIsEmpty) {
     auto river = clipOf("river", 0.5);
-    player.soundDatas = {{SFX::wood, nullptr}, {SFX::wood, clipOf("wood", 1)}, {SFX::river, river},
+    player.soundDatas = {{SFX::wood, nullptr},
+                         {SFX::wood, clipOf("wood", 1)},
+                         {SFX::river, river},
                          {SFX::river, clipOf("later river", 1)}};
     player.OnRepeatSound("wood", &bike);
     player.PlaySound("wood", &ui);

@@ -35,9 +35,7 @@ struct Mission {
     int map, mission;
 };
 
-void PrintTo(const Mission& m, std::ostream* out) {
-    *out << game::LevelScene::MapStem(m.map) << "_" << m.mission;
-}
+void PrintTo(const Mission& m, std::ostream* out) { *out << game::LevelScene::MapStem(m.map) << "_" << m.mission; }
 
 std::vector<Mission> AllMissions() {
     std::vector<Mission> all;
@@ -51,15 +49,14 @@ GameObject* GroundBelow(const Vec3& p, float reach, const engine::Rigidbody* sel
     engine::RaycastHit hit;
     std::vector<const engine::Rigidbody*> ignore;
     if (self) ignore.push_back(self);
-    if (!engine::Physics::raycast(p + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), reach + 1.5f, hit,
-                                  engine::Physics::kAllLayers, ignore))
+    if (!engine::Physics::raycast(p + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), reach + 1.5f, hit, engine::Physics::kAllLayers,
+                                  ignore))
         return nullptr;
     return &hit.collider->gameObject();
 }
 
 bool IsRideable(const GameObject* g) {
-    return g &&
-           (g->name() == "Track" || g->name().rfind("Bridge_", 0) == 0 || g->name().rfind("Ramp_", 0) == 0);
+    return g && (g->name() == "Track" || g->name().rfind("Bridge_", 0) == 0 || g->name().rfind("Ramp_", 0) == 0);
 }
 
 // Whether a point lies out past a ramp's lip, above the lip but no higher than the ramp's rising
@@ -113,8 +110,7 @@ TEST_P(ShippedMission, BuildsARideableRace) {
     for (const char* name : {"Waypoint1_", "Waypoint2_"}) {
         GameObject* pathObject = GameObject::find(name);
         ASSERT_NE(pathObject, nullptr) << name;
-        EXPECT_EQ(pathObject->transform().parent()->gameObject().name(),
-                  "Mission_" + std::to_string(m.mission));
+        EXPECT_EQ(pathObject->transform().parent()->gameObject().name(), "Mission_" + std::to_string(m.mission));
         const auto points = pathObject->getComponent<game::WaypointPath>()->positions();
         ASSERT_GE(points.size(), 10u) << name;
         for (size_t i = 0; i < points.size(); ++i) {
@@ -144,10 +140,8 @@ TEST_P(ShippedMission, BuildsARideableRace) {
                 ASSERT_TRUE(IsRideable(GroundBelow(p + Vec3(0, 2, 0), 12)))
                     << name << " leaves the track between waypoints " << i - 1 << " and " << i << " at " << t
                     << " over "
-                    << (GroundBelow(p + Vec3(0, 2, 0), 12) ? GroundBelow(p + Vec3(0, 2, 0), 12)->name()
-                                                           : "nothing")
-                    << " (height " << p.y << ", along " << path.nearest(p, across) << ", across " << across
-                    << ")";
+                    << (GroundBelow(p + Vec3(0, 2, 0), 12) ? GroundBelow(p + Vec3(0, 2, 0), 12)->name() : "nothing")
+                    << " (height " << p.y << ", along " << path.nearest(p, across) << ", across " << across << ")";
             }
         // The last waypoint lies beyond the finish trigger, so the riders cross it.
         float beyond = 0;

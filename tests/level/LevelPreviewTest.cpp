@@ -24,8 +24,7 @@ TEST(LevelPreview, DrawsEachEnvironmentInItsOwnColours) {
         engine::Image image;
         ASSERT_EQ(game::LevelScene::PreviewImage(map, 3, image, kContent, 320, 180), "") << map;
         ASSERT_EQ(image.width(), 320);
-        image.savePng(std::string(BIKESTUNT_BINARY_DIR) + "/level-preview-" + game::LevelScene::MapStem(map) +
-                      ".png");
+        image.savePng(std::string(BIKESTUNT_BINARY_DIR) + "/level-preview-" + game::LevelScene::MapStem(map) + ".png");
         sky[map] = image.average(0.0f, 0.0f, 1.0f, 0.06f);
         ground[map] = image.average(0.1f, 0.55f, 0.9f, 0.95f);
         // Something is drawn over the ground: not one flat colour.

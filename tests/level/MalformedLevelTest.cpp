@@ -35,9 +35,7 @@ struct Fault {
     const char* problem;
 };
 
-void PrintTo(const Fault& fault, std::ostream* out) {
-    *out << fault.what;
-}
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.what; }
 
 class RefusedLevel : public ::testing::TestWithParam<Fault> {};
 
@@ -78,8 +76,7 @@ const Fault kFaults[] = {
          l["gaps"] = {{{"at", 300}, {"length", 5}, {"depth", 0.8}}};
      },
      "gaps[0]", "needs a ramp"},
-    {"gap too long for its ramp", [](json& l) { AddJump(l, 24); }, "gaps[0].length",
-     "longer than its ramp can clear"},
+    {"gap too long for its ramp", [](json& l) { AddJump(l, 24); }, "gaps[0].length", "longer than its ramp can clear"},
     {"ditch too deep",
      [](json& l) {
          AddJump(l, 5);
@@ -122,8 +119,7 @@ const Fault kFaults[] = {
      "start.ai1", "within 2 m of start.player"},
     {"finish past the run-out", [](json& l) { l["finish"]["gate"] = 2000; }, "finish.gate",
      "at least 30 m of track after it"},
-    {"waypoints too close", [](json& l) { l["waypoints"]["spacing"] = 8; }, "waypoints.spacing",
-     "between 11 and 40"},
+    {"waypoints too close", [](json& l) { l["waypoints"]["spacing"] = 8; }, "waypoints.spacing", "between 11 and 40"},
     {"one lane", [](json& l) { l["waypoints"]["lanes"] = {0}; }, "waypoints.lanes", "between 2 and 2"},
     {"no respawn points", [](json& l) { l["respawns"] = json::array(); }, "respawns", "between 1 and 40"},
 };
@@ -140,9 +136,8 @@ TEST(MalformedLevel, BrokenJsonAndMissingFilesAreRefused) {
 }
 
 TEST(MalformedLevel, AFileInTheWrongSlotIsRefused) {
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("levels-slot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("levels-slot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(folder / "levels");
     json level = Shipped();
     level["mission"] = 4;

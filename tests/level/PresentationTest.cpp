@@ -24,9 +24,8 @@ TEST(CurvedWorld, HandsTheScaledCurvatureAndDistanceToTheShaders) {
         float unit;
         Vec4 expected;
     };
-    const Case cases[] = {{{0, 0.5f, 0}, 1000, {0, 0.0005f, 0, 0}},
-                          {{1, 2, 3}, 0, {1, 2, 3, 0}},
-                          {{0, -4, 0}, 2, {0, -2, 0, 0}}};
+    const Case cases[] = {
+        {{0, 0.5f, 0}, 1000, {0, 0.0005f, 0, 0}}, {{1, 2, 3}, 0, {1, 2, 3, 0}}, {{0, -4, 0}, 2, {0, -2, 0, 0}}};
     for (const Case& c : cases) {
         engine::Engine engine;
         auto& bend = engine::GameObject::create("Bend").addComponent<game::CurvedWorld>();

@@ -67,13 +67,14 @@ TEST_P(StartMarks, EveryTypeOfBicycleComesToRestOnTheDeck) {
             for (const auto& mark : marks) {
                 game::BicycleFactory::Options options;
                 options.withModel = false;
-                bikes.push_back(&game::BicycleFactory::Build(*catalog.Find(type), mark.pose.position,
-                                                             mark.pose.rotation, options));
+                bikes.push_back(
+                    &game::BicycleFactory::Build(*catalog.Find(type), mark.pose.position, mark.pose.rotation, options));
             }
             engine.runFrames(150, kStep);
             for (size_t i = 0; i < bikes.size(); ++i) {
                 const auto& bike = *bikes[i];
-                const std::string where = Name(map, mission) + " " + marks[i].name + " mark, bicycle " + std::to_string(type);
+                const std::string where = Name(map, mission) + " " + marks[i].name + " mark, bicycle " +
+                                          std::to_string(type);
                 float drop = 0;
                 const GameObject* below = GroundBelow(bike.transform().position(), 1.0f, bike.ownBodies(), drop);
                 EXPECT_TRUE(IsDeck(below)) << where << ": came to rest over " << (below ? below->name() : "nothing");
@@ -92,7 +93,8 @@ TEST_P(StartMarks, EveryTypeOfBicycleComesToRestOnTheDeck) {
     engine::PreferencesStore::close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, StartMarks, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& p) { return std::string(game::LevelScene::MapStem(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Maps, StartMarks, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& p) {
+    return std::string(game::LevelScene::MapStem(p.param));
+});
 
 }  // namespace

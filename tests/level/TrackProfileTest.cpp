@@ -25,8 +25,7 @@ TEST(TrackProfile, ADitchDropsWithinAMetreAndClimbsOutAtOneInFour) {
     level.gaps.push_back({100, 12, 2});
     const struct {
         float at, depth;
-    } cases[] = {{99, 0},   {100, 0},      {100.5f, 1},  {101, 2}, {104, 2},
-                 {106, 1.5f}, {110, 0.5f}, {112, 0}, {120, 0}};
+    } cases[] = {{99, 0}, {100, 0}, {100.5f, 1}, {101, 2}, {104, 2}, {106, 1.5f}, {110, 0.5f}, {112, 0}, {120, 0}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(TrackProfile::DitchDepth(level, c.at), c.depth) << c.at;
 }
 
@@ -80,8 +79,8 @@ TEST(TrackProfile, ALaneIsDrawnOntoAKickerAndStepsAsideForAnObstacle) {
     EXPECT_LE(std::fabs(TrackProfile::LaneAt(level, 203, lane)), 0.5f);
     // Passing the obstacle, clear of it on the lane's own side and inside the deck.
     const float passing = TrackProfile::LaneAt(level, 400, lane);
-    EXPECT_GE(passing - 1, TrackProfile::ObstacleHalfWidth(game::ObstacleKind::Block) +
-                               TrackProfile::kObstacleClearance - 1e-4f);
+    EXPECT_GE(passing - 1,
+              TrackProfile::ObstacleHalfWidth(game::ObstacleKind::Block) + TrackProfile::kObstacleClearance - 1e-4f);
     EXPECT_LE(passing, 5 - TrackProfile::kLaneEdgeMargin);
 }
 

@@ -22,8 +22,9 @@ TEST(ContactEvents, BodyCrossingATriggerGetsOneEnterAndOneExitVolumeFirst) {
     ball.gameObject().addComponent<ContactLog>(log, "ball");
     steps(e, 150);
     ASSERT_LT(ball.transform().position().y, 3);
-    const std::vector<std::string> expected{"gate.triggerEnter:ball",  "gate2.triggerEnter:ball", "ball.triggerEnter:gate",
-                                            "gate.triggerExit:ball",   "gate2.triggerExit:ball",  "ball.triggerExit:gate"};
+    const std::vector<std::string> expected{"gate.triggerEnter:ball", "gate2.triggerEnter:ball",
+                                            "ball.triggerEnter:gate", "gate.triggerExit:ball",
+                                            "gate2.triggerExit:ball", "ball.triggerExit:gate"};
     EXPECT_EQ(log, expected);
 }
 
@@ -68,7 +69,8 @@ TEST(ContactEvents, CollisionReportsTheRelativeSpeedAndContactsToBothSides) {
         lastSpeed = -rb.velocity().y;
         steps(e, 1);
     }
-    const std::vector<std::string> expected{"ground.collisionEnter:wheel", "wheel.collisionEnter:ground", "bike.collisionEnter:ground"};
+    const std::vector<std::string> expected{"ground.collisionEnter:wheel", "wheel.collisionEnter:ground",
+                                            "bike.collisionEnter:ground"};
     EXPECT_EQ(log, expected);
     // Dropped 4.5 m: about √(2 g h) ≈ 9.4 m/s, as the body moved in the step before the contact.
     EXPECT_NEAR(lastSpeed, std::sqrt(2 * 9.81f * 4.5f), 0.25f);

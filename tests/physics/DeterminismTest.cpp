@@ -18,7 +18,8 @@ uint64_t rideAndHash(int stepsToRun) {
     std::vector<Vec3> v;
     std::vector<uint32_t> idx;
     for (int z = 0; z <= 40; ++z)
-        for (int x = 0; x <= 8; ++x) v.push_back({float(x) * 2 - 8, -0.3f * float(z) + 0.15f * float((x * 7 + z * 3) % 4), float(z) * 2});
+        for (int x = 0; x <= 8; ++x)
+            v.push_back({float(x) * 2 - 8, -0.3f * float(z) + 0.15f * float((x * 7 + z * 3) % 4), float(z) * 2});
     for (uint32_t z = 0; z < 40; ++z)
         for (uint32_t x = 0; x < 8; ++x) {
             const uint32_t a = z * 9 + x;
@@ -50,7 +51,8 @@ uint64_t rideAndHash(int stepsToRun) {
     for (int s = 0; s < stepsToRun; ++s) {
         wheels[0]->addTorque(frame.transform().right() * 4.0f);
         if (s % 50 == 0) {
-            wheels[1]->transform().setRotation(frame.transform().rotation() * rotation::euler(0, float(s % 200) * 0.1f - 10, 0));
+            wheels[1]->transform().setRotation(frame.transform().rotation() *
+                                               rotation::euler(0, float(s % 200) * 0.1f - 10, 0));
             joints[1]->setAxis({1, 0, 0});
         }
         e.runFrame(e.time().fixedDeltaTime());

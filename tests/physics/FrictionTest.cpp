@@ -38,7 +38,8 @@ TEST_P(SlidingBox, StopsWithinTheDistanceItsFrictionGives) {
     EXPECT_NEAR(box.velocity().x, 0, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, SlidingBox, ::testing::Values(SlideCase{0.2f, 4}, SlideCase{0.5f, 6}, SlideCase{0.8f, 3}));
+INSTANTIATE_TEST_SUITE_P(Physics, SlidingBox,
+                         ::testing::Values(SlideCase{0.2f, 4}, SlideCase{0.5f, 6}, SlideCase{0.8f, 3}));
 
 TEST(Friction, StaticFrictionHoldsOnASlopeThatDynamicFrictionCannot) {
     Engine e;

@@ -23,7 +23,8 @@ inline engine::GameObject& staticBox(const std::string& name, const engine::Vec3
 
 inline engine::GameObject& ground(float top = 0) { return staticBox("ground", {0, top - 0.5f, 0}, {200, 1, 200}); }
 
-inline engine::Rigidbody& dynamicSphere(const std::string& name, const engine::Vec3& at, float radius = 0.5f, float mass = 1) {
+inline engine::Rigidbody& dynamicSphere(const std::string& name, const engine::Vec3& at, float radius = 0.5f,
+                                        float mass = 1) {
     engine::GameObject& g = engine::GameObject::create(name);
     g.transform().setPosition(at);
     g.addComponent<engine::SphereCollider>().setRadius(radius);
@@ -32,7 +33,8 @@ inline engine::Rigidbody& dynamicSphere(const std::string& name, const engine::V
     return rb;
 }
 
-inline engine::Rigidbody& dynamicBox(const std::string& name, const engine::Vec3& at, const engine::Vec3& size, float mass = 1) {
+inline engine::Rigidbody& dynamicBox(const std::string& name, const engine::Vec3& at, const engine::Vec3& size,
+                                     float mass = 1) {
     engine::GameObject& g = engine::GameObject::create(name);
     g.transform().setPosition(at);
     g.addComponent<engine::BoxCollider>().setSize(size);

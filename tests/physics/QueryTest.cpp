@@ -140,12 +140,12 @@ TEST(Queries, SphereOverlapMeetsMeshesAndHeightFieldsAtTheirNearestPoint) {
         size_t meets;
     };
     const Case cases[] = {
-        {{0, 2, 0}, 1.99f, 0},        {{0, 2, 0}, 2.01f, 1},         // straight above the middle
-        {{1, 10, 1}, 9.99f, 0},       {{1, 10, 1}, 10.01f, 1},       // far above
-        {{7, 0, 0}, 2.99f, 0},        {{7, 0, 0}, 3.01f, 1},         // beside an edge
-        {{7, 4, 7}, 5.8f, 0},         {{7, 4, 7}, 5.85f, 1},         // off a corner: √(9 + 16 + 9) ≈ 5.83
+        {{0, 2, 0}, 1.99f, 0},         {{0, 2, 0}, 2.01f, 1},          // straight above the middle
+        {{1, 10, 1}, 9.99f, 0},        {{1, 10, 1}, 10.01f, 1},        // far above
+        {{7, 0, 0}, 2.99f, 0},         {{7, 0, 0}, 3.01f, 1},          // beside an edge
+        {{7, 4, 7}, 5.8f, 0},          {{7, 4, 7}, 5.85f, 1},          // off a corner: √(9 + 16 + 9) ≈ 5.83
         {{104.5f, 3, 4.5f}, 2.99f, 0}, {{104.5f, 3, 4.5f}, 3.01f, 1},  // over the height field
-        {{50, 0, 0}, 60, 2},                                         // both, 46 and 50 m away
+        {{50, 0, 0}, 60, 2},                                           // both, 46 and 50 m away
     };
     for (const Case& c : cases) {
         const std::vector<Collider*> found = Physics::overlapSphere(c.centre, c.radius);

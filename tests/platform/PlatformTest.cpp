@@ -20,22 +20,18 @@ using engine::LocalClock;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::string old_;
     bool had_ = false;
@@ -64,8 +60,7 @@ TEST(DataFolderTest, TheFolderIsCreatedWhenMissingAndAFileInTheWayIsReported) {
     const std::string error = engine::DataFolder::ensureExists(dir / "file" / "sub");
     EXPECT_NE(error.find((dir / "file" / "sub").string()), std::string::npos) << error;
     engine::DataFolder::setCurrent(dir.path().string() + "/");
-    EXPECT_EQ(engine::DataFolder::persistentDataPath() + "/lastsavedtick.txt",
-              (dir / "lastsavedtick.txt").string());
+    EXPECT_EQ(engine::DataFolder::persistentDataPath() + "/lastsavedtick.txt", (dir / "lastsavedtick.txt").string());
 }
 
 TEST(FolderLockTest, OnlyOneProcessHoldsTheFolder) {
@@ -103,8 +98,8 @@ TEST(LocalClockTest, NowIsTheLocalWallClock) {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    const int64_t expected = LocalClock::ticksOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                 local.tm_hour, local.tm_min, local.tm_sec);
+    const int64_t expected = LocalClock::ticksOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                 local.tm_min, local.tm_sec);
     EXPECT_NEAR(double(LocalClock::nowTicks() - expected), 0.0, 2.0 * LocalClock::ticksPerSecond);
     LocalClock::setSource([] { return int64_t(42); });
     EXPECT_EQ(LocalClock::nowTicks(), 42);
@@ -118,8 +113,7 @@ TEST(JsonRecordTest, TheTickRecordIsWrittenCompactlyAndReadBack) {
         JsonRecord record;
         record.setInt("ticks", ticks);
         ASSERT_TRUE(record.save(dir / "lastsavedtick.txt"));
-        EXPECT_EQ(test::TempFolder::read(dir / "lastsavedtick.txt"),
-                  "{\"ticks\":" + std::to_string(ticks) + "}");
+        EXPECT_EQ(test::TempFolder::read(dir / "lastsavedtick.txt"), "{\"ticks\":" + std::to_string(ticks) + "}");
         const auto back = JsonRecord::load(dir / "lastsavedtick.txt");
         ASSERT_TRUE(back);
         EXPECT_EQ(back->getInt("ticks"), ticks);
@@ -159,27 +153,17 @@ TEST(JsonRecordTest, MangledRecordsNeverCrashTheReader) {
         for (int i = 0; i < edits && !text.empty(); ++i) {
             const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng);
             switch (rng() % 3) {
-                case 0:
-                    text[at] = char(rng());
-                    break;
-                case 1:
-                    text.erase(at, 1);
-                    break;
-                default:
-                    text.insert(at, 1, "{}[]\",:0-e\\"[rng() % 11]);
-                    break;
+                case 0: text[at] = char(rng()); break;
+                case 1: text.erase(at, 1); break;
+                default: text.insert(at, 1, "{}[]\",:0-e\\"[rng() % 11]); break;
             }
         }
         std::string error;
-        if (auto record = JsonRecord::parse(text, &error))
-            (void)record->getInt("ticks");
-        else
-            ASSERT_FALSE(error.empty());
+        if (auto record = JsonRecord::parse(text, &error)) (void)record->getInt("ticks");
+        else ASSERT_FALSE(error.empty());
     }
 }
 
-TEST(DeviceMemoryTest, ReportsTheMachinesMemory) {
-    EXPECT_GT(engine::DeviceMemory::systemMemorySize(), 64);
-}
+TEST(DeviceMemoryTest, ReportsTheMachinesMemory) { EXPECT_GT(engine::DeviceMemory::systemMemorySize(), 64); }
 
 }  // namespace

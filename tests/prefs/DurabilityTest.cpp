@@ -25,10 +25,8 @@ void writeFrame(int n) {
     Prefs::SetInt("slot" + std::to_string(n % 10), n);
     Prefs::SetFloat("half", float(n) * 0.5f);
     Prefs::SetString("text", "frame " + std::to_string(n));
-    if (n % 7 == 0)
-        Prefs::DeleteKey("seven");
-    else
-        Prefs::SetInt("seven", n);
+    if (n % 7 == 0) Prefs::DeleteKey("seven");
+    else Prefs::SetInt("seven", n);
 }
 
 [[noreturn]] void runChild(const std::filesystem::path& folder, int reportFd) {
@@ -45,17 +43,13 @@ void expectFrame(int n) {
     EXPECT_EQ(Prefs::GetInt("frame", -1), n);
     for (int slot = 0; slot < 10; ++slot) {
         int last = n - ((n - slot) % 10 + 10) % 10;  // the latest frame <= n that wrote this slot
-        if (last <= 0)
-            EXPECT_FALSE(Prefs::HasKey("slot" + std::to_string(slot)));
-        else
-            EXPECT_EQ(Prefs::GetInt("slot" + std::to_string(slot), -1), last) << slot;
+        if (last <= 0) EXPECT_FALSE(Prefs::HasKey("slot" + std::to_string(slot)));
+        else EXPECT_EQ(Prefs::GetInt("slot" + std::to_string(slot), -1), last) << slot;
     }
     EXPECT_EQ(Prefs::GetFloat("half", -1), float(n) * 0.5f);
     EXPECT_EQ(Prefs::GetString("text", ""), "frame " + std::to_string(n));
-    if (n % 7 == 0)
-        EXPECT_FALSE(Prefs::HasKey("seven"));
-    else
-        EXPECT_EQ(Prefs::GetInt("seven", -1), n);
+    if (n % 7 == 0) EXPECT_FALSE(Prefs::HasKey("seven"));
+    else EXPECT_EQ(Prefs::GetInt("seven", -1), n);
 }
 
 TEST(Durability, KilledAtRandomMomentsTheSaveHoldsEveryCompletedFrame) {

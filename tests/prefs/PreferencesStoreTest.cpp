@@ -17,7 +17,7 @@ using engine::Prefs;
 using engine::PrefsOpenStatus;
 
 class Store : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_EQ(PreferencesStore::open(dir.path()).status, PrefsOpenStatus::Opened); }
     void TearDown() override { PreferencesStore::close(); }
     void reopen() {
@@ -173,8 +173,7 @@ TEST(StoreFailure, AnUnusableFolderOrFileFallsBackToMemoryAndTouchesNothing) {
     test::TempFolder::write(dir / "plainfile", "x");
     const auto underFile = PreferencesStore::open(dir / "plainfile" / "data");
     EXPECT_EQ(underFile.status, PrefsOpenStatus::Failed);
-    EXPECT_NE(underFile.message.find((dir / "plainfile" / "data").string()), std::string::npos)
-        << underFile.message;
+    EXPECT_NE(underFile.message.find((dir / "plainfile" / "data").string()), std::string::npos) << underFile.message;
     engine::Prefs::SetInt("k", 4);
     EXPECT_EQ(engine::Prefs::GetInt("k", 0), 4);
     EXPECT_FALSE(PreferencesStore::current().persistent());

@@ -35,8 +35,7 @@ void writeDamagedSave(const std::filesystem::path& folder) {
 void writeForeignDatabase(const std::filesystem::path& folder) {
     sqlite3* db = nullptr;
     sqlite3_open((folder / "save.db").c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1);", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1);", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -48,9 +47,7 @@ struct DamageCase {
 TEST(SaveRecovery, AnUnreadableSaveIsMovedAsideReportedAndPlayGoesOnFromAFreshSave) {
     const DamageCase cases[] = {
         {"not a database",
-         [](const std::filesystem::path& d) {
-             test::TempFolder::write(d / "save.db", std::string(5000, 'z'));
-         }},
+         [](const std::filesystem::path& d) { test::TempFolder::write(d / "save.db", std::string(5000, 'z')); }},
         {"damaged page", writeDamagedSave},
         {"another program's table", writeForeignDatabase},
     };

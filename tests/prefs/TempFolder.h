@@ -9,7 +9,7 @@
 namespace test {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bikestunt-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -32,7 +32,7 @@ class TempFolder {
         std::ofstream(file, std::ios::binary) << text;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

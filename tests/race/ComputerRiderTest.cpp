@@ -33,19 +33,17 @@ TEST(ComputerRiderTopSpeed, FixedOnTheFirstForestMissionsAndRisingWithTheMission
         int drawn;
         float expected;
     } cases[] = {
-        {0, 0, true, 14, 8},   {0, 0, false, 15, 9},  {0, 1, true, 15, 8},  {0, 1, false, 14, 9},
-        {0, 2, true, 14, 16},  {0, 2, false, 15, 17}, {1, 0, true, 14, 14}, {1, 1, false, 15, 16},
-        {2, 7, true, 14, 21},  {2, 7, false, 15, 22},
+        {0, 0, true, 14, 8},   {0, 0, false, 15, 9}, {0, 1, true, 15, 8},   {0, 1, false, 14, 9}, {0, 2, true, 14, 16},
+        {0, 2, false, 15, 17}, {1, 0, true, 14, 14}, {1, 1, false, 15, 16}, {2, 7, true, 14, 21}, {2, 7, false, 15, 22},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComputerRider::TopSpeed(c.map, c.mission, c.first, c.drawn), c.expected)
-            << "map " << c.map << " mission " << c.mission << (c.first ? " AI1" : " AI2") << " drew "
-            << c.drawn;
+            << "map " << c.map << " mission " << c.mission << (c.first ? " AI1" : " AI2") << " drew " << c.drawn;
 }
 
 // Mission 3 of the forest, built with its paths and respawn volumes, and a bicycle to spawn.
 class OnAMission : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::PreferencesStore::openInMemory();
         engine_.emplace();
@@ -63,8 +61,7 @@ class OnAMission : public ::testing::Test {
     }
 
     game::BicycleController& Spawn(bool first) {
-        return ComputerRider::Spawn(*catalog_.Find(0), first ? built_.marks.ai1 : built_.marks.ai2, first, 16,
-                                    false);
+        return ComputerRider::Spawn(*catalog_.Find(0), first ? built_.marks.ai1 : built_.marks.ai2, first, 16, false);
     }
     static game::WaypointPath& Path(const char* name) {
         return *GameObject::find(name)->getComponent<game::WaypointPath>();

@@ -29,7 +29,7 @@ class ComputerRiders : public ::testing::TestWithParam<Race> {};
 TEST_P(ComputerRiders, RideTheMissionToTheFinish) {
     const Race race = GetParam();
     const auto result = game::MissionRide::Ride(race.map, race.mission,
-                                               game::MissionRide::ForMission(kContent, race.mission));
+                                                game::MissionRide::ForMission(kContent, race.mission));
     ASSERT_EQ(result.error, "");
     bool flipHigh = false;
     for (const auto* rider : {&result.ai1, &result.ai2}) {
@@ -43,8 +43,7 @@ TEST_P(ComputerRiders, RideTheMissionToTheFinish) {
     EXPECT_TRUE(flipHigh) << "no jump took a computer rider high enough to flip";
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, ComputerRiders,
-                         ::testing::Values(Race{0, 2}, Race{1, 2}),
+INSTANTIATE_TEST_SUITE_P(Missions, ComputerRiders, ::testing::Values(Race{0, 2}, Race{1, 2}),
                          [](const ::testing::TestParamInfo<Race>& p) { return Name(p.param.map, p.param.mission); });
 
 }  // namespace

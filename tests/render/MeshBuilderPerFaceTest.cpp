@@ -25,9 +25,7 @@ std::vector<Triangle> trianglesOf(const engine::Mesh& m) {
     std::vector<Triangle> all;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         Vec3 p[3] = {m.positions[m.indices[i]], m.positions[m.indices[i + 1]], m.positions[m.indices[i + 2]]};
-        auto less = [](const Vec3& a, const Vec3& b) {
-            return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-        };
+        auto less = [](const Vec3& a, const Vec3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); };
         std::rotate(p, std::min_element(p, p + 3, less), p + 3);
         all.push_back({p[0].x, p[0].y, p[0].z, p[1].x, p[1].y, p[1].z, p[2].x, p[2].y, p[2].z});
     }
@@ -40,19 +38,15 @@ TEST(MeshBuilderPerFace, BuildsTheMergedFacesWithCornersOfTheirOwn) {
         const char* name;
         std::function<void(MeshBuilder&)> add;
         std::optional<Vec3> inside;  // a point every face looks away from
-        size_t corners;  // three a triangle, four a quad
+        size_t corners;              // three a triangle, four a quad
     };
     const Case cases[] = {
         {"box", [](MeshBuilder& b) { b.box(Vec3(1, 2, 3), Vec3(2, 1, 4)); }, Vec3(1, 2, 3), 6 * 4},
-        {"tube", [](MeshBuilder& b) { b.tube(Vec3(0), Vec3(0, 0, 2), 0.1f, 6); }, Vec3(0, 0, 1),
-         6 * 4 + 12 * 3},
+        {"tube", [](MeshBuilder& b) { b.tube(Vec3(0), Vec3(0, 0, 2), 0.1f, 6); }, Vec3(0, 0, 1), 6 * 4 + 12 * 3},
         {"sphere", [](MeshBuilder& b) { b.sphere(Vec3(0, 1, 0), 1, 4, 8); }, Vec3(0, 1, 0), 16 * 3 + 16 * 4},
-        {"torus", [](MeshBuilder& b) { b.torus(Vec3(0), Vec3(1, 0, 0), 1, 0.2f, 12, 5); }, std::nullopt,
-         60 * 4},
+        {"torus", [](MeshBuilder& b) { b.torus(Vec3(0), Vec3(1, 0, 0), 1, 0.2f, 12, 5); }, std::nullopt, 60 * 4},
         {"moved box",
-         [](MeshBuilder& b) {
-             b.setTransform(glm::translate(engine::Mat4(1), Vec3(5, 0, 0))).box(Vec3(0), Vec3(1));
-         },
+         [](MeshBuilder& b) { b.setTransform(glm::translate(engine::Mat4(1), Vec3(5, 0, 0))).box(Vec3(0), Vec3(1)); },
          Vec3(5, 0, 0), 6 * 4},
     };
     for (const Case& c : cases) {

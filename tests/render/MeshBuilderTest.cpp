@@ -69,7 +69,8 @@ TEST(MeshBuilder, TorusFacesAwayFromItsRingAndTerrainFacesUp) {
 
     // Skirts: two triangles a hanging edge square, every one facing away from the middle.
     MeshBuilder s;
-    s.terrain(Vec3(-5, 0, -5), engine::Vec2(10, 10), 4, 4, [](float, float) { return 1.0f; }, {}, 2);
+    s.terrain(
+        Vec3(-5, 0, -5), engine::Vec2(10, 10), 4, 4, [](float, float) { return 1.0f; }, {}, 2);
     auto skirted = s.build();
     EXPECT_EQ(skirted->triangleCount(), 32u + 4u * 4u * 2u);
     EXPECT_NEAR(skirted->bounds().min.y, -1.0f, 1e-4f);

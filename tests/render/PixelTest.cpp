@@ -39,7 +39,8 @@ TEST_F(PixelTest, LinearFogBlendsByViewDepth) {
         Rgba8 expected;
     };
     // Fog from 10 to 30 m, colour (0, 255, 0); z is the depth of the box's near face.
-    const Case cases[] = {{5, {255, 0, 0, 255}}, {20, {128, 128, 0, 255}}, {30, {0, 255, 0, 255}}, {900, {0, 255, 0, 255}}};
+    const Case cases[] = {
+        {5, {255, 0, 0, 255}}, {20, {128, 128, 0, 255}}, {30, {0, 255, 0, 255}}, {900, {0, 255, 0, 255}}};
     auto& r = renderer();
     r.settings().fog = true;
     r.settings().fogColor = {0, 1, 0, 1};
@@ -97,7 +98,8 @@ struct ShadowScene {
 };
 
 // Sun from 45° above, toward +Z; a block 2 m above a white floor throws its shadow 2 m ahead of it.
-void buildShadowScene(PixelTest& t, engine::Renderer& r, std::shared_ptr<Material> block = Material::lit({1, 1, 1, 1})) {
+void buildShadowScene(PixelTest& t, engine::Renderer& r,
+                      std::shared_ptr<Material> block = Material::lit({1, 1, 1, 1})) {
     r.settings().ambientMode = AmbientMode::Flat;
     r.settings().ambientLight = {0.2f, 0.2f, 0.2f, 1};
     GameObject& sun = GameObject::create("Sun");
@@ -217,7 +219,8 @@ TEST_F(PixelTest, CurvatureLowersDistantVerticesOnly) {
     globals.setVector("_Curvature", {0, 0.004f, 0, 0});
     auto image = frame();
     EXPECT_TRUE(test::near(middle(image), 0, 0, 0)) << middle(image);
-    EXPECT_TRUE(test::near(image.average(0.48f, 0.62f, 0.52f, 0.7f), 255, 0, 0)) << image.average(0.48f, 0.62f, 0.52f, 0.7f);
+    EXPECT_TRUE(test::near(image.average(0.48f, 0.62f, 0.52f, 0.7f), 255, 0, 0))
+        << image.average(0.48f, 0.62f, 0.52f, 0.7f);
 
     // Within "_Distance" of the camera nothing bends.
     globals.setFloat("_Distance", 70);
@@ -284,7 +287,7 @@ TEST_F(PixelTest, LevelOfDetailSwapsToTheFarMeshOrLeavesOutBeyondItsDistance) {
     cam.setClipPlanes(0.3f, 500);
     cam.transform().setPosition(eye);
     engine::MeshBuilder nearBuilder, farBuilder;
-    nearBuilder.box(Vec3(0), Vec3(1));                                             // 12 triangles
+    nearBuilder.box(Vec3(0), Vec3(1));                                                                // 12 triangles
     farBuilder.quad(Vec3(-1, -1, 0), Vec3(1, -1, 0), Vec3(1, 1, 0), Vec3(-1, 1, 0), Vec3(0, 0, -1));  // 2
     const auto nearMesh = nearBuilder.build(), farMesh = farBuilder.build();
     struct Case {
@@ -325,7 +328,8 @@ TEST_F(PixelTest, ViewportRectLimitsWhereTheCameraDraws) {
     EXPECT_FLOAT_EQ(left.aspect(), 0.5f * kWidth / kHeight);
     EXPECT_TRUE(test::near(image.average(0.02f, 0.02f, 0.1f, 0.1f), 255, 0, 0)) << "its background on the left";
     EXPECT_TRUE(test::near(image.average(0.6f, 0.4f, 0.98f, 0.6f), 0, 0, 0)) << "nothing on the right";
-    EXPECT_TRUE(test::near(image.average(0.24f, 0.49f, 0.26f, 0.51f), 0, 0, 255)) << "the box in the middle of its half";
+    EXPECT_TRUE(test::near(image.average(0.24f, 0.49f, 0.26f, 0.51f), 0, 0, 255))
+        << "the box in the middle of its half";
 }
 
 TEST_F(PixelTest, TextureMipLimitSkipsTheFinestLevels) {
@@ -337,7 +341,8 @@ TEST_F(PixelTest, TextureMipLimitSkipsTheFinestLevels) {
     auto spread = [](const engine::Image& image) {
         int lo = 255, hi = 0;
         for (int y = 50; y < 70; ++y)
-            for (int x = 70; x < 90; ++x) lo = std::min(lo, int(image.at(x, y).g)), hi = std::max(hi, int(image.at(x, y).g));
+            for (int x = 70; x < 90; ++x)
+                lo = std::min(lo, int(image.at(x, y).g)), hi = std::max(hi, int(image.at(x, y).g));
         return hi - lo;
     };
     EXPECT_GT(spread(frame()), 150) << "the squares show";

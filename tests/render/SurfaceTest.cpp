@@ -128,7 +128,8 @@ TEST(WindowTest, OpensDrawsAndHandlesItsEvents) {
     cam.setBackgroundColor({0, 0, 1, 1});
     engine::MeshBuilder b;
     b.box(Vec3(0), Vec3(1));
-    engine::GameObject::create("Box").addComponent<engine::MeshRenderer>(b.build(), engine::Material::unlit({1, 0, 0, 1}));
+    engine::GameObject::create("Box").addComponent<engine::MeshRenderer>(b.build(),
+                                                                         engine::Material::unlit({1, 0, 0, 1}));
     engine::GameObject::find("Box")->transform().setPosition(Vec3(0, 0, 4));
     e.runFrame(0.02);
     EXPECT_EQ(r.stats().framesDrawn, 1u) << "a window draws every frame";

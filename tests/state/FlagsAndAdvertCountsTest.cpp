@@ -16,7 +16,7 @@ using game::Preferences;
 using game::RewardedAdPreferences;
 
 class InMemory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::PreferencesStore::openInMemory(); }
     void TearDown() override { engine::PreferencesStore::close(); }
 };
@@ -56,9 +56,9 @@ TEST_F(PreferencesTest, FlagsAreStoredAsTextUnderTheirOwnKeys) {
 }
 
 TEST_F(PreferencesTest, StoredTextIsReadAsABooleanWordInAnyCase) {
-    const std::pair<const char*, bool> cases[] = {
-        {"true", true}, {"TRUE", true}, {"tRuE", true}, {" True ", true}, {"False", false},
-        {"yes", false}, {"1", false},   {"", false},    {"truex", false}, {"tru", false}};
+    const std::pair<const char*, bool> cases[] = {{"true", true},   {"TRUE", true}, {"tRuE", true}, {" True ", true},
+                                                  {"False", false}, {"yes", false}, {"1", false},   {"", false},
+                                                  {"truex", false}, {"tru", false}};
     for (const auto& [text, expected] : cases) {
         Prefs::SetString("AppOpen", text);
         EXPECT_EQ(Preferences::AppOpen(), expected) << '"' << text << '"';

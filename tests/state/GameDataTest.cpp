@@ -14,7 +14,7 @@ using engine::Prefs;
 using game::GameData;
 
 class GameDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { startRun(); }
     void TearDown() override { PreferencesStore::close(); }
     // A new run of the program on the same save.
@@ -131,11 +131,10 @@ TEST_F(GameDataTest, FlipCountersCountUp) {
         int (*get)();
         const char* key;
     };
-    const Counter counters[] = {
-        {GameData::SetLeftFlipsPerformed, GameData::GetLeftFlipsPerformed, "LeftFlips_"},
-        {GameData::SetRightFlipsPerformed, GameData::GetRightFlipsPerformed, "RightFlips_"},
-        {GameData::SetFrontFlipsPerformed, GameData::GetFrontFlipsPerformed, "FrontFlips_"},
-        {GameData::SetBackFlipsPerformed, GameData::GetBackFlipsPerformed, "BackFlips_"}};
+    const Counter counters[] = {{GameData::SetLeftFlipsPerformed, GameData::GetLeftFlipsPerformed, "LeftFlips_"},
+                                {GameData::SetRightFlipsPerformed, GameData::GetRightFlipsPerformed, "RightFlips_"},
+                                {GameData::SetFrontFlipsPerformed, GameData::GetFrontFlipsPerformed, "FrontFlips_"},
+                                {GameData::SetBackFlipsPerformed, GameData::GetBackFlipsPerformed, "BackFlips_"}};
     for (const Counter& c : counters) {
         for (int i = 0; i < 3; ++i) c.set(c.get() + 1);
         EXPECT_EQ(Prefs::GetInt(c.key, 0), 3) << c.key;

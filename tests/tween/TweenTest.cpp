@@ -30,9 +30,9 @@ TEST(Easing, EndsAndMiddle) {
         float half;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},   {Ease::OutQuad, 0.75f}, {Ease::Unset, 0.75f},  {Ease::InQuad, 0.25f},
-        {Ease::InOutCubic, 0.5f}, {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutQuad, 0.5f},
-        {Ease::InOutSine, 0.5f}, {Ease::OutBounce, 0.765625f},
+        {Ease::Linear, 0.5f},     {Ease::OutQuad, 0.75f},       {Ease::Unset, 0.75f},     {Ease::InQuad, 0.25f},
+        {Ease::InOutCubic, 0.5f}, {Ease::InCubic, 0.125f},      {Ease::OutCubic, 0.875f}, {Ease::InOutQuad, 0.5f},
+        {Ease::InOutSine, 0.5f},  {Ease::OutBounce, 0.765625f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.ease));
@@ -78,7 +78,10 @@ TEST_F(TweenFixture, DelayCallbacksAndDefaultEase) {
     float xAtStart = -1;
     tweens.localMove(t, {4, 0, 0}, 1.0f)
         .setDelay(0.5f)
-        .onStart([&] { ++starts; xAtStart = t.localPosition().x; })
+        .onStart([&] {
+            ++starts;
+            xAtStart = t.localPosition().x;
+        })
         .onComplete([&] { ++completes; });
     engine.runFrames(20, kFrame);
     EXPECT_EQ(starts, 0);

@@ -143,7 +143,8 @@ struct ScrollFixture : UiFixture {
         scroll = &build.scrollList("List", root.transform(), {400, 400}, 0);
         auto& group = *scroll->content->getComponent<LayoutGroup>();
         group.padding = {};
-        for (int i = 0; i < 10; ++i) rows.push_back(&build.button("Row" + std::to_string(i), scroll->content->transform(), "", {400, 100}));
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(&build.button("Row" + std::to_string(i), scroll->content->transform(), "", {400, 100}));
         frame();
     }
 };
@@ -204,7 +205,7 @@ TEST(JoystickValue, CentreEdgesAndBeyond) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {{0, 0}, {0, 0}},   {{50, 0}, {1, 0}},  {{-50, 0}, {-1, 0}}, {{0, 25}, {0, 0.5f}},
+        {{0, 0}, {0, 0}},    {{50, 0}, {1, 0}},    {{-50, 0}, {-1, 0}},        {{0, 25}, {0, 0.5f}},
         {{0, -80}, {0, -1}}, {{100, 100}, {d, d}}, {{-3, 4}, {-0.06f, 0.08f}},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ TEST(ImageFill, RadialOutlineCoversTheFilledShare) {
     const Vec2 half(50, 30);
     for (float amount : {0.1f, 0.25f, 0.5f, 0.8f, 1.0f})
         for (int origin = 0; origin < 4; ++origin)
-            EXPECT_NEAR(polygonArea(Image::radialOutline(half, amount, origin, true)), 100 * 60 * amount, 100 * 60 * 0.02f)
+            EXPECT_NEAR(polygonArea(Image::radialOutline(half, amount, origin, true)), 100 * 60 * amount,
+                        100 * 60 * 0.02f)
                 << amount << " from " << origin;
     // A quarter clockwise from the top covers the top right quarter.
     for (Vec2 p : Image::radialOutline(half, 0.25f, 2, true)) {
@@ -73,7 +74,8 @@ TEST(ThemeFile, ContentThemeReadsCleanly) {
 
 TEST(ThemeFile, ProblemsNameTheFieldAndKeepTheBuiltInValue) {
     std::string problems;
-    const Theme t = Theme::parse(R"({"colors": {"primary": "orange-ish", "text": "#000000"}, "cornerRadius": -4})", "t.json", &problems);
+    const Theme t = Theme::parse(R"({"colors": {"primary": "orange-ish", "text": "#000000"}, "cornerRadius": -4})",
+                                 "t.json", &problems);
     EXPECT_NE(problems.find("t.json: colors.primary:"), std::string::npos) << problems;
     EXPECT_NE(problems.find("t.json: cornerRadius:"), std::string::npos) << problems;
     EXPECT_EQ(t.colors.primary, Theme{}.colors.primary);

@@ -3,8 +3,8 @@
 #include "UiFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -19,7 +19,11 @@ TEST(CanvasScale, FollowsReferenceResolution) {
         float match, expected;
     };
     const Case cases[] = {
-        {1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2}, {2560, 720, 0, 2}, {2560, 720, 1, 1}, {2560, 720, 0.5f, std::sqrt(2.0f)},
+        {1280, 720, 0.5f, 1},
+        {2560, 1440, 0.5f, 2},
+        {2560, 720, 0, 2},
+        {2560, 720, 1, 1},
+        {2560, 720, 0.5f, std::sqrt(2.0f)},
     };
     for (const Case& k : cases) {
         c.matchWidthOrHeight = k.match;

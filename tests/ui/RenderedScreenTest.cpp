@@ -16,8 +16,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/scenes/showcase/UiShowcase.h"
 #include "engine/ui/UiSystem.h"
+#include "game/scenes/showcase/UiShowcase.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -45,9 +45,11 @@ TEST_F(RenderedScreen, ScriptClicksChecksAndTakesAScreenshot) {
     std::remove(shot.c_str());
     ScenarioRunner runner(engine);
     // Hold the stick so the screenshot shows it.
-    ASSERT_TRUE(runner.loadText("frames 2\nexpect text CoinText \"100\"\nclick PlayButton\nexpect text CoinText \"120\"\n"
-                                "touch down 640 200 3\ntouch move 690 230 3\nscreenshot \"" + shot + "\"\ntouch up 690 230 3\n",
-                                "showcase.txt"));
+    ASSERT_TRUE(
+        runner.loadText("frames 2\nexpect text CoinText \"100\"\nclick PlayButton\nexpect text CoinText \"120\"\n"
+                        "touch down 640 200 3\ntouch move 690 230 3\nscreenshot \"" +
+                            shot + "\"\ntouch up 690 230 3\n",
+                        "showcase.txt"));
     for (int i = 0; i < 200 && !engine.quitRequested(); ++i) engine.runFrame(1.0 / 60.0);
     EXPECT_FALSE(runner.failed()) << runner.error();
     EXPECT_TRUE(runner.finished());

@@ -117,7 +117,8 @@ TEST_F(ScenarioFixture, StepsThatCannotBeDoneFail) {
     };
     for (const Case& c : cases) {
         ScenarioRunner r(engine);
-        r.addCommand("expect stored", [](const std::vector<std::string>& a) { return "expected " + a[1] + ", found 0"; });
+        r.addCommand("expect stored",
+                     [](const std::vector<std::string>& a) { return "expected " + a[1] + ", found 0"; });
         ASSERT_TRUE(r.loadText(c.script, "t")) << c.script;
         for (int i = 0; i < 20 && !r.finished(); ++i) frame();
         EXPECT_EQ(r.error(), c.error) << c.script;
@@ -158,9 +159,10 @@ TEST_F(ScenarioFixture, MalformedScriptIsRefusedWithLineAndProblem) {
 TEST_F(ScenarioFixture, StoredValuesAreSetAndCheckedInTheirOwnType) {
     PreferencesStore::openInMemory();
     PreferencesStore::current().setInt("TotalCoins", 250);
-    const char* script = "expect stored TotalCoins 250\nset float MusicVolume 0.1\nset string Name \"Rider One\"\n"
-                         "set int TotalCoins -5\nexpect stored MusicVolume 0.1\nexpect stored Name \"Rider One\"\n"
-                         "expect stored TotalCoins -5\nexpect stored Missing 0\n";
+    const char* script =
+        "expect stored TotalCoins 250\nset float MusicVolume 0.1\nset string Name \"Rider One\"\n"
+        "set int TotalCoins -5\nexpect stored MusicVolume 0.1\nexpect stored Name \"Rider One\"\n"
+        "expect stored TotalCoins -5\nexpect stored Missing 0\n";
     ScenarioRunner r(engine);
     ASSERT_TRUE(r.loadText(script, "s"));
     for (int i = 0; i < 20 && !r.finished(); ++i) frame();

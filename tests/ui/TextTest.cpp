@@ -31,12 +31,9 @@ TEST(RichTextParse, TagsSetStylesAndDisappear) {
 
 TEST(RichTextParse, WhatIsNotATagIsShownAsWritten) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 < 2", "1 < 2"},
-        {"<i>x</i>", "<i>x</i>"},
-        {"stray</b>", "stray</b>"},
-        {"<color=#zzzzzz>x</color>", "<color=#zzzzzz>x</color>"},
-        {"</color>", "</color>"},
-        {"open<b", "open<b"},
+        {"1 < 2", "1 < 2"},         {"<i>x</i>", "<i>x</i>"},
+        {"stray</b>", "stray</b>"}, {"<color=#zzzzzz>x</color>", "<color=#zzzzzz>x</color>"},
+        {"</color>", "</color>"},   {"open<b", "open<b"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(plain(RichText::parse(in, true)), out) << in;
     EXPECT_EQ(plain(RichText::parse("<b>x</b>", false)), "<b>x</b>");

@@ -76,7 +76,10 @@ std::shared_ptr<Mesh> RenderShowcase::bicycleMesh(const Color& frame, const Colo
     b.setColor(frame);
     // Thin bars need few sides: six read as round at any distance a rider is seen from.
     b.tube(crank, seat, 0.025f, 6).tube(seat, head, 0.024f, 6).tube(crank, headLow, 0.028f, 6);
-    b.tube(rear, crank, 0.018f, 6).tube(rear, seat, 0.016f, 6).tube(headLow, front, 0.02f, 6).tube(headLow, head, 0.03f, 6);
+    b.tube(rear, crank, 0.018f, 6)
+        .tube(rear, seat, 0.016f, 6)
+        .tube(headLow, front, 0.02f, 6)
+        .tube(headLow, head, 0.03f, 6);
     b.setColor(metal).tube(head, head + Vec3(0, 0.12f, -0.03f), 0.015f, 6);
     b.tube(head + Vec3(-0.28f, 0.12f, -0.03f), head + Vec3(0.28f, 0.12f, -0.03f), 0.014f, 6);
     b.setColor(rgb(25, 25, 25)).box(seat + Vec3(0, 0.04f, 0), Vec3(0.12f, 0.05f, 0.26f));
@@ -175,7 +178,8 @@ Camera& RenderShowcase::build(const Options& o) {
     // on the ground: its shadow would fall under itself, so it casts none.
     for (float start = -30; start < half; start += 48) {
         std::vector<Vec3> path;
-        for (float z = start; z <= std::min(start + 48, half) + 0.01f; z += 3) path.push_back(Vec3(trackX(z), 0.06f, z));
+        for (float z = start; z <= std::min(start + 48, half) + 0.01f; z += 3)
+            path.push_back(Vec3(trackX(z), 0.06f, z));
         MeshBuilder ribbon;
         ribbon.setColor(rgb(150, 112, 80)).ribbon(path, 3.2f, Vec3(0, 1, 0), 0.05f);
         spawn("Track", ribbon.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setCastShadows(false);
@@ -184,11 +188,14 @@ Camera& RenderShowcase::build(const Options& o) {
     post.setColor(rgb(230, 230, 230)).box(Vec3(0, 0.1f, 0), Vec3(0.1f, 0.2f, 1.2f));
     std::vector<Mat4> postPoses;
     for (float z = -30; z <= half; z += 6) postPoses.push_back(glm::translate(Mat4(1), Vec3(trackX(z) + 1.7f, 0, z)));
-    spawn("Track Posts", post.build(), Material::lit(), Vec3(0)).getComponent<MeshRenderer>()->setInstances(std::move(postPoses));
+    spawn("Track Posts", post.build(), Material::lit(), Vec3(0))
+        .getComponent<MeshRenderer>()
+        ->setInstances(std::move(postPoses));
     MeshBuilder ramp;
     ramp.setColor(rgb(170, 120, 70));
     ramp.quad(Vec3(-1.4f, 0, 0), Vec3(1.4f, 0, 0), Vec3(1.4f, 1.1f, 3.0f), Vec3(-1.4f, 1.1f, 3.0f), Vec3(0, 1, -0.4f));
-    ramp.quad(Vec3(-1.4f, 0, 3.0f), Vec3(1.4f, 0, 3.0f), Vec3(1.4f, 1.1f, 3.0f), Vec3(-1.4f, 1.1f, 3.0f), Vec3(0, 0, 1));
+    ramp.quad(Vec3(-1.4f, 0, 3.0f), Vec3(1.4f, 0, 3.0f), Vec3(1.4f, 1.1f, 3.0f), Vec3(-1.4f, 1.1f, 3.0f),
+              Vec3(0, 0, 1));
     ramp.triangle(Vec3(1.4f, 0, 0), Vec3(1.4f, 0, 3.0f), Vec3(1.4f, 1.1f, 3.0f), Vec3(1, 0, 0));
     ramp.triangle(Vec3(-1.4f, 0, 0), Vec3(-1.4f, 0, 3.0f), Vec3(-1.4f, 1.1f, 3.0f), Vec3(-1, 0, 0));
     spawn("Ramp", ramp.build(), Material::lit(), Vec3(trackX(16), 0.05f, 16));
@@ -220,7 +227,8 @@ Camera& RenderShowcase::build(const Options& o) {
     for (int i = 0; i < o.bicycles; ++i) {
         const float z = ahead[i % 3] + float(i / 3) * 12.0f;
         const float x = trackX(z) + (i % 2 ? 0.9f : -0.9f);
-        GameObject& bike = spawn("Bicycle", bicycleMesh(frames[i % 3], shirts[i % 3]), Material::lit(), Vec3(x, 0.1f, z));
+        GameObject& bike = spawn("Bicycle", bicycleMesh(frames[i % 3], shirts[i % 3]), Material::lit(),
+                                 Vec3(x, 0.1f, z));
         bike.transform().setEulerAngles(Vec3(0, -8.0f + 8.0f * float(i), 0));
         if (o.particles && i == 0) {
             GameObject& dust = GameObject::create("Dust", &bike.transform());
@@ -245,7 +253,9 @@ Camera& RenderShowcase::build(const Options& o) {
         ps.simulate(0.4f);
     }
     MeshBuilder gate;
-    gate.setColor(Color{}).box(Vec3(-2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f)).box(Vec3(2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f));
+    gate.setColor(Color{})
+        .box(Vec3(-2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f))
+        .box(Vec3(2.3f, 1.6f, 0), Vec3(0.3f, 3.2f, 0.3f));
     gate.box(Vec3(0, 3.3f, 0), Vec3(4.9f, 0.5f, 0.3f));
     auto dissolve = Material::dissolve(rgb(90, 200, 255), rgb(255, 240, 120));
     dissolve->setFloat("_Progress", 0.65f);

@@ -7,7 +7,6 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/scenes/showcase/RenderShowcase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/scenes/showcase/RenderShowcase.h"
 
 namespace game {
 
@@ -86,14 +86,13 @@ void missionPanel(UiBuilder& b, Transform& root) {
     for (int i = 0; i < 8; ++i) {
         Button& rowButton = b.button("Mission" + std::to_string(i), list.content->transform(), "", {440, 72},
                                      ButtonStyle::Secondary);
-        Text& label = b.text("Label", rowButton.transform(), "Mission " + std::to_string(i + 1),
-                             theme.fontSizes.body, {200, 60});
+        Text& label = b.text("Label", rowButton.transform(), "Mission " + std::to_string(i + 1), theme.fontSizes.body,
+                             {200, 60});
         at(label, {0, 0.5f}, {124, 0});
         label.alignment = TextAlign::MiddleLeft;
         for (int s = 0; s < 3; ++s) {
             const Color lit = s < 3 - i % 4 ? Color{1, 1, 1, 1} : Color{0.3f, 0.33f, 0.4f, 1};
-            at(b.icon("Star", rowButton.transform(), Icon::Star, 40, lit), {1, 0.5f},
-               {-150 + 44.0f * float(s), 0});
+            at(b.icon("Star", rowButton.transform(), Icon::Star, 40, lit), {1, 0.5f}, {-150 + 44.0f * float(s), 0});
         }
         if (i >= 5) {
             b.icon("Lock", rowButton.transform(), Icon::Lock, 38, theme.colors.textDim);
@@ -140,17 +139,14 @@ void settingsPanel(UiBuilder& b, Transform& root, UiShowcase& out) {
     picture.cornerRadius = theme.cornerRadius * 0.8f;
     picture.raycastTarget = false;
     at(picture, {1, 0.5f}, {-170, 22});
-    Text& rich =
-        b.text("Rich", side.transform(), "Best: <b>1<sup>st</sup></b> in <color=#45d6ff>1:42.5</color>",
-               theme.fontSizes.body, {320, 50});
+    Text& rich = b.text("Rich", side.transform(), "Best: <b>1<sup>st</sup></b> in <color=#45d6ff>1:42.5</color>",
+                        theme.fontSizes.body, {320, 50});
     at(rich, {1, 0.5f}, {-170, -70});
 
-    out.locked =
-        &b.button("Locked", side.transform(), "Locked", {220, 70}, ButtonStyle::Secondary, Icon::Lock);
+    out.locked = &b.button("Locked", side.transform(), "Locked", {220, 70}, ButtonStyle::Secondary, Icon::Lock);
     at(*out.locked, {1, 0}, {-140, 60});
     out.locked->setInteractable(false);
-    at(b.button("Nitro", side.transform(), "", {70, 70}, ButtonStyle::Danger, Icon::Nitro), {0, 0},
-       {120, 60});
+    at(b.button("Nitro", side.transform(), "", {70, 70}, ButtonStyle::Danger, Icon::Nitro), {0, 0}, {120, 60});
 }
 
 }  // namespace

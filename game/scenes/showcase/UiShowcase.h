@@ -16,7 +16,7 @@ class Text;
 namespace game {
 
 class UiShowcase {
-  public:
+public:
     // Builds into the active scene; the picture's camera and bicycle sit far below the world.
     static UiShowcase build(const engine::ui::Theme& theme = engine::ui::Theme::current());
 
