@@ -220,12 +220,6 @@ void Renderer::renderPhase() {
     if (surface_->windowed() || renderEveryFrame_ || !pendingScreenshot_.empty()) drawFrame();
 }
 
-struct Renderer::View {
-    Camera* camera;
-    Frustum frustum;
-    Vec3 eye;
-};
-
 void Renderer::updateVisibility() {
     std::vector<View>& views = views_;
     views.clear();

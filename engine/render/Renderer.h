@@ -15,6 +15,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Image.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -106,7 +107,7 @@ private:
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
     // nullptr when that program does not build (the fault is logged once).
     class ShaderProgram* useWorld(int kind, bool instanced, bool textured, int shadowTaps);
-    void drawMesh(MeshRenderer& r, bool depthOnly, const class Frustum& frustum);
+    void drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum);
     void drawInstances(const class Mesh& mesh, const std::vector<Mat4>& poses);
     Image readSurface();
 
@@ -132,7 +133,11 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     // Working lists of each frame, kept so a frame allocates nothing once they have grown.
-    struct View;
+    struct View {
+        Camera* camera;
+        Frustum frustum;
+        Vec3 eye;
+    };
     std::vector<Camera*> cameraOrder_;
     std::vector<View> views_;
     std::vector<std::pair<Ref<MeshRenderer>, bool>> visibilityChanges_;
