@@ -96,6 +96,7 @@ void Input::applyKey(Key key, bool down, Source source) {
     const bool wasHeld = held(key);
     KeySet& set = source == Source::Keyboard ? keyboardHeld_ : padHeld_;
     set[i] = down;
+    if (down) lastDevice_ = source == Source::Keyboard ? InputDevice::Keyboard : InputDevice::Controller;
     if (down && !wasHeld) wentDown_[i] = true;
     if (!down && wasHeld && !held(key)) wentUp_[i] = true;
 }
@@ -107,6 +108,7 @@ void Input::applyTouchBegin(int fingerId, Vec2 position) {
     } else {
         touches_.push_back({fingerId, position, Vec2(0), TouchPhase::Began});
     }
+    lastDevice_ = InputDevice::Pointer;
     if (fingerId == 0) mousePosition_ = position;
 }
 
@@ -136,6 +138,11 @@ void Input::applyTouchEnd(int fingerId, Vec2 position) {
     t->deltaPosition += position - t->position;
     t->position = position;
     t->phase = TouchPhase::Ended;
+}
+
+void Input::setControllerStick(float x, float y) {
+    if (deadZoned(x) != 0 || deadZoned(y) != 0) lastDevice_ = InputDevice::Controller;
+    stick_ = {x, y};
 }
 
 void Input::applyPointerMotion(Vec2 position, Vec2 delta) {

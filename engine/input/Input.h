@@ -19,6 +19,10 @@ namespace engine {
 class Engine;
 class SdlInputBackend;
 
+// The kind of device the player used last: a HUD shows its on-screen controls to a pointer player
+// and hides them from one on the keys or a game controller.
+enum class InputDevice { None, Keyboard, Controller, Pointer };
+
 class Input {
 public:
     explicit Input(Engine& engine);
@@ -53,6 +57,9 @@ public:
     // In units of g; zero where the device has no accelerometer.
     Vec3 acceleration() const { return acceleration_; }
     bool controllerConnected() const { return controllerConnected_; }
+    // A key or button going down, the stick leaving its dead zone, or a finger or mouse button
+    // going down makes its device the last one; pointer motion alone does not (a nudged mouse).
+    InputDevice lastDevice() const { return lastDevice_; }
 
     // Scripted input, applied at the start of the next frame in the order given.
     void simulateKeyDown(Key key);
@@ -76,7 +83,7 @@ public:
     void applyTouchMove(int fingerId, Vec2 position);
     void applyTouchEnd(int fingerId, Vec2 position);
     void applyPointerMotion(Vec2 position, Vec2 delta);
-    void setControllerStick(float x, float y) { stick_ = {x, y}; }
+    void setControllerStick(float x, float y);
     void setControllerConnected(bool on) { controllerConnected_ = on; }
     void setAcceleration(Vec3 g) { acceleration_ = g; }
     void dispatchRaw(const void* event);
@@ -122,6 +129,7 @@ private:
     Vec2 stick_{0};
     Vec3 acceleration_{0};
     bool controllerConnected_ = false;
+    InputDevice lastDevice_ = InputDevice::None;
     float easedHorizontal_ = 0, easedVertical_ = 0;
     std::vector<AxisOverride> overrides_;
 };

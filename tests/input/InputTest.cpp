@@ -164,6 +164,33 @@ TEST_F(InputFixture, AccelerationIsZeroUntilADeviceReportsIt) {
     EXPECT_EQ(input.acceleration(), Vec3(0.5f, -1, 0));
 }
 
+TEST_F(InputFixture, LastDeviceFollowsPressesNotMotionOrReleases) {
+    EXPECT_EQ(input.lastDevice(), InputDevice::None);
+    input.simulateKeyDown(Key::W);
+    frame();
+    EXPECT_EQ(input.lastDevice(), InputDevice::Keyboard);
+    input.simulateTouchBegin(0, {40, 40});
+    frame();
+    EXPECT_EQ(input.lastDevice(), InputDevice::Pointer);
+    // The key still held, let go, and a nudged mouse leave the pointer the last device.
+    input.simulateKeyUp(Key::W);
+    input.simulateTouchMove(0, {60, 40});
+    input.simulateMouseMove({300, 200});
+    frame();
+    EXPECT_EQ(input.lastDevice(), InputDevice::Pointer);
+    input.applyKey(Key::Space, true, Input::Source::Controller);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Controller);
+    input.simulateTouchEnd(0, {60, 40});
+    input.simulateKeyDown(Key::LeftArrow);
+    frame();
+    EXPECT_EQ(input.lastDevice(), InputDevice::Keyboard);
+    // A stick resting in its dead zone is not a use of the controller; one pushed past it is.
+    input.setControllerStick(0.1f, -0.15f);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Keyboard);
+    input.setControllerStick(0, -0.6f);
+    EXPECT_EQ(input.lastDevice(), InputDevice::Controller);
+}
+
 TEST(KeyNames, ParseScriptNames) {
     EXPECT_EQ(keyFromName("space"), Key::Space);
     EXPECT_EQ(keyFromName("Up"), Key::UpArrow);
