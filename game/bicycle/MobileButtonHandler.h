@@ -18,6 +18,10 @@ public:
     engine::Ref<engine::GameObject> RightGlow;
     bool autoSprint = false;
 
+    // A button hidden while held gets no release from its finger: it lets go itself.
+    void onDisable() override {
+        if (buttonPressed != 0) Release();
+    }
     bool takesPress() const override { return true; }
     void onPointerDown(const engine::ui::PointerEvent& e) override;
     void onPointerUp(const engine::ui::PointerEvent& e) override;

@@ -191,9 +191,15 @@ public:
 // race HUD's. While bound, the pedal buttons decide the pedal input, so the keys and a game
 // controller could not drive; moving the bicycle with them hands it back (layout 2 binds nothing),
 // and the next press on the screen takes it again. The hop button jumps, as in a race.
+// They are shown while the player uses a finger or the mouse, and from the start; after
+// `kHideAfterSeconds` on the keys or a game controller they go (and catch no presses), and the
+// first press on the screen brings them back.
 class RideControls : public ControlsHud {
 public:
+    static constexpr float kHideAfterSeconds = 3;
+
     engine::Ref<BicycleController> bicycle;
+    engine::Ref<engine::GameObject> controls;  // everything on the screen that hides with them
     engine::Ref<engine::GameObject> buttonsLayout;
     engine::Ref<engine::GameObject> joystickLayout;
     std::vector<engine::Ref<MobileButtonHandler>> handlers;
@@ -201,13 +207,16 @@ public:
     bool touching = false;
 
     void update() override {
-        if (!bicycle) return;
         auto& input = engine::Engine::current().service<engine::Input>();
+        FollowDevice(input);
+        if (!bicycle) return;
         const bool steeredByKeys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
-        if (touching && steeredByKeys) UseKeys();
+        if (touching && (steeredByKeys || !Shown())) UseKeys();
         else if (!touching && ScreenHeld()) UseScreen();
         JumpOnHop();
     }
+
+    bool Shown() const { return controls && controls->activeSelf(); }
 
     void SwitchLayout() {
         touchLayout = touchLayout == 0 ? 1 : 0;
@@ -223,6 +232,17 @@ public:
 private:
     static constexpr int kKeysOnly = 2;
     bool hopWasHeld_ = false;
+    float onKeysSeconds_ = 0;
+
+    // Hiding releases the buttons (a hidden button held by a finger would stay pressed) and the
+    // stick; the bicycle goes back to the keys in the same frame.
+    void FollowDevice(const engine::Input& input) {
+        const engine::InputDevice device = input.lastDevice();
+        const bool onKeys = device == engine::InputDevice::Keyboard || device == engine::InputDevice::Controller;
+        onKeysSeconds_ = onKeys ? onKeysSeconds_ + engine::Engine::current().time().unscaledDeltaTime() : 0;
+        const bool show = onKeysSeconds_ < kHideAfterSeconds;
+        if (controls && controls->activeSelf() != show) controls->setActive(show);
+    }
 
     bool ScreenHeld() const {
         for (const auto& h : handlers)
@@ -287,8 +307,10 @@ RideControls& BuildControls() {
     auto& hud = canvas.addComponent<RideControls>();
     hud.ControlsDropdownIndex = 2;  // the keys drive until the screen is pressed
     const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, topRight{1, 1};
+    engine::GameObject& controls = ui.node("OnScreenControls", canvas.transform(), Vec2(0));
+    UiBuilder::rect(controls).stretchToParent();
 
-    engine::GameObject& buttons = ui.node("ButtonsLayout", canvas.transform(), Vec2(0));
+    engine::GameObject& buttons = ui.node("ButtonsLayout", controls.transform(), Vec2(0));
     UiBuilder::rect(buttons).stretchToParent();
     engine::Transform& b = buttons.transform();
     MobileButtonHandler& left = RideButton(ui, hud, "Left", b, bottomLeft, {110, 110}, 130, Icon::ArrowLeft, -1);
@@ -311,7 +333,7 @@ RideControls& BuildControls() {
     hud.mButtonSprint = &RideButton(ui, hud, "Sprint", b, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
     hud.mButtonBHop = &RideButton(ui, hud, "BHop", b, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
 
-    engine::GameObject& stickLayout = ui.node("JoystickLayout", canvas.transform(), Vec2(0));
+    engine::GameObject& stickLayout = ui.node("JoystickLayout", controls.transform(), Vec2(0));
     UiBuilder::rect(stickLayout).stretchToParent();
     engine::Transform& j = stickLayout.transform();
     engine::ui::FloatingJoystick& stick = ui.joystick("Joystick", j, Vec2(560, 480), 190);
@@ -324,17 +346,18 @@ RideControls& BuildControls() {
     hud.mJoystickSprint = &RideButton(ui, hud, "Sprint", j, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
     hud.mJoystickBHop = &RideButton(ui, hud, "BHop", j, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
 
-    engine::ui::Button& respawn = ui.button("Respawn", canvas.transform(), "", Vec2(84),
+    engine::ui::Button& respawn = ui.button("Respawn", controls.transform(), "", Vec2(84),
                                             engine::ui::ButtonStyle::Secondary, Icon::Restart);
     Place(respawn.gameObject(), topRight, {-60, -60});
     respawn.onClick.addListener([&hud] {
         if (hud.bicycle) hud.bicycle->RespawnCycle();
     });
-    engine::ui::Button& layout = ui.button("Layout", canvas.transform(), "", Vec2(84),
+    engine::ui::Button& layout = ui.button("Layout", controls.transform(), "", Vec2(84),
                                            engine::ui::ButtonStyle::Secondary, Icon::Settings);
     Place(layout.gameObject(), topRight, {-160, -60});
     layout.onClick.addListener([&hud] { hud.SwitchLayout(); });
 
+    hud.controls = &controls;
     hud.buttonsLayout = &buttons;
     hud.joystickLayout = &stickLayout;
     hud.ShowLayout();

@@ -1,11 +1,13 @@
 // The riding ground: it builds, a bicycle rides it headless, and it can be photographed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -14,6 +16,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
@@ -106,6 +111,71 @@ TEST_F(RidingGround, TheOnScreenControlsRideAndTheKeysTakeOver) {
     EXPECT_TRUE(bike->mobileControls.forward == handler(hud->mButtonForwardJ));
     EXPECT_FALSE(bike->CanJump);
     EXPECT_GT(bike->rb->velocity().y, 1.0f);
+}
+
+// The on-screen controls go after three seconds on the keys or a game controller, catch no press
+// while gone, come back at the first press on the screen, and never leave a button held.
+TEST_F(RidingGround, TheOnScreenControlsHideWhileTheKeysOrAControllerRide) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Input&)> ride, stop;
+    };
+    const Case cases[] = {
+        {"keyboard", [](engine::Input& in) { in.simulateKeyDown(engine::Key::UpArrow); },
+         [](engine::Input& in) { in.simulateKeyUp(engine::Key::UpArrow); }},
+        {"controller", [](engine::Input& in) { in.setControllerStick(0, 1); },
+         [](engine::Input& in) { in.setControllerStick(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        engine::Screen::setSize(1280, 720);
+        engine::Engine e;
+        e.service<engine::ui::UiSystem>();  // presses reach the interface as in the game
+        game::RideTestScene::build(Options(0));
+        game::BicycleController* bike = Bicycle();
+        game::ControlsHud* hud = game::ControlsHud::RaceHud.get();
+        engine::GameObject* controls = engine::GameObject::find("OnScreenControls");
+        ASSERT_TRUE(bike && hud && controls) << c.name;
+        auto* forward = hud->mButtonForward->getComponent<game::MobileButtonHandler>();
+        auto& input = e.service<engine::Input>();
+        const auto shown = [&] { return controls->activeInHierarchy(); };
+        e.runFrames(4 * 50, 0.02);
+        EXPECT_TRUE(shown()) << c.name << ": shown from the start while nothing is used";
+        const engine::Vec2 forwardAt = engine::ui::UiBuilder::rect(forward->gameObject()).screenBounds().center();
+
+        c.ride(input);
+        e.runFrames(145, 0.02);
+        EXPECT_TRUE(shown()) << c.name << " at 2.9 s";
+        e.runFrames(10, 0.02);
+        EXPECT_FALSE(shown()) << c.name << " at 3.1 s";
+        EXPECT_EQ(bike->rawCustomAccelerationAxis, 1) << c.name;
+        c.stop(input);
+
+        // A press where the forward button was brings the controls back but presses nothing.
+        input.simulateTouchBegin(0, forwardAt);
+        e.runFrames(1, 0.02);
+        EXPECT_TRUE(shown()) << c.name;
+        EXPECT_EQ(forward->buttonPressed, 0) << c.name;
+        input.simulateTouchEnd(0, forwardAt);
+        e.runFrames(2, 0.02);
+
+        // Held on the screen while the keys or stick ride on: when the controls go the button
+        // lets go, the bicycle is the keys' again, and stopping them leaves nothing pedalling.
+        input.simulateTouchBegin(0, forwardAt);
+        e.runFrames(2, 0.02);
+        EXPECT_EQ(forward->buttonPressed, 1) << c.name;
+        EXPECT_TRUE(bike->mobileControls.forward == forward) << c.name;
+        c.ride(input);
+        e.runFrames(3 * 50 + 5, 0.02);
+        EXPECT_FALSE(shown()) << c.name;
+        EXPECT_EQ(forward->buttonPressed, 0) << c.name;
+        EXPECT_FALSE(bike->mobileControls.forward) << c.name;
+        EXPECT_EQ(bike->rawCustomAccelerationAxis, 1) << c.name;
+        c.stop(input);
+        input.simulateTouchEnd(0, forwardAt);
+        e.runFrames(5, 0.02);
+        EXPECT_EQ(bike->rawCustomAccelerationAxis, 0) << c.name;
+        EXPECT_EQ(forward->buttonPressed, 0) << c.name;
+    }
 }
 
 TEST_F(RidingGround, AnUnknownBicycleFallsBackToTheFirstWithAMessage) {
