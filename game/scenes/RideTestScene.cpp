@@ -22,6 +22,8 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
@@ -313,14 +315,11 @@ RideControls& BuildControls() {
     engine::GameObject& buttons = ui.node("ButtonsLayout", controls.transform(), Vec2(0));
     UiBuilder::rect(buttons).stretchToParent();
     engine::Transform& b = buttons.transform();
+    // The steering buttons light their icons; a tilting steering bar over them meant nothing to
+    // a player, so there is none.
     MobileButtonHandler& left = RideButton(ui, hud, "Left", b, bottomLeft, {110, 110}, 130, Icon::ArrowLeft, -1);
     MobileButtonHandler& right = RideButton(ui, hud, "Right", b, bottomLeft, {270, 110}, 130, Icon::ArrowRight, 1);
-    engine::ui::Image& bar = ui.image("SteeringBar", b, Vec2(200, 14), Color{1, 1, 1, 0.7f});
-    bar.cornerRadius = 7;
-    bar.raycastTarget = false;
-    Place(bar.gameObject(), bottomLeft, {190, 215});
     for (MobileButtonHandler* steer : {&left, &right}) {
-        steer->LeftRightButton = &bar.gameObject();
         steer->LeftGlow = &IconOf(left);
         steer->RightGlow = &IconOf(right);
     }
@@ -362,6 +361,34 @@ RideControls& BuildControls() {
     hud.joystickLayout = &stickLayout;
     hud.ShowLayout();
     return hud;
+}
+
+// The speed meter, top left: the speed in whole km/h over its unit, and a bar that fills toward
+// the bicycle's top speed. The bicycle's speed display writes both every fixed step.
+void BuildSpeedMeter(BicycleController& bicycle) {
+    UiBuilder ui;
+    engine::GameObject& canvas = ui.canvas("SpeedMeter", 4);
+    engine::ui::Image& panel = ui.image("SpeedPanel", canvas.transform(), Vec2(200, 112), kFace);
+    panel.cornerRadius = 18;
+    panel.raycastTarget = false;
+    Place(panel.gameObject(), {0, 1}, {124, -76});
+    engine::Transform& p = panel.transform();
+    engine::ui::Text& speed = ui.text("SpeedText", p, "0", 46, Vec2(110, 56));
+    speed.bold = true;
+    speed.alignment = engine::ui::TextAlign::MiddleRight;
+    Place(speed.gameObject(), {0.5f, 1}, {-28, -36});
+    engine::ui::Text& unit = ui.text("SpeedUnit", p, "km/h", 22, Vec2(70, 56));
+    unit.alignment = engine::ui::TextAlign::MiddleLeft;
+    Place(unit.gameObject(), {0.5f, 1}, {64, -40});
+    engine::ui::Slider& bar = ui.slider("SpeedBar", p, Vec2(168, 14));
+    bar.interactable = false;
+    // A meter, not a control: no knob, and it catches no press.
+    bar.getComponent<engine::ui::Image>()->raycastTarget = false;
+    bar.handleRect->gameObject().setActive(false);
+    bar.handleRect = nullptr;
+    Place(bar.gameObject(), {0.5f, 0}, {0, 24});
+    bicycle.speedtext = &speed;
+    bicycle.SpeedSlider = &bar;
 }
 
 const BicycleTemplate* PickBicycle(int index, const BicycleCatalog& catalog) {
@@ -416,6 +443,7 @@ engine::Camera& RideTestScene::build(const Options& options) {
     controller.isParticleOn = true;
     GameObject::create("RideKeys").addComponent<RideKeys>().bicycle = &controller;
     if (controls) controls->bicycle = &controller;
+    BuildSpeedMeter(controller);
 
     auto& follow = cameraObject.addComponent<BicycleCamera>();
     follow.distance = controller.DefaultCamDistance;

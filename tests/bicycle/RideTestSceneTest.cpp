@@ -1,6 +1,7 @@
 // The riding ground: it builds, a bicycle rides it headless, and it can be photographed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bicycle/BicycleController.h"
@@ -176,6 +179,34 @@ TEST_F(RidingGround, TheOnScreenControlsHideWhileTheKeysOrAControllerRide) {
         EXPECT_EQ(bike->rawCustomAccelerationAxis, 0) << c.name;
         EXPECT_EQ(forward->buttonPressed, 0) << c.name;
     }
+}
+
+// The speed meter reads the bicycle's speed in whole km/h under a "km/h" label, and its bar fills.
+TEST_F(RidingGround, TheSpeedMeterShowsTheSpeedAsTheBicycleRides) {
+    engine::Engine e;
+    game::RideTestScene::build(Options(0));
+    game::BicycleController* bike = Bicycle();
+    ASSERT_TRUE(bike && bike->speedtext && bike->SpeedSlider);
+    EXPECT_EQ(engine::GameObject::find("SpeedUnit")->getComponent<engine::ui::Text>()->text(), "km/h");
+    e.runFrames(50, 0.02);
+    EXPECT_EQ(bike->speedtext->text(), "0");
+    EXPECT_FLOAT_EQ(bike->SpeedSlider->value(), 0);
+
+    e.service<engine::Input>().simulateKeyDown(engine::Key::UpArrow);
+    int lastKmh = 0;
+    for (int second = 1; second <= 6; ++second) {
+        e.runFrames(50, 0.02);
+        const float speed = bike->currentSpeed;
+        const int kmh = std::stoi(bike->speedtext->text());
+        // The meter shows the speed measured at the start of the last step.
+        EXPECT_NEAR(kmh, speed * 3.6f, 2.0f) << "at " << second << " s";
+        EXPECT_NEAR(bike->SpeedSlider->value(), std::round(kmh / 3.6f) / bike->topSpeed, 1.01f / bike->topSpeed)
+            << "at " << second << " s";
+        EXPECT_GE(kmh, lastKmh) << "at " << second << " s";
+        lastKmh = kmh;
+    }
+    EXPECT_GT(lastKmh, 20);
+    EXPECT_GT(bike->SpeedSlider->value(), 0.5f);
 }
 
 TEST_F(RidingGround, AnUnknownBicycleFallsBackToTheFirstWithAMessage) {
