@@ -3,8 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+SOAK_KILLS ?= 50
 
-.PHONY: run test bench build deps configure clean sanitize clang format format-check
+.PHONY: run test bench build deps configure clean sanitize clang soak format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -34,6 +35,11 @@ sanitize: deps
 clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
+
+# Kills the game SOAK_KILLS times at random moments while a script writes to its save, and checks
+# the save after each kill.
+soak: build
+	@$(BUILD)/tools/save_soak --game $(BUILD)/bikestunt --kills $(SOAK_KILLS)
 
 format: deps
 	@tools/check-format.sh --fix
