@@ -3,7 +3,8 @@
 // - a record built from the input's bytes (names and values of every kind), written and read
 //   again, must give back every value that JSON can hold. Non-finite numbers are written as null
 //   and must not come back; names and texts that are not UTF-8 are written with U+FFFD in place of
-//   the bad bytes (JSON text is UTF-8), so their members are left out of the comparison.
+//   the bad bytes (JSON text is UTF-8), so their members are left out of the comparison, and so
+//   are names holding U+FFFD, which such a member may have taken.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -33,7 +34,7 @@ bool validUtf8(const std::string& text) {
         size_t length = 1;
         uint32_t code = lead;
         if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-        else if (lead >= 0xE0) length = 3, code = lead & 0x0F;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
         else if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
         else if (lead >= 0x80) return false;
         if (i + length > text.size()) return false;
@@ -68,13 +69,11 @@ void checkRoundTrip(const JsonRecord& record) {
     std::string error;
     const auto back = JsonRecord::parse(written, &error);
     if (!back) mismatch("the written record does not read back: " + error, written);
-    size_t expected = 0;
     bool allAsIs = true;
+    for (const auto& [name, value] : record.members()) allAsIs = allAsIs && writtenAsIs(name, value);
+    size_t expected = 0;
     for (const auto& [name, value] : record.members()) {
-        if (!writtenAsIs(name, value)) {
-            allAsIs = false;
-            continue;
-        }
+        if (!writtenAsIs(name, value) || (!allAsIs && name.find("\xEF\xBF\xBD") != std::string::npos)) continue;
         if (auto* d = std::get_if<double>(&value); d && !std::isfinite(*d)) {
             if (back->has(name)) mismatch("a non-finite number read back as a value: " + name, written);
             continue;
