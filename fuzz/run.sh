@@ -38,7 +38,7 @@ for t in "${targets[@]}"; do
   fi
   echo "fuzz: $t for $seconds s"
   mapfile -t seeds < <(seeds_of "$t")
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+  UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts" "$corpus" "${seeds[@]}" >"$log" 2>&1
   status=$?
@@ -46,7 +46,7 @@ for t in "${targets[@]}"; do
   if [ $status -ne 0 ]; then
     failed+=("$t")
     summary+=("$t: FAILED (exit $status) after ${execs:-?} executions; see $log and $artifacts")
-    grep -m1 -E "ERROR: |runtime error|json_record: |deadly signal" "$log" >&2 || tail -5 "$log" >&2
+    grep -a -m1 -E "ERROR: |runtime error|json_record: |deadly signal" "$log" >&2 || tail -5 "$log" >&2
   else
     summary+=("$t: ${execs:-?} executions in $seconds s, no failure")
   fi
