@@ -3,8 +3,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 60
+SOAK_KILLS ?= 50
 
-.PHONY: run test bench build deps configure clean sanitize clang format format-check
+.PHONY: run test bench build deps configure clean sanitize clang fuzz soak format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -34,6 +36,18 @@ sanitize: deps
 clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
+
+# Builds the fuzz programs (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs each for FUZZ_SECONDS; fails on any crash or failed check.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@fuzz/run.sh $(FUZZ_SECONDS)
+
+# Kills the game SOAK_KILLS times at random moments while a script writes to its save, and checks
+# the save after each kill.
+soak: build
+	@$(BUILD)/tools/save_soak --game $(BUILD)/bikestunt --kills $(SOAK_KILLS)
 
 format: deps
 	@tools/check-format.sh --fix

@@ -26,7 +26,7 @@ case "$version" in
   *) echo "check-format: warning: the style is checked with clang-format 14, this is: $version" >&2 ;;
 esac
 
-folders=(app engine game tests bench tools)
+folders=(app engine game tests bench tools fuzz)
 jobs=$(nproc 2>/dev/null || echo 4)
 
 if [ "$fix" -eq 1 ]; then

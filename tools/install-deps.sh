@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test (with g++ and with clang), and
-# clang-format for the style check.
+# clang-format for the style check (clang's runtime libraries bring libFuzzer and the sanitizers).
 # As root it uses apt-get, otherwise sudo where it exists; without either it prints the line to run.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache mold clang clang-format
+  build-essential cmake pkg-config ccache mold clang libclang-rt-14-dev clang-format
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libopenal-dev libopenal1 libsqlite3-dev
   nlohmann-json3-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
