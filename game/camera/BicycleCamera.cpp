@@ -22,7 +22,7 @@ namespace {
 
 engine::Time& Clock() { return engine::Engine::current().time(); }
 
-// The closest the camera comes to its look-at point, however tight the gap.
+// The closest the camera comes to the middle of the frame, however tight the gap.
 constexpr float kClosest = 0.3f;
 // How long the camera takes to ease back out once the way is clear.
 constexpr float kEaseOutTime = 0.45f;
@@ -147,7 +147,7 @@ void BicycleCamera::PoseOnGround() {
     wantedHeight = at.y + height;
     currentHeight = PosePosition().y;
     wantedRotationAngle = target->eulerAngles().y;
-    currentRotationAngle = transform().eulerAngles().y;
+    currentRotationAngle = PoseHeading();
     if (!LookingAround())
         currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity,
                                                       rotationSnapTime);
@@ -165,25 +165,39 @@ float BicycleCamera::ClearanceRadius() const {
     return halfHeight * std::sqrt(1 + aspect * aspect) + clearanceMargin;
 }
 
-engine::Vec3 BicycleCamera::PosePosition() const {
-    const Vec3 now = transform().position();
-    return placedOnce_ && glm::length(now - placed_) < 1e-3f ? unobstructed_ : now;
+bool BicycleCamera::StillWherePlaced() const {
+    return placedOnce_ && glm::length(transform().position() - placed_) < 1e-3f;
+}
+
+engine::Vec3 BicycleCamera::PosePosition() const { return StillWherePlaced() ? unobstructed_ : transform().position(); }
+
+float BicycleCamera::PoseHeading() const {
+    if (!StillWherePlaced() || glm::length(placed_ - unobstructed_) < 1e-4f) return transform().eulerAngles().y;
+    return engine::rotation::toEuler(engine::rotation::lookRotation(lookPoint_ - unobstructed_, Vec3(0, 1, 0))).y;
 }
 
 void BicycleCamera::Place(const Vec3& wanted) {
     lookPoint_ = target->position() + lookAtVector - Vec3(0, lookLerp, 0);
+    sightPoint_ = FollowedFrameCentre();
     unobstructed_ = wanted;
-    placed_ = keepClear ? KeptClear(lookPoint_, wanted) : wanted;
+    placed_ = keepClear ? KeptClear(sightPoint_, wanted) : wanted;
     placedOnce_ = true;
     transform().setPosition(placed_);
     transform().lookAt(lookPoint_);
     lookAtVector = Vec3(0, lookAtHeight, 0);
 }
 
+Vec3 BicycleCamera::FollowedFrameCentre() const {
+    const BicycleController* bicycle = CurrentController.get();
+    if (!bicycle) return lookPoint_;
+    const auto* box = bicycle->getComponent<engine::BoxCollider>();
+    return bicycle->transform().transformPoint(box ? box->center() : Vec3(0, lookAtHeight, 0));
+}
+
 // In at once to where the swept sphere first touches, back out smoothly; the eased distance never
 // passes that point, so easing out stays clear as well.
-Vec3 BicycleCamera::KeptClear(const Vec3& look, const Vec3& wanted) {
-    const Vec3 line = wanted - look;
+Vec3 BicycleCamera::KeptClear(const Vec3& from, const Vec3& wanted) {
+    const Vec3 line = wanted - from;
     const float length = glm::length(line);
     if (length <= kClosest) return wanted;
     const Vec3 along = line / length;
@@ -191,7 +205,7 @@ Vec3 BicycleCamera::KeptClear(const Vec3& look, const Vec3& wanted) {
     engine::RaycastHit hit;
     const std::vector<const engine::Rigidbody*> none;
     const auto& own = CurrentController ? CurrentController->ownBodies() : none;
-    if (engine::Physics::sphereCast(look, ClearanceRadius(), along, length, hit, engine::Physics::kAllLayers, own))
+    if (engine::Physics::sphereCast(from, ClearanceRadius(), along, length, hit, engine::Physics::kAllLayers, own))
         blocked = length - std::max(hit.distance, kClosest);
     if (blocked >= pulledIn_) {
         pulledIn_ = blocked;
@@ -199,7 +213,7 @@ Vec3 BicycleCamera::KeptClear(const Vec3& look, const Vec3& wanted) {
     } else {
         pulledIn_ = std::max(Mathf::SmoothDamp(pulledIn_, blocked, pullVelocity_, kEaseOutTime), blocked);
     }
-    return look + along * std::max(length - pulledIn_, kClosest);
+    return from + along * std::max(length - pulledIn_, kClosest);
 }
 
 }  // namespace game

@@ -8,7 +8,9 @@
 // comes after the bicycle in the engine's order (it is created after it).
 //
 // The pose it wants is then kept clear of solid geometry: a sphere as wide as the near plane (and a
-// margin) is swept from the look-at point toward that pose, and the camera is pulled in to where it
+// margin) is swept from the middle of the bicycle's frame toward that pose (the look-at point
+// itself dips below the bicycle in the air, into a ramp it flies low over), and the camera is
+// pulled in along that line to where it
 // first touches something, at once, then eased back out when the way is clear again, so a kicker or
 // a bank never fills the picture. Trigger volumes and the bicycle's own bodies do not count. The
 // smoothing reads the pose it wanted, not the pulled-in one, so the pull-in never feeds back.
@@ -76,8 +78,10 @@ public:
     // The radius of the sphere kept clear around the camera: the near plane's half-diagonal plus
     // the margin.
     float ClearanceRadius() const;
-    // The point looked at in the last pose.
+    // The point looked at in the last pose, and the middle of the followed bicycle's frame that
+    // the camera keeps its line of sight to.
     const engine::Vec3& LookAtPoint() const { return lookPoint_; }
+    const engine::Vec3& SightPoint() const { return sightPoint_; }
 
     void awake() override;
     void start() override;
@@ -91,13 +95,17 @@ private:
     bool LookingAround() const;
     void PoseInAir();
     void PoseOnGround();
-    // Where the camera's own pose is, for the smoothing: the pose it wanted unless something else
-    // has moved it since.
+    // Where the camera's own pose is and which way it faces, for the smoothing: the pose it wanted
+    // unless something else has moved it since.
+    bool StillWherePlaced() const;
     engine::Vec3 PosePosition() const;
+    float PoseHeading() const;
     void Place(const engine::Vec3& wanted);
-    engine::Vec3 KeptClear(const engine::Vec3& look, const engine::Vec3& wanted);
+    engine::Vec3 FollowedFrameCentre() const;
+    engine::Vec3 KeptClear(const engine::Vec3& from, const engine::Vec3& wanted);
 
     engine::Vec3 lookPoint_{0};
+    engine::Vec3 sightPoint_{0};
     engine::Vec3 unobstructed_{0};
     engine::Vec3 placed_{0};
     bool placedOnce_ = false;

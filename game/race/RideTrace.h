@@ -41,7 +41,7 @@ struct RideTraceRecord {
     bool hasCamera = false;
     engine::Vec3 camera{0};
     bool cameraClear = true;          // no solid geometry within the near plane's reach of the camera
-    bool lineClear = true;            // nothing solid between the camera and the point it looks at
+    bool lineClear = true;            // nothing solid between the camera and the middle of the frame
     bool nearPlaneInTerrain = false;  // a corner of the near plane is below the terrain
     const char* respawn = nullptr;    // the cause, on the step after a respawn
 };

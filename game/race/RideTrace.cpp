@@ -1,4 +1,4 @@
-#include "game/bicycle/RideTrace.h"
+#include "game/race/RideTrace.h"
 
 #include <cmath>
 
@@ -104,7 +104,7 @@ void RideTrace::ObserveCamera(const BicycleCamera& follow) {
     r.cameraClear = true;
     for (const engine::Collider* c : engine::Physics::overlapSphere(r.camera, reach))
         if (!c->isTrigger() && !Owned(*c, own)) r.cameraClear = false;
-    const Vec3 toLook = follow.LookAtPoint() - r.camera;
+    const Vec3 toLook = follow.SightPoint() - r.camera;
     const float length = glm::length(toLook);
     engine::RaycastHit hit;
     r.lineClear = length < 1e-4f ||
