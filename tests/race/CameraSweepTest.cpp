@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "game/bicycle/BicycleController.h"
@@ -25,6 +26,8 @@ struct Mission {
 std::string Name(const Mission& m) {
     return std::string(game::LevelScene::MapStem(m.map)) + "_" + std::to_string(m.mission);
 }
+
+void PrintTo(const Mission& m, std::ostream* os) { *os << Name(m); }
 
 class CameraSweep : public ::testing::TestWithParam<Mission> {};
 
