@@ -189,7 +189,9 @@ void BicycleCamera::Place(const Vec3& wanted) {
 
 Vec3 BicycleCamera::FollowedFrameCentre() const {
     const BicycleController* bicycle = CurrentController.get();
-    if (!bicycle) return lookPoint_;
+    const engine::Transform* bike = bicycle ? &bicycle->transform() : nullptr;
+    if (!bike || (target.get() != bike && target->parent() != bike))
+        return target->position() + Vec3(0, lookAtHeight, 0);
     const auto* box = bicycle->getComponent<engine::BoxCollider>();
     return bicycle->transform().transformPoint(box ? box->center() : Vec3(0, lookAtHeight, 0));
 }
