@@ -2,7 +2,7 @@
 // the one asked for) headless, and a line per rider tells whether and when it finished, how often
 // it had to be put back on the track and how high it flew.
 //
-// mission_ride [CONTENT] --player [--plain-camera] [--seconds S] [--trace-file FILE] [--map M] [--mission K]: the
+// mission_ride [CONTENT] --player [--bicycle N] [--plain-camera] [--seconds S] [--trace-file FILE] [--map M] [--mission K]: the
 // player's bicycle rides each mission on the guidance with the follow camera behind it, and a
 // line per mission tells how often the camera or its line of sight was blocked (with the plain
 // camera: before it is kept clear of solid geometry); exit 1 when a mission misses the camera's
@@ -106,6 +106,7 @@ struct PlayerSweep {
     double seconds = 300;
     bool plainCamera = false;
     std::string traceFile;
+    int bicycle = -1;  // by turns when not given
 };
 
 bool MeetsCameraMarks(const game::PlayerRide::Result& r) {
@@ -127,7 +128,7 @@ int SweepPlayer(const std::filesystem::path& content, int onlyMap, int onlyMissi
             if ((onlyMap >= 0 && map != onlyMap) || (onlyMission >= 0 && mission != onlyMission)) continue;
             game::PlayerRide::Options options;
             options.content = content;
-            options.bicycle = game::PlayerRide::BicycleFor(mission);
+            options.bicycle = sweep.bicycle >= 0 ? sweep.bicycle : game::PlayerRide::BicycleFor(mission);
             options.maxSeconds = sweep.seconds;
             options.seed = seed;
             options.keepCameraClear = !sweep.plainCamera;
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--plain-camera")) sweep.plainCamera = true;
         else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) sweep.seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--trace-file") && i + 1 < argc) sweep.traceFile = argv[++i];
+        else if (!std::strcmp(argv[i], "--bicycle") && i + 1 < argc) sweep.bicycle = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = uint32_t(std::atoi(argv[++i]));
         else folder = argv[i];
     }
