@@ -1,8 +1,10 @@
 #include "app/Game.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "app/QuitOnSignal.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextFormat.h"
 #include "engine/platform/DataFolder.h"
@@ -19,7 +22,9 @@
 #include "engine/ui/Theme.h"
 #include "game/ads/AdSettings.h"
 #include "game/audio/GameSounds.h"
+#include "game/bicycle/BicycleController.h"
 #include "game/level/LevelScene.h"
+#include "game/race/RideTrace.h"
 #include "game/scenes/SceneList.h"
 #include "game/scenes/TestScenes.h"
 #include "game/state/GameData.h"
@@ -75,6 +80,20 @@ int Game::renderSounds() {
     }
     std::fprintf(stderr, "bikestunt: wrote the sounds to %s\n", options_.renderSounds.c_str());
     return 0;
+}
+
+void Game::openTrace() {
+    if (options_.trace.empty()) return;
+    traceFile_.reset(std::fopen(options_.trace.c_str(), "w"));
+    if (!traceFile_)
+        engine::Debug::logError("Cannot write the trace to " + options_.trace + ": " + std::strerror(errno));
+}
+
+void Game::followWithTrace() {
+    if (!traceFile_) return;
+    game::BicycleController* bicycle = game::RideTrace::PlayerBicycle();
+    if (!bicycle || bicycle->getComponent<game::RideTrace>()) return;
+    bicycle->gameObject().addComponent<game::RideTrace>().file = traceFile_.get();
 }
 
 int Game::openSave() {
@@ -143,6 +162,7 @@ int Game::run() {
         return 1;
     }
     openScenes(engine);
+    openTrace();
     engine.scenes().loadScene(scenes_->FirstScene(options_.scene.value_or(0)));
     auto script = startScript(engine);
     if (!options_.script.empty() && !script) {
@@ -176,6 +196,7 @@ int Game::run() {
         }
         engine.runFrame(dt);
         elapsed += dt;
+        followWithTrace();
         if (++frame == 1 && presentation.windowed()) {
             logFirstFrame();
             sounds = std::async(std::launch::async, [] { game::GameSounds::library(); });
@@ -189,6 +210,7 @@ int Game::run() {
     script.reset();
     if (sounds.valid()) sounds.wait();
     closeDown(engine);
+    traceFile_.reset();
     std::fprintf(stderr, "bikestunt: ran %ld frames (%.2f s)%s\n", frame, elapsed,
                  options_.headless ? " headless" : "");
     return status;

@@ -1,6 +1,7 @@
 #pragma once
 // The running program: the engine, the scene list and the frame driver.
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "app/Options.h"
@@ -37,12 +38,18 @@ private:
     // The --script runner, started; null without a script or when it does not parse.
     std::unique_ptr<engine::ui::ScenarioRunner> startScript(engine::Engine& engine);
 
+    // --trace: opens the file (logs an error when it cannot) and, after each frame, puts a trace on
+    // the player's bicycle of the scene if it has none yet.
+    void openTrace();
+    void followWithTrace();
+
     void logFirstFrame() const;
     // Ends the engine and writes and closes the save.
     static void closeDown(engine::Engine& engine);
 
     Options options_;
     std::unique_ptr<game::SceneList> scenes_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile_{nullptr, &std::fclose};
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 
 namespace app {
 
@@ -15,6 +16,17 @@ std::string oneLine(std::string text) {
         if (c == '\n') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+// A file that can be made: not a folder, in a folder that exists.
+std::string writableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (path.empty() || fs::is_directory(file, ec)) return "not a file: " + path;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "no such folder: " + folder.string();
+    return "";
 }
 
 }  // namespace
@@ -42,6 +54,9 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--script", o.script,
                    "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
         ->check(CLI::ExistingFile);
+    cli.add_option("--trace", o.trace,
+                   "Write one JSON line per fixed step of the player's bicycle to FILE (see README)")
+        ->check(CLI::Validator(writableFile, "FILE"));
     cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
         ->check(CLI::IsMember(game::TestScenes::names()));
     cli.add_option("--render-sounds", o.renderSounds,

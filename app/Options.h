@@ -20,6 +20,7 @@ struct Options {
     std::string ads;
     std::string screenshot;                 // PNG of the last frame
     std::string script;                     // scenario script to play
+    std::string trace;                      // JSON lines, one per fixed step of the player's bicycle
     std::string sceneTest;                  // a test scene instead of the game's own scenes
     std::string renderSounds;               // folder for the sounds as WAV files
     std::vector<std::string> levelPreview;  // MAP MISSION PNG

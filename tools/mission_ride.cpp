@@ -1,6 +1,13 @@
 // mission_ride [CONTENT] [--map M] [--mission K] [--seed S] [--trace] [--waypoints]: the two computer riders race every mission (or
 // the one asked for) headless, and a line per rider tells whether and when it finished, how often
 // it had to be put back on the track and how high it flew.
+//
+// mission_ride [CONTENT] --player [--bicycle N] [--plain-camera] [--seconds S] [--trace-file FILE] [--map M] [--mission K]: the
+// player's bicycle rides each mission on the guidance with the follow camera behind it, and a
+// line per mission tells how often the camera or its line of sight was blocked (with the plain
+// camera: before it is kept clear of solid geometry); exit 1 when a mission misses the camera's
+// marks (clear on 99.5 % of steps, never blocked over 0.3 s, near plane never in the terrain).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +26,7 @@
 #include "game/level/TrackProfile.h"
 #include "game/level/WaypointPath.h"
 #include "game/race/MissionRide.h"
+#include "game/race/PlayerRide.h"
 #include "game/race/StuckRiderRescue.h"
 
 namespace {
@@ -94,18 +102,84 @@ void PrintWaypoints(const std::filesystem::path& content, int map, int mission) 
     }
 }
 
+struct PlayerSweep {
+    double seconds = 300;
+    bool plainCamera = false;
+    std::string traceFile;
+    int bicycle = -1;  // by turns when not given
+};
+
+bool MeetsCameraMarks(const game::PlayerRide::Result& r) {
+    return r.ClearShare() >= 0.995f && r.longestBlocked <= 0.3 + 1e-9 && r.nearPlaneInTerrain == 0;
+}
+
+int SweepPlayer(const std::filesystem::path& content, int onlyMap, int onlyMission, uint32_t seed,
+                const PlayerSweep& sweep) {
+    std::FILE* trace = nullptr;
+    if (!sweep.traceFile.empty() && !(trace = std::fopen(sweep.traceFile.c_str(), "w"))) {
+        std::fprintf(stderr, "mission_ride: cannot write %s\n", sweep.traceFile.c_str());
+        return 2;
+    }
+    int failures = 0;
+    long frames = 0, blocked = 0, inTerrain = 0;
+    double longest = 0;
+    for (int map = 0; map < game::LevelScene::kMaps; ++map)
+        for (int mission = 0; mission < game::LevelScene::kMissions; ++mission) {
+            if ((onlyMap >= 0 && map != onlyMap) || (onlyMission >= 0 && mission != onlyMission)) continue;
+            game::PlayerRide::Options options;
+            options.content = content;
+            options.bicycle = sweep.bicycle >= 0 ? sweep.bicycle : game::PlayerRide::BicycleFor(mission);
+            options.maxSeconds = sweep.seconds;
+            options.seed = seed;
+            options.keepCameraClear = !sweep.plainCamera;
+            options.trace = trace;
+            const auto r = game::PlayerRide::Ride(map, mission, options);
+            const std::string name = std::string(game::LevelScene::MapStem(map)) + "_" + std::to_string(mission);
+            if (!r.error.empty()) {
+                std::printf("%-9s error: %s\n", name.c_str(), r.error.c_str());
+                ++failures;
+                continue;
+            }
+            const bool meets = MeetsCameraMarks(r);
+            failures += !meets;
+            frames += r.frames;
+            blocked += r.blockedFrames;
+            inTerrain += r.nearPlaneInTerrain;
+            longest = std::max(longest, r.longestBlocked);
+            std::printf(
+                "%-9s bicycle %2d  %-8s %6.1f s  reached %5.0f m of %5.0f  respawns %d  camera blocked %4d of %5d "
+                "steps (%5.2f %% clear)  longest %.2f s at %.0f m  near plane in terrain %d  %s\n",
+                name.c_str(), r.bicycle, r.finished ? "finished" : "DNF", r.seconds, r.reached, r.finishGate,
+                r.respawns, r.blockedFrames, r.frames, 100.0 * r.ClearShare(), r.longestBlocked, r.longestBlockedAt,
+                r.nearPlaneInTerrain, meets ? "ok" : "MISSES");
+            for (const std::string& e : r.events) std::printf("          %s\n", e.c_str());
+            std::fflush(stdout);
+        }
+    if (trace) std::fclose(trace);
+    if (frames > 0)
+        std::printf("all: camera blocked %ld of %ld steps (%.3f %% clear), longest %.2f s, near plane in terrain %ld\n",
+                    blocked, frames, 100.0 * (1.0 - double(blocked) / double(frames)), longest, inTerrain);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string folder;
     int onlyMap = -1, onlyMission = -1;
-    bool trace = false, waypoints = false;
+    bool trace = false, waypoints = false, player = false;
+    PlayerSweep sweep;
     uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--map") && i + 1 < argc) onlyMap = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--mission") && i + 1 < argc) onlyMission = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--trace")) trace = true;
         else if (!std::strcmp(argv[i], "--waypoints")) waypoints = true;
+        else if (!std::strcmp(argv[i], "--player")) player = true;
+        else if (!std::strcmp(argv[i], "--plain-camera")) sweep.plainCamera = true;
+        else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) sweep.seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--trace-file") && i + 1 < argc) sweep.traceFile = argv[++i];
+        else if (!std::strcmp(argv[i], "--bicycle") && i + 1 < argc) sweep.bicycle = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = uint32_t(std::atoi(argv[++i]));
         else folder = argv[i];
     }
@@ -115,6 +189,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mission_ride: %s\n", problem.c_str());
         return 2;
     }
+    if (player) return SweepPlayer(*content, onlyMap, onlyMission, seed, sweep);
     int failures = 0, rides = 0, finished = 0, clean = 0;
     for (int map = 0; map < game::LevelScene::kMaps; ++map)
         for (int mission = 0; mission < game::LevelScene::kMissions; ++mission) {

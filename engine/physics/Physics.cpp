@@ -17,6 +17,11 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     return world().raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
+bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                         uint32_t layerMask, const std::vector<const Rigidbody*>& ignore) {
+    return world().sphereCast(origin, radius, direction, maxDistance, hit, layerMask, ignore);
+}
+
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t layerMask) {
     return world().overlapSphere(center, radius, layerMask);
 }

@@ -25,6 +25,9 @@ public:
                         uint32_t layerMask = kAllLayers, const std::vector<const Rigidbody*>& ignore = {});
     static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                         uint32_t layerMask = kAllLayers);
+    // A swept sphere; trigger volumes and the bodies in `ignore` are skipped, as by `raycast`.
+    static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask = kAllLayers, const std::vector<const Rigidbody*>& ignore = {});
     // Trigger volumes included.
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers);
 

@@ -1118,6 +1118,54 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     return found;
 }
 
+namespace {
+
+struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
+    SweepFilter(const btVector3& from, const btVector3& to, uint32_t mask, const std::vector<const Rigidbody*>& ignore)
+        : ClosestConvexResultCallback(from, to), mask_(mask), ignore_(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return !ignored(bodyOf(o), ignore_);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = colliderOf(r.m_hitCollisionObject, index);
+        const int layer = c ? c->gameObject().layer() : 0;
+        if (!c || layer < 0 || layer >= 32 || !(mask_ & (1u << layer))) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    Collider* collider = nullptr;
+
+private:
+    uint32_t mask_;
+    const std::vector<const Rigidbody*>& ignore_;
+};
+
+}  // namespace
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit, uint32_t layerMask, const std::vector<const Rigidbody*>& ignore) {
+    prepare();
+    const float dirLength = glm::length(direction);
+    if (!(dirLength > 1e-12f) || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(maxDistance)) return false;
+    const Vec3 dir = direction / dirLength;
+    const btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), bt(origin));
+    const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
+    SweepFilter cb(from.getOrigin(), to.getOrigin(), layerMask, ignore);
+    impl_->world.convexSweepTest(&sphere, from, to, cb, 0);
+    if (!cb.hasHit() || !cb.collider) return false;
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = toVec(cb.m_hitPointWorld);
+    const float n = cb.m_hitNormalWorld.length();
+    hit.normal = n > 1e-6f ? toVec(cb.m_hitNormalWorld) / n : -dir;
+    hit.collider = cb.collider;
+    hit.rigidbody = cb.collider->attachedRigidbody();
+    return true;
+}
+
 // ---- debug view ----
 
 std::vector<DebugLine> PhysicsWorld::debugLines(bool includeMeshes) {

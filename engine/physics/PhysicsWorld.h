@@ -44,6 +44,11 @@ public:
     // bodies (and every collider they own). Infinite `maxDistance` for no limit.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = kAllLayers, const std::vector<const Rigidbody*>& ignore = {});
+    // A sphere of `radius` swept from `origin` along `direction`: the first non-trigger collider it
+    // touches, as a ray cast reports it, with `distance` how far the centre got. A sphere that starts
+    // against or inside something stops at 0.
+    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                    uint32_t layerMask = kAllLayers, const std::vector<const Rigidbody*>& ignore = {});
     // Every collider (trigger volumes included) on a layer of `layerMask` that overlaps the sphere.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers);
 

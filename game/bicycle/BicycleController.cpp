@@ -520,7 +520,9 @@ void BicycleController::Jump() {
     startRoutine(JumpCheck());
 }
 
-void BicycleController::RespawnCycle() {
+void BicycleController::RespawnCycle(const char* cause) {
+    lastRespawnCause = cause;
+    ++respawnCount;
     // The wheels are stopped with the frame: left spinning they would drag it on at once.
     for (const auto& body : {rb, fWheelRb, rWheelRb}) {
         if (!body) continue;

@@ -166,7 +166,11 @@ public:
     bool onGround() const { return !isAirborne; }
     float GroundConformity(bool toggle);
     void Jump();
-    void RespawnCycle();
+    // `cause` names who put the bicycle back and why ("key R", "crash", ...): a string that lives
+    // for the whole run (a literal). The last one and the count are kept for the trace.
+    void RespawnCycle(const char* cause = "respawn");
+    const char* lastRespawnCause = "";
+    int respawnCount = 0;
     // Has the bicycle's ride input fill the axes for this frame.
     void ApplyCustomInput();
 

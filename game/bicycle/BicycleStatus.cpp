@@ -35,7 +35,7 @@ void BicycleStatus::start() {
 
 void BicycleStatus::update() {
     if (dislodged != prevDislodged && dislodged) {
-        if (bicycleController) bicycleController->RespawnCycle();
+        if (bicycleController) bicycleController->RespawnCycle("crash");
         dislodged = false;
     }
     prevDislodged = dislodged;

@@ -1,11 +1,15 @@
 #include "game/camera/BicycleCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/RideSession.h"
 
@@ -17,6 +21,11 @@ using engine::Vec3;
 namespace {
 
 engine::Time& Clock() { return engine::Engine::current().time(); }
+
+// The closest the camera comes to the middle of the frame, however tight the gap.
+constexpr float kClosest = 0.3f;
+// How long the camera takes to ease back out once the way is clear.
+constexpr float kEaseOutTime = 0.45f;
 
 BicycleController* ControllerOf(const engine::Ref<engine::GameObject>& bicycle) {
     return bicycle ? bicycle->getComponent<BicycleController>() : nullptr;
@@ -114,7 +123,7 @@ void BicycleCamera::PoseInAir() {
     float velocity = targetLook - lookLerp;
     lookLerp = Mathf::SmoothDamp(lookLerp, targetLook, velocity, 0.1f);
     wantedHeight = at.y + height;
-    currentHeight = Mathf::Lerp(transform().position().y, wantedHeight, heightDamping * Clock().fixedDeltaTime());
+    currentHeight = Mathf::Lerp(PosePosition().y, wantedHeight, heightDamping * Clock().fixedDeltaTime());
     wantedPosition = Vec3(at.x, currentHeight, at.z);
     usedDistance = Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, smoothVal);
     engine::Quat orbit;
@@ -122,8 +131,7 @@ void BicycleCamera::PoseInAir() {
     else if (camSide) orbit = engine::rotation::euler(0, -StuntCamAngle - currentRotationAngle, 0);
     else orbit = engine::rotation::euler(0, currentRotationAngle + StuntCamAngle, 10);
     wantedPosition += orbit * Vec3(0, 0, -usedDistance);
-    transform().setPosition(wantedPosition);
-    LookAtTarget();
+    Place(wantedPosition);
     if (InRace() && stuntCamera) {
         const bool steeringRight = CurrentController && CurrentController->customSteerAxis > 0.5f;
         currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, steeringRight ? -45.0f : 45.0f, yVelocity,
@@ -137,9 +145,9 @@ void BicycleCamera::PoseOnGround() {
     float velocity = -lookLerp;
     lookLerp = Mathf::SmoothDamp(lookLerp, 0, velocity, smoothVal);
     wantedHeight = at.y + height;
-    currentHeight = transform().position().y;
+    currentHeight = PosePosition().y;
     wantedRotationAngle = target->eulerAngles().y;
-    currentRotationAngle = transform().eulerAngles().y;
+    currentRotationAngle = PoseHeading();
     if (!LookingAround())
         currentRotationAngle = Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity,
                                                       rotationSnapTime);
@@ -147,13 +155,67 @@ void BicycleCamera::PoseOnGround() {
     wantedPosition = Vec3(at.x, currentHeight, at.z);
     usedDistance = Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, 0.1f);
     wantedPosition += engine::rotation::euler(0, currentRotationAngle, 0) * Vec3(0, 0, -usedDistance);
-    transform().setPosition(wantedPosition);
-    LookAtTarget();
+    Place(wantedPosition);
 }
 
-void BicycleCamera::LookAtTarget() {
-    transform().lookAt(target->position() + lookAtVector - Vec3(0, lookLerp, 0));
+float BicycleCamera::ClearanceRadius() const {
+    if (!currentcam) return clearanceMargin;
+    const float halfHeight = currentcam->nearClipPlane() * std::tan(glm::radians(currentcam->fieldOfView()) * 0.5f);
+    const float aspect = currentcam->aspect();
+    return halfHeight * std::sqrt(1 + aspect * aspect) + clearanceMargin;
+}
+
+bool BicycleCamera::StillWherePlaced() const {
+    return placedOnce_ && glm::length(transform().position() - placed_) < 1e-3f;
+}
+
+engine::Vec3 BicycleCamera::PosePosition() const { return StillWherePlaced() ? unobstructed_ : transform().position(); }
+
+float BicycleCamera::PoseHeading() const {
+    if (!StillWherePlaced() || glm::length(placed_ - unobstructed_) < 1e-4f) return transform().eulerAngles().y;
+    return engine::rotation::toEuler(engine::rotation::lookRotation(lookPoint_ - unobstructed_, Vec3(0, 1, 0))).y;
+}
+
+void BicycleCamera::Place(const Vec3& wanted) {
+    lookPoint_ = target->position() + lookAtVector - Vec3(0, lookLerp, 0);
+    sightPoint_ = FollowedFrameCentre();
+    unobstructed_ = wanted;
+    placed_ = keepClear ? KeptClear(sightPoint_, wanted) : wanted;
+    placedOnce_ = true;
+    transform().setPosition(placed_);
+    transform().lookAt(lookPoint_);
     lookAtVector = Vec3(0, lookAtHeight, 0);
+}
+
+Vec3 BicycleCamera::FollowedFrameCentre() const {
+    const BicycleController* bicycle = CurrentController.get();
+    const engine::Transform* bike = bicycle ? &bicycle->transform() : nullptr;
+    if (!bike || (target.get() != bike && target->parent() != bike))
+        return target->position() + Vec3(0, lookAtHeight, 0);
+    const auto* box = bicycle->getComponent<engine::BoxCollider>();
+    return bicycle->transform().transformPoint(box ? box->center() : Vec3(0, lookAtHeight, 0));
+}
+
+// In at once to where the swept sphere first touches, back out smoothly; the eased distance never
+// passes that point, so easing out stays clear as well.
+Vec3 BicycleCamera::KeptClear(const Vec3& from, const Vec3& wanted) {
+    const Vec3 line = wanted - from;
+    const float length = glm::length(line);
+    if (length <= kClosest) return wanted;
+    const Vec3 along = line / length;
+    float blocked = 0;
+    engine::RaycastHit hit;
+    const std::vector<const engine::Rigidbody*> none;
+    const auto& own = CurrentController ? CurrentController->ownBodies() : none;
+    if (engine::Physics::sphereCast(from, ClearanceRadius(), along, length, hit, engine::Physics::kAllLayers, own))
+        blocked = length - std::max(hit.distance, kClosest);
+    if (blocked >= pulledIn_) {
+        pulledIn_ = blocked;
+        pullVelocity_ = 0;
+    } else {
+        pulledIn_ = std::max(Mathf::SmoothDamp(pulledIn_, blocked, pullVelocity_, kEaseOutTime), blocked);
+    }
+    return from + along * std::max(length - pulledIn_, kClosest);
 }
 
 }  // namespace game

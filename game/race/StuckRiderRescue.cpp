@@ -36,12 +36,12 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
                       : now - lastHeadway_ > kNoHeadwayFor ? "made no headway"
                                                            : nullptr;
     if (!why) return std::nullopt;
-    putBack(now);
+    putBack(now, why);
     return PutBack{why, along};
 }
 
-void StuckRiderRescue::putBack(double now) {
-    bike_.RespawnCycle();
+void StuckRiderRescue::putBack(double now, const char* why) {
+    bike_.RespawnCycle(why);
     lastHeadway_ = uprightSince_ = now;
     float unused = 0;
     bestAlong_ = path_.nearest(bike_.transform().position(), unused);

@@ -31,7 +31,7 @@ public:
     static float DeckAt(const LevelData& level, const TrackPath& path, float along);
 
 private:
-    void putBack(double now);
+    void putBack(double now, const char* why);
 
     BicycleController& bike_;
     const TrackPath& path_;

@@ -183,7 +183,7 @@ public:
         auto& input = engine::Engine::current().service<engine::Input>();
         if (!bicycle) return;
         if (input.getKeyDown(engine::Key::J)) bicycle->Jump();
-        if (input.getKeyDown(engine::Key::R)) bicycle->RespawnCycle();
+        if (input.getKeyDown(engine::Key::R)) bicycle->RespawnCycle("key R");
     }
 };
 
@@ -349,7 +349,7 @@ RideControls& BuildControls() {
                                             engine::ui::ButtonStyle::Secondary, Icon::Restart);
     Place(respawn.gameObject(), topRight, {-60, -60});
     respawn.onClick.addListener([&hud] {
-        if (hud.bicycle) hud.bicycle->RespawnCycle();
+        if (hud.bicycle) hud.bicycle->RespawnCycle("button Respawn");
     });
     engine::ui::Button& layout = ui.button("Layout", controls.transform(), "", Vec2(84),
                                            engine::ui::ButtonStyle::Secondary, Icon::Settings);

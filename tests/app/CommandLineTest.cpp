@@ -15,13 +15,14 @@ TEST_F(CommandLine, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.status, 0);
     for (const char* option :
          {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds", "--data-dir", "--scene",
-          "--mute", "--screenshot", "--script", "--scene-test", "--render-sounds", "--print-save"})
+          "--mute", "--screenshot", "--script", "--scene-test", "--render-sounds", "--print-save", "--trace"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
 TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames -3", "--scene 9", "--fixed-dt abc", "--seed x", "extra",
-                             "--scene-test nowhere", "--script /no/such/file"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames -3", "--scene 9", "--fixed-dt abc", "--seed x", "extra",
+          "--scene-test nowhere", "--script /no/such/file", "--trace /no/such/folder/trace.jsonl", "--trace /"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;

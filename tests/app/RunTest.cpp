@@ -1,6 +1,9 @@
 // Whole-program runs: the first start's save, pictures and scenario scripts.
 #include "tests/app/ProgramRun.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using WholeRun = apptest::ProgramFixture;
@@ -31,6 +34,33 @@ TEST_F(WholeRun, SecondCopyOnTheSameDataFolderIsRefused) {
     const auto second = run("--headless --frames 1");
     EXPECT_EQ(second.status, 1) << second.output;
     usleep(1500000);
+}
+
+std::vector<std::string> lines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// A line per fixed step of the riding ground's bicycle, the same on two runs, with the R key's
+// respawn in it.
+TEST_F(WholeRun, TraceWritesALinePerStepAndNamesTheRespawnKey) {
+    const auto script = writeFile("respawn.txt", "frames 20\nkey tap R\nframes 20\n");
+    const std::string args = "--headless --scene-test ride --seed 4 --fixed-dt 0.02 --script " + script.string();
+    ASSERT_EQ(run(args + " --trace " + file("a.jsonl").string()).status, 0);
+    ASSERT_EQ(run(args + " --trace " + file("b.jsonl").string()).status, 0);
+    const auto a = lines(file("a.jsonl"));
+    EXPECT_EQ(a, lines(file("b.jsonl")));
+    ASSERT_GE(a.size(), 40u);
+    int respawns = 0;
+    for (const std::string& line : a) {
+        EXPECT_EQ(line.rfind("{\"time\":", 0), 0u) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+        respawns += line.find("\"respawn\":\"key R\"") != std::string::npos;
+    }
+    EXPECT_EQ(respawns, 1);
+    EXPECT_NE(a[10].find("\"time\":0.200,"), std::string::npos) << a[10];
 }
 
 TEST_F(WholeRun, SceneTestWritesAScreenshotOfTheLastFrame) {

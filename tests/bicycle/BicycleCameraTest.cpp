@@ -3,12 +3,14 @@
 // from); the field of view pulses no wider than 50° and a zoom-in ends near 5.5 m.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Key.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/RideSession.h"
@@ -87,6 +89,49 @@ TEST_F(FollowCamera, OnTheGroundSwingsBehindTheBicycleAtItsHeightAndDistance) {
     // It looks at the bicycle.
     EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(flat)), 0.99f);
     EXPECT_EQ(BicycleCamera::Agent.get(), camera);
+}
+
+// A wall between the bicycle and the pose the camera wants: the camera comes in front of it at
+// once, clear by the near plane's reach, and eases back out over several frames once it is gone.
+// A trigger volume in the way changes nothing.
+TEST_F(FollowCamera, PullsInFrontOfSolidGeometryAndEasesBackOut) {
+    camera->lookAtHeight = 1;
+    Frames(200);
+    const Vec3 free = eye();
+    ASSERT_NEAR(free.z, -7, 0.05f);
+    GameObject& gate = GameObject::create("Gate");
+    gate.transform().setPosition(Vec3(0, 2, -4));
+    auto& volume = gate.addComponent<engine::BoxCollider>();
+    volume.setSize(Vec3(10, 6, 0.2f));
+    volume.setTrigger(true);
+    Frames(5);
+    EXPECT_NEAR(glm::length(eye() - free), 0, 1e-3f) << "a trigger volume does not count";
+
+    GameObject& wall = GameObject::create("Wall");
+    wall.transform().setPosition(Vec3(0, 2, -5));
+    wall.addComponent<engine::BoxCollider>().setSize(Vec3(10, 6, 0.2f));
+    Frames(1);
+    EXPECT_GT(eye().z, -4.9f) << "in front of the wall's face at z = -4.9 on the first frame";
+    EXPECT_LT(eye().z, -4.9f + camera->ClearanceRadius() + 0.3f) << "but no closer than it has to be";
+    const float halfHeight = lens->nearClipPlane() * std::tan(glm::radians(lens->fieldOfView()) * 0.5f);
+    EXPECT_NEAR(camera->ClearanceRadius(),
+                halfHeight * std::sqrt(1 + lens->aspect() * lens->aspect()) + camera->clearanceMargin, 1e-4f);
+    Frames(30);
+    EXPECT_GT(eye().z, -4.9f + camera->ClearanceRadius() - 0.02f) << "it stays clear while the wall is there";
+    // On the line from 1 m above the bicycle to the pose it wants, (0, 2, -7): the smoothing reads
+    // that pose, not the pulled-in one, so the pose does not sink toward the camera.
+    EXPECT_NEAR(eye().y, 1 + eye().z / -7, 0.02f);
+
+    GameObject::destroy(&wall);
+    float widestStep = 0, last = eye().z;
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        widestStep = std::max(widestStep, std::fabs(eye().z - last));
+        last = eye().z;
+    }
+    EXPECT_NEAR(eye().z, free.z, 0.05f) << "back out to the pose it wants";
+    EXPECT_NEAR(eye().y, free.y, 0.05f);
+    EXPECT_LT(widestStep, 0.25f) << "easing out, not popping";
 }
 
 TEST_F(FollowCamera, InTheAirKeepsItsOrbitAndLooksLower) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "PhysicsScene.h"
 #include "engine/core/Layers.h"
@@ -151,6 +152,49 @@ TEST(Queries, SphereOverlapMeetsMeshesAndHeightFieldsAtTheirNearestPoint) {
         const std::vector<Collider*> found = Physics::overlapSphere(c.centre, c.radius);
         EXPECT_EQ(found.size(), c.meets) << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
     }
+}
+
+// A swept sphere stops where its surface first meets something: a ray's distance less the
+// radius on flat tops, sooner on a slope; trigger planes and ignored bodies are passed through.
+TEST(Queries, SphereCastStopsWhereTheSphereFirstTouches) {
+    Engine e;
+    QueryScene scene;
+    Rigidbody& bike = test::dynamicSphere("bike", {0, 6, 0}, 0.3f);
+    bike.setUseGravity(false);
+    struct Case {
+        const char* what;
+        Vec3 origin;
+        Vec3 direction;
+        float radius;
+        float expectedDistance;  // < 0: no hit
+        const char* expectedObject;
+    };
+    const Case cases[] = {
+        {"down onto the box through the trigger and the ignored body", {0, 10, 0}, {0, -1, 0}, 0.5f, 7.5f, "box"},
+        {"down onto the ramp", {12, 10, 0}, {0, -1, 0}, 0.5f, 10 - 1 - 0.5f * std::sqrt(1.25f), "ramp"},
+        {"down onto the height field", {21, 10, 1}, {0, -1, 0}, 0.25f, -1, "field"},
+        {"sideways into the box", {-10, 1, 0}, {1, 0, 0}, 0.5f, 8.5f, "box"},
+        {"past the box's corner", {-10, 2.6f, 0}, {1, 0, 0}, 0.5f, -1, ""},
+        {"too short to reach", {0, 10, 0}, {0, -1, 0}, 0.5f, -2, ""},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const float reach = c.expectedDistance == -2 ? 7.0f : 30.0f;
+        const bool met = Physics::sphereCast(c.origin, c.radius, c.direction, reach, hit, Physics::kAllLayers, {&bike});
+        if (c.expectedDistance < 0 && std::string(c.expectedObject).empty()) {
+            EXPECT_FALSE(met) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(met) << c.what;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expectedObject) << c.what;
+        // Bullet's convex cast on a triangle is good to a few centimetres.
+        if (c.expectedDistance >= 0) EXPECT_NEAR(hit.distance, c.expectedDistance, 0.03f) << c.what;
+        // The field's height at (1, 1) is 0.35; its slope moves the contact a little.
+        else EXPECT_NEAR(hit.distance, 10 - 0.35f - 0.25f, 0.06f) << c.what;
+    }
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::sphereCast({0, 10, 0}, 0.5f, {0, -1, 0}, 30, hit));
+    EXPECT_EQ(hit.rigidbody, &bike) << "a body not ignored is met";
 }
 
 TEST(Queries, LayersSetToIgnoreEachOtherDoNotCollide) {
