@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/CollisionCheckRagdoll.h"
 #include "game/bicycle/RideSession.h"
 
 namespace game {
@@ -30,6 +31,13 @@ void BicycleStatus::start() {
     // This component sits on the player's bicycle: without a scene naming it, it is this one.
     if (!bicycleController) bicycleController = getComponent<BicycleController>();
     rb = getComponent<engine::Rigidbody>();
+    // The wheels are bodies of their own, so their hits are not the frame's: a low obstacle is met
+    // by a wheel first, and often by the wheels alone.
+    if (bicycleController)
+        for (engine::GameObject* wheel :
+             {bicycleController->fPhysicsWheel.get(), bicycleController->rPhysicsWheel.get()})
+            if (wheel && !wheel->getComponent<CollisionCheckRagdoll>())
+                wheel->addComponent<CollisionCheckRagdoll>().BS = this;
     startRoutine(BikeStand(onBike ? 1 : 0));
 }
 

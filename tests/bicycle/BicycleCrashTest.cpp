@@ -118,6 +118,28 @@ TEST_P(Crash, RidingIntoAnObstacleAtSpeedPutsTheBicycleBack) {
     EXPECT_TRUE(backAtStart);
 }
 
+// A log lower than the frame: only the wheels meet it. Rolled into it without pedalling, faster
+// than the crash threshold it puts the bicycle back; at half the threshold it does not.
+TEST_P(Crash, AWheelHittingALowObstacleCountsLikeTheFrame) {
+    for (const float share : {0.5f, 1.5f}) {
+        RideWorld w;
+        auto& bike = w.Spawn(GetParam());
+        auto& status = *bike.getComponent<game::BicycleStatus>();
+        auto& log = test::StaticBox("Log", Vec3(0, 0.3f, 4), Vec3(30, 0.6f, 0.6f));
+        log.setTag("Obstacle");
+        w.Frames(1);
+        bike.RespawnPoint = &RespawnVolume(Vec3(0, 0, -30), 0);
+        const Vec3 v(0, 0, share * status.impactThreshold);
+        for (engine::Rigidbody* body : {bike.rb.get(), bike.fWheelRb.get(), bike.rWheelRb.get()}) body->setVelocity(v);
+        bool respawned = false;
+        for (int frame = 0; frame < 50 && !respawned; ++frame) {
+            w.Frames(1);
+            respawned = bike.transform().position().z < -25;
+        }
+        EXPECT_EQ(respawned, share > 1) << "at " << share << " of the threshold";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bicycle, Crash, ::testing::ValuesIn(test::kOnePerType));
 
 TEST(RiderCrash, ThePlayersRiderCountsAComputerRidersDoesNot) {
