@@ -142,6 +142,42 @@ TEST_P(Crash, AWheelHittingALowObstacleCountsLikeTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Bicycle, Crash, ::testing::ValuesIn(test::kOnePerType));
 
+// Dropped from 3 m in a given attitude onto flat ground: more than 90 degrees from upright the
+// landing puts the bicycle back; a half spin lands facing backwards and rides on.
+struct Landing {
+    const char* name;
+    Vec3 euler;  // pitch, yaw, roll in degrees
+    bool crash;
+};
+
+class UpsideDownLanding : public ::testing::TestWithParam<Landing> {};
+
+TEST_P(UpsideDownLanding, PutsTheBicycleBackOnlyBeyondAQuarterTurn) {
+    const Landing& c = GetParam();
+    RideWorld w;
+    auto& bike = w.Spawn(8);
+    w.Run(0.5);  // mounted and set upright
+    bike.RespawnPoint = &RespawnVolume(Vec3(0, 0, -30), 0);
+    bike.transform().setPositionAndRotation(Vec3(0, 3, 0), engine::rotation::euler(c.euler.x, c.euler.y, c.euler.z));
+    bool respawned = false;
+    for (int frame = 0; frame < 3 * 50 && !respawned; ++frame) {
+        w.Frames(1);
+        respawned = bike.transform().position().z < -25;
+    }
+    EXPECT_EQ(respawned, c.crash);
+    if (!c.crash) {
+        EXPECT_FALSE(bike.isAirborne);
+        EXPECT_NEAR(std::fabs(bike.transform().eulerAngles().y - c.euler.y), 0, 10) << "kept its heading";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bicycle, UpsideDownLanding,
+    ::testing::Values(Landing{"Upright", {0, 0, 0}, false}, Landing{"HalfSpinBackwards", {0, 180, 0}, false},
+                      Landing{"NoseDown60", {60, 0, 0}, false}, Landing{"HalfFlip136", {136, 0, 0}, true},
+                      Landing{"OnItsSide120", {0, 0, 120}, true}, Landing{"UpsideDown", {180, 0, 0}, true}),
+    [](const ::testing::TestParamInfo<Landing>& p) { return std::string(p.param.name); });
+
 TEST(RiderCrash, ThePlayersRiderCountsAComputerRidersDoesNot) {
     RideWorld w;
     auto& player = w.Spawn(0);
