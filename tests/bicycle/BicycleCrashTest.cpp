@@ -4,8 +4,10 @@
 #include "RideFixture.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "game/bicycle/BicycleStatus.h"
 #include "game/bicycle/CollisionCheckRagdoll.h"
+#include "game/bicycle/WedgeWatch.h"
 
 using engine::Key;
 using engine::Vec3;
@@ -196,6 +198,51 @@ TEST(RiderCrash, ThePlayersRiderCountsAComputerRidersDoesNot) {
     EXPECT_FALSE(status.dislodged);
     playerCheck.onCollisionEnter(HitOn(crate, status.impactThreshold + 1));
     EXPECT_TRUE(status.dislodged);
+}
+
+// Pedalling into a wall tells the rider after 3 s; R puts the bicycle back and the message goes.
+// Riding on, or standing still without pedalling, never shows it.
+TEST(Wedged, PedallingWithoutHeadwayIsToldOnScreenUntilPutBack) {
+    RideWorld w;
+    auto& bike = w.Spawn(8);
+    auto& watch = *bike.getComponent<game::WedgeWatch>();
+    auto& notice = engine::GameObject::create("Notice").addComponent<engine::ui::Text>();
+    watch.notice = &notice;
+    test::StaticBox("Wall", Vec3(0, 1.5f, 12), Vec3(30, 3, 0.5f));
+    w.Frames(1);
+    bike.RespawnPoint = &RespawnVolume(Vec3(0, 0, -20), 0);
+    w.Run(2);
+    EXPECT_FALSE(watch.wedged()) << "standing without pedalling";
+    w.Hold(Key::UpArrow);
+    float told = -1;
+    for (int frame = 0; frame < 10 * 50 && told < 0; ++frame) {
+        w.Frames(1);
+        if (watch.wedged()) told = float(frame) / 50;
+    }
+    ASSERT_GT(told, 0) << "never told";
+    EXPECT_GT(bike.transform().position().z, 8.0f) << "it was told at the wall";
+    w.Frames(1);
+    EXPECT_TRUE(notice.gameObject().activeSelf());
+    EXPECT_EQ(notice.text(), game::WedgeWatch::kMessage);
+    w.Let(Key::UpArrow);
+    bike.RespawnCycle();
+    w.Frames(2);
+    EXPECT_FALSE(watch.wedged());
+    EXPECT_FALSE(notice.gameObject().activeSelf());
+    EXPECT_LT(engine::rotation::angle(bike.transform().rotation(), engine::Quat(1, 0, 0, 0)), 1.0f)
+        << "put back facing along the respawn point";
+}
+
+TEST(Wedged, RidingOnOpenGroundIsNeverWedged) {
+    RideWorld w;
+    auto& bike = w.Spawn(0);
+    auto& watch = *bike.getComponent<game::WedgeWatch>();
+    w.Frames(1);
+    w.Hold(Key::UpArrow);
+    for (int frame = 0; frame < 8 * 50; ++frame) {
+        w.Frames(1);
+        ASSERT_FALSE(watch.wedged()) << "at " << frame;
+    }
 }
 
 TEST(BikeStand, DismountStandsTheBicycleLeaningAndMountRidesOn) {
