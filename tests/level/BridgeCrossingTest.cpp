@@ -2,7 +2,9 @@
 // without being turned or stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,14 +30,44 @@ const fs::path kContent = fs::path(BIKESTUNT_SOURCE_DIR) / "content";
 constexpr int kBicycle = 8;
 constexpr float kRunIn = 25;  // metres ridden before the bridge
 
-// Pedals flat out and never steers.
+// Pedals flat out and holds its line as a rider would: the bicycle drifts a few degrees a
+// second off a straight line with the bars held still, so the rider steers against the heading
+// error and the offset from its line.
 class StraightRider : public game::RideInput {
 public:
+    StraightRider(const game::TrackPath& path, float side) : path_(path), side_(side) {}
     void StepStart(game::BicycleController& b) override {
         b.customAccelerationAxis = b.rawCustomAccelerationAxis = 1;
-        b.customSteerAxis = 0;
+        const Vec3 at = b.transform().position();
+        float across = 0;
+        const auto f = path_.frameAt(path_.nearest(at, across));
+        const float off = glm::dot(at - f.center, f.right) - side_;
+        const float error = SignedAngle(HeadingOf(f.forward), HeadingOf(b.transform().forward()));
+        b.customSteerAxis = std::clamp(error * 0.08f - off * 0.15f, -1.0f, 1.0f);
     }
+
+private:
+    static float HeadingOf(const Vec3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
+    static float SignedAngle(float to, float from) {
+        float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+        return d;
+    }
+    const game::TrackPath& path_;
+    float side_;
 };
+
+// A line along the deck that no obstacle between `from` and `to` stands in.
+float ClearSide(const game::LevelData& level, float from, float to) {
+    for (float side : {0.0f, 1.5f, -1.5f, 2.5f, -2.5f}) {
+        bool clear = true;
+        for (const game::LevelObstacle& o : level.obstacles)
+            if (o.at > from && o.at < to &&
+                std::fabs(o.side - side) < game::TrackProfile::ObstacleHalfWidth(o.kind) + 1.0f)
+                clear = false;
+        if (clear) return side;
+    }
+    return 0;
+}
 
 float HeadingOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 57.29578f; }
 
@@ -54,12 +86,12 @@ Crossing RideOver(const game::LevelData& level, const game::TrackPath& path, con
                   const game::BicycleTemplate& bicycle) {
     const float start = bridge.at - kRunIn;
     const auto f = path.frameAt(start);
-    const Vec3 flat = glm::normalize(Vec3(f.forward.x, 0, f.forward.z));
+    const float side = ClearSide(level, start - 2, bridge.at + bridge.length + 5);
     game::BicycleFactory::Options options;
     options.withModel = false;
-    auto& bike = game::BicycleFactory::Build(bicycle, game::TrackProfile::Surface(level, path, start, 0, 0.05f),
-                                             engine::rotation::lookRotation(flat, Vec3(0, 1, 0)), options);
-    bike.SetRideInput(std::make_shared<StraightRider>());
+    auto& bike = game::BicycleFactory::Build(bicycle, game::TrackProfile::Surface(level, path, start, side, 0.02f),
+                                             engine::rotation::lookRotation(f.forward, f.up), options);
+    bike.SetRideInput(std::make_shared<StraightRider>(path, side));
     const Vec3 along = glm::normalize(f.forward) * bike.topSpeed;
     engine::Engine& engine = engine::Engine::current();
     engine.runFrames(1, 0.02);
@@ -87,9 +119,10 @@ Crossing RideOver(const game::LevelData& level, const game::TrackPath& path, con
 
 class BridgeCrossing : public ::testing::TestWithParam<int> {};
 
-// Held back until a bicycle ridden straight at top speed keeps its line on plain deck: it turns
-// and bounces off its line before it reaches most bridges, so this measures the riding as much as
-// the bridges. Run it with --gtest_also_run_disabled_tests; it prints each crossing.
+// Held back until the bicycle rides the deck smoothly at top speed: on a mesh ground of quads a
+// metre or so long its wheels are knocked up (the frame pitching 15 to 30 degrees even where the
+// mesh is flat), and most crossings fail for that before the bridge has a say. Run it with
+// --gtest_also_run_disabled_tests; it prints each crossing.
 TEST_P(BridgeCrossing, DISABLED_RiddenStraightAtTopSpeedKeepsItsHeadingAndPace) {
     engine::PreferencesStore::openInMemory();
     game::BicycleCatalog catalog;
