@@ -16,6 +16,7 @@
 #include "game/bicycle/BicyclePedalSound.h"
 #include "game/bicycle/BicycleSpeedDisplay.h"
 #include "game/bicycle/BicycleStatus.h"
+#include "game/bicycle/WedgeWatch.h"
 
 namespace game {
 
@@ -137,7 +138,10 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
         controller.snowDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Snow);
     }
 
-    if (options.withStatus) root.addComponent<BicycleStatus>().impactThreshold = bicycle.status.impactThreshold;
+    if (options.withStatus) {
+        root.addComponent<BicycleStatus>().impactThreshold = bicycle.status.impactThreshold;
+        root.addComponent<WedgeWatch>();
+    }
 
     root.setActive(true);
     return controller;

@@ -23,7 +23,7 @@ struct Options {
     std::string name = "Bicycle";
     std::string tag = "Player";
     bool withModel = true;   // the visual parts; physics alone needs none
-    bool withStatus = true;  // the crash check of the player's bicycle
+    bool withStatus = true;  // the crash check and the wedge watch of the player's bicycle
 };
 
 // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is

@@ -1,11 +1,14 @@
 #include "game/bicycle/BicycleStatus.h"
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/CollisionCheckRagdoll.h"
 #include "game/bicycle/RideSession.h"
 
 namespace game {
@@ -30,6 +33,13 @@ void BicycleStatus::start() {
     // This component sits on the player's bicycle: without a scene naming it, it is this one.
     if (!bicycleController) bicycleController = getComponent<BicycleController>();
     rb = getComponent<engine::Rigidbody>();
+    // The wheels are bodies of their own, so their hits are not the frame's: a low obstacle is met
+    // by a wheel first, and often by the wheels alone.
+    if (bicycleController)
+        for (engine::GameObject* wheel :
+             {bicycleController->fPhysicsWheel.get(), bicycleController->rPhysicsWheel.get()})
+            if (wheel && !wheel->getComponent<CollisionCheckRagdoll>())
+                wheel->addComponent<CollisionCheckRagdoll>().BS = this;
     startRoutine(BikeStand(onBike ? 1 : 0));
 }
 
@@ -41,6 +51,18 @@ void BicycleStatus::update() {
     prevDislodged = dislodged;
     if (onBike != prevOnBike) startRoutine(BikeStand(onBike && !dislodged ? 1 : 0));
     prevOnBike = onBike;
+}
+
+// Near the ground the controller turns a bicycle in the air back upright on its own, and sets a
+// grounded one upright at once; so the landing is judged by the tilt it had when it came down out
+// of the stunt height (or took off, if it never rose above it), not by how it touched down.
+void BicycleStatus::fixedUpdate() {
+    if (!bicycleController || !bicycleController->isActiveAndEnabled()) return;
+    const bool airborne = bicycleController->isAirborne;
+    if (wasAirborne_ && !airborne && tiltInAir_ > kUpsideDownLanding) dislodged = true;
+    const float up = glm::clamp(glm::dot(transform().up(), engine::Vec3(0, 1, 0)), -1.0f, 1.0f);
+    if (airborne && (!wasAirborne_ || bicycleController->stuntMode)) tiltInAir_ = glm::degrees(std::acos(up));
+    wasAirborne_ = airborne;
 }
 
 bool BicycleStatus::IsCrash(const engine::GameObject& other, float relativeSpeed) const {

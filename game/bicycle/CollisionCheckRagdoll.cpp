@@ -9,7 +9,9 @@
 
 namespace game {
 
-void CollisionCheckRagdoll::start() { BS = engine::GameObject::findObjectOfType<BicycleStatus>(); }
+void CollisionCheckRagdoll::start() {
+    if (!BS) BS = engine::GameObject::findObjectOfType<BicycleStatus>();
+}
 
 void CollisionCheckRagdoll::onCollisionEnter(const engine::Collision& collision) {
     const BicycleController* rider = gameObject().getComponentInParent<BicycleController>();

@@ -1,6 +1,6 @@
 #pragma once
-// On the rider's body colliders: a hard hit of the player's rider on an obstacle counts as a crash
-// of the bicycle, reported to its `BicycleStatus`.
+// On the rider's body colliders and the bicycle's wheels: a hard hit of the player's rider or wheel
+// on an obstacle counts as a crash of the bicycle, reported to its `BicycleStatus`.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -164,10 +164,12 @@ private:
         }
     }
 
-    // The deck: a band along the track with low kerbs, following ditches, skipping the bridges.
+    // The deck: a band along the track with low kerbs, following ditches. It is drawn around the
+    // bridges, but ridden straight through them: one collider, with its edges shared, so a wheel
+    // rolling onto a bridge meets no seam between two meshes.
     void deck() {
         GameObject& track = Child(root_, "Track");
-        MeshBuilder b;
+        MeshBuilder b, ridden;
         const float h = half();
         const float sides[] = {-h - 0.35f, -h, -h * 0.5f, 0, h * 0.5f, h, h + 0.35f};
         const float length = path_.length();
@@ -179,7 +181,12 @@ private:
         const float step = 1.5f;
         for (float d = 0; d < length - 0.01f; d += step) {
             const float e = std::min(d + step, length);
-            if (onBridge(d + step * 0.5f)) continue;
+            if (onBridge(d + step * 0.5f)) {
+                for (int k = 0; k + 1 < 7; ++k)
+                    ridden.quad(path_.pointAt(d, sides[k]), path_.pointAt(d, sides[k + 1]),
+                                path_.pointAt(e, sides[k + 1]), path_.pointAt(e, sides[k]), path_.frameAt(d).up);
+                continue;
+            }
             const float shade = (Mathf::PerlinNoise(d * 0.11f, 3.3f) - 0.5f) * 0.08f;
             for (int k = 0; k + 1 < 7; ++k) {
                 const bool kerb = k == 0 || k == 5;
@@ -192,6 +199,7 @@ private:
                 const Color col = kerb ? (int(d / 3) % 2 ? style_.deckEdge : rgb(235, 235, 230))
                                        : EnvironmentStyle::Shade(style_.deck, shade);
                 b.setColor(col).quad(a, bb, c, dd, path_.frameAt(d).up);
+                ridden.quad(a, bb, c, dd, path_.frameAt(d).up);
             }
             // Banks slope from the deck's edges down into the ground, hiding the gap below them and
             // letting a bicycle that has left the deck ride back up onto it.
@@ -206,9 +214,12 @@ private:
                            footC = c + Vec3(outC.x, 0, outC.z) * (dropC * kBankRun) - Vec3(0, dropC, 0);
                 const Vec3 normal = glm::normalize(outA + Vec3(0, kBankRun, 0));
                 b.setColor(style_.deckEdge).quad(a, c, footC, footA, normal);
+                ridden.quad(a, c, footC, footA, normal);
             }
         }
-        AddMesh(track, b, engine::Material::lit(), true);
+        AddMesh(track, b, engine::Material::lit(), false);
+        const auto surface = ridden.build();
+        track.addComponent<engine::MeshCollider>().setMesh(surface->positions, surface->indices);
     }
 
     void ramps() {
@@ -254,7 +265,7 @@ private:
         for (size_t i = 0; i < level_.bridges.size(); ++i) {
             const LevelBridge& br = level_.bridges[i];
             GameObject& g = Child(root_, "Bridge_" + std::to_string(i));
-            MeshBuilder deck, posts, surfaceMesh;
+            MeshBuilder deck, posts;
             const float h = half() + 0.3f;
             const float step = 0.8f;
             for (float d = br.at - 0.5f; d < br.at + br.length + 0.5f; d += step) {
@@ -266,7 +277,6 @@ private:
                 const Vec3 a = path_.pointAt(d, -h), b = path_.pointAt(d, h), c = path_.pointAt(e, h),
                            dd = path_.pointAt(e, -h);
                 deck.setColor(plank).quad(a, b, c, dd, f.up);
-                surfaceMesh.quad(a, b, path_.pointAt(d + step, h), path_.pointAt(d + step, -h), f.up);
                 deck.setColor(style_.deckEdge).quad(a - f.up * 0.3f, b - f.up * 0.3f, b, a, -f.forward);
             }
             // Beams under the planks, railings and posts down into the creek.
@@ -291,10 +301,8 @@ private:
                     }
                 }
             }
+            // The planks are only drawn: the track's deck collider runs on under them.
             AddMesh(g, deck, engine::Material::lit(), false);
-            // One smooth surface to ride on; the planks' seams are only drawn.
-            const auto ridden = surfaceMesh.build();
-            g.addComponent<engine::MeshCollider>().setMesh(ridden->positions, ridden->indices);
             AddMesh(Child(g, "Posts"), posts, engine::Material::lit(), false);
             // The wooden surface sound plays while inside these volumes.
             for (float d = br.at; d < br.at + br.length - 0.01f; d += 10) {

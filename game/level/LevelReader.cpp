@@ -1,11 +1,14 @@
 #include "game/level/LevelReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 #include "game/content/JsonFields.h"
 
 #include "game/level/TrackPath.h"
@@ -243,7 +246,36 @@ private:
                                                  " m to get up speed before " + Entry("ramps", r) + " (at least " +
                                                  JF::Show(LevelReader::kRespawnRunUp) + " m)"};
             }
+            // A crash on an obstacle puts the bicycle back before it: far enough to see it and steer round.
+            for (size_t o = 0; o < level_.obstacles.size(); ++o) {
+                const float ahead = level_.obstacles[o].at - level_.respawns[i];
+                if (ahead >= 0 && ahead < LevelReader::kRespawnClearance)
+                    throw JsonRefusal{field, "lies only " + JF::Show(std::round(ahead)) + " m before " +
+                                                 Entry("obstacles", o) + " (at least " +
+                                                 JF::Show(LevelReader::kRespawnClearance) + " m)"};
+            }
         }
+        respawnSpacing();
+    }
+
+    // A crash or R never costs more than a short stretch of the race: the respawn points follow
+    // each other, from the start gate to the finish gate, at most `kRespawnSpacing` apart.
+    void respawnSpacing() const {
+        std::vector<std::pair<float, size_t>> order;
+        for (size_t i = 0; i < level_.respawns.size(); ++i) order.push_back({level_.respawns[i], i});
+        std::sort(order.begin(), order.end());
+        float last = level_.startGate;
+        for (const auto& [at, i] : order) {
+            if (at - last > LevelReader::kRespawnSpacing)
+                throw JsonRefusal{Entry("respawns", i),
+                                  "lies " + JF::Show(std::round(at - last)) + " m after the respawn point or start " +
+                                      "gate before it (at most " + JF::Show(LevelReader::kRespawnSpacing) + " m)"};
+            last = std::max(last, at);
+        }
+        if (level_.finishGate - last > LevelReader::kRespawnSpacing)
+            throw JsonRefusal{"respawns", "leave " + JF::Show(std::round(level_.finishGate - last)) +
+                                              " m from the last respawn point to the finish gate (at most " +
+                                              JF::Show(LevelReader::kRespawnSpacing) + " m)"};
     }
 
     void guidance() {

@@ -25,6 +25,8 @@ inline constexpr float kMaxGrade = 0.22f;
 inline constexpr float kMinWaypointSpacing = 11;
 inline constexpr float kReferenceSpeed = 11;    // m/s at which a gap must be clearable
 inline constexpr float kRespawnRunUp = 45;      // metres from a respawn point to the next ramp, at least
+inline constexpr float kRespawnSpacing = 120;   // metres between respawn points (and to the finish), at most
+inline constexpr float kRespawnClearance = 15;  // metres from a respawn point to the next obstacle, at least
 inline constexpr float kRunUpLength = 40;       // metres before a ramp over which its run-up is measured
 inline constexpr float kMaxRunUpClimb = 0.08f;  // grade of that run-up, at most
 

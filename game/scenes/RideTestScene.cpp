@@ -30,6 +30,7 @@
 #include "game/bicycle/BicycleFactory.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
@@ -173,6 +174,17 @@ void SetTheScene() {
     auto& light = sun.addComponent<engine::DirectionalLight>();
     light.setColor(rgb(255, 245, 228));
     light.setIntensity(0.95f);
+}
+
+// Where the bicycle tells the rider it is stuck, above the middle of the screen; hidden until then.
+engine::ui::Text& WedgeNotice() {
+    engine::ui::UiBuilder ui;
+    engine::GameObject& canvas = ui.canvas("NoticeCanvas", 5);
+    engine::ui::Text& text = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading, {1200, 80});
+    text.bold = true;
+    engine::ui::UiBuilder::rect(text.gameObject()).anchoredPosition = {0, 220};
+    text.gameObject().setActive(false);
+    return text;
 }
 
 // The keys of the riding ground that a race would give to its HUD: J jumps, R respawns.
@@ -442,6 +454,7 @@ engine::Camera& RideTestScene::build(const Options& options) {
     BicycleController& controller = BicycleFactory::Build(*bicycle, options.start, options.rotation);
     controller.isParticleOn = true;
     GameObject::create("RideKeys").addComponent<RideKeys>().bicycle = &controller;
+    if (auto* watch = controller.getComponent<WedgeWatch>()) watch->notice = &WedgeNotice();
     if (controls) controls->bicycle = &controller;
     BuildSpeedMeter(controller);
 

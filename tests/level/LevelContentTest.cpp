@@ -106,6 +106,16 @@ TEST_P(ShippedMission, BuildsARideableRace) {
         EXPECT_TRUE(gate->getComponent<engine::MeshRenderer>()->material()->hasFloat("_Progress")) << name;
     }
 
+    // A bicycle put back at a respawn point faces along the track there.
+    for (GameObject* point : GameObject::findGameObjectsWithTag("Respawn")) {
+        float across = 0;
+        const float along = path.nearest(point->transform().position(), across);
+        const Vec3 f = path.frameAt(along).forward, own = point->transform().forward();
+        const float off = glm::degrees(std::acos(std::clamp(
+            glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), glm::normalize(Vec3(own.x, 0, own.z))), -1.0f, 1.0f)));
+        EXPECT_LT(off, 2.0f) << point->name() << " at " << along;
+    }
+
     // The computer riders' paths: more than 10 m between waypoints, each over the deck.
     for (const char* name : {"Waypoint1_", "Waypoint2_"}) {
         GameObject* pathObject = GameObject::find(name);

@@ -108,6 +108,18 @@ const Fault kFaults[] = {
          l["respawns"] = {10, 250};
      },
      "respawns[1]", "to get up speed before ramps[0]"},
+    {"respawn points too far apart",
+     [](json& l) {
+         l["respawns"] = {10, 170, 248};
+     },
+     "respawns[1]", "150 m after the respawn point or start gate before it"},
+    {"last respawn point far from the finish",
+     [](json& l) {
+         l["respawns"] = {10, 95, 170, 248};
+     },
+     "respawns", "185 m from the last respawn point to the finish gate"},
+    {"respawn right before an obstacle", [](json& l) { l["respawns"] = {10, 95, 170, 248, 308, 400}; }, "respawns[5]",
+     "only 12 m before obstacles[0]"},
     {"kicker at the top of a climb", [](json& l) { l["track"]["points"][2][1] = 4.5; }, "ramps[0].at",
      "run-up that climbs"},
     {"start mark beyond the gate", [](json& l) { l["start"]["player"]["at"] = 19; }, "start.player",
@@ -162,7 +174,7 @@ TEST(MalformedLevel, TheShippedFileReadsWhole) {
     json spoiled = Shipped();
     AddJump(spoiled, std::floor(game::LevelReader::ClearableGap(kicker) * 10) / 10);
     spoiled["gaps"][0]["depth"] = 1.0;
-    spoiled["respawns"] = {10};
+    spoiled["respawns"] = {10, 95, 170, 230, 305, 368};
     const bool read = bool(game::LevelReader::Parse(spoiled.dump(), "levels/forest_0.json", error));
     EXPECT_TRUE(read) << error.message();
 }
