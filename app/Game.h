@@ -2,6 +2,7 @@
 // The running program: the engine, the scene list and the frame driver.
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 
@@ -43,6 +44,7 @@ private:
 
     Options options_;
     std::unique_ptr<game::SceneList> scenes_;
+    std::string themeProblem_;  // the first problem of a refused theme file
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -1,15 +1,16 @@
 #include "engine/ui/Theme.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/ui/RichText.h"
 
 namespace engine::ui {
@@ -170,7 +171,22 @@ struct Loader {
                           "expected a number from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)));
         out = float(v);
     }
+    // A section must be an object of known fields; anything else is reported, never skipped in silence.
+    const Value* section(const Value& root, const char* name, std::initializer_list<const char*> fields) {
+        auto it = root.members.find(name);
+        if (it == root.members.end()) return nullptr;
+        if (it->second.kind != Value::Kind::Object) {
+            report(name, "expected an object");
+            return nullptr;
+        }
+        for (const auto& [key, value] : it->second.members)
+            if (std::find_if(fields.begin(), fields.end(), [&](const char* f) { return key == f; }) == fields.end())
+                report(std::string(name) + "." + key, "unknown field");
+        return &it->second;
+    }
 };
+
+constexpr const char* kSections[] = {"colors", "fontSizes", "cornerRadius", "buttonRadius", "spacing", "shadow"};
 
 Theme& currentTheme() {
     static Theme theme;
@@ -187,8 +203,15 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
     if (!Reader(text).read(root, problem)) load.report("(file)", problem);
     else if (root.kind != Value::Kind::Object) load.report("(file)", "expected an object");
     else {
-        if (auto it = root.members.find("colors"); it != root.members.end()) {
-            const Value& c = it->second;
+        for (const auto& [key, value] : root.members)
+            if (std::find_if(std::begin(kSections), std::end(kSections), [&](const char* f) { return key == f; }) ==
+                std::end(kSections))
+                load.report(key, "unknown section");
+        if (const Value* colors = load.section(
+                root, "colors",
+                {"background", "panel", "panelLight", "primary", "primaryDark", "accent", "text", "textDim", "success",
+                 "danger", "gold", "gem", "disabled", "overlay"})) {
+            const Value& c = *colors;
             ThemeColors& k = t.colors;
             const std::pair<const char*, Color*> fields[] = {
                 {"background", &k.background},
@@ -208,14 +231,14 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
             };
             for (const auto& [name, field] : fields) load.color(c, name, *field);
         }
-        if (auto it = root.members.find("fontSizes"); it != root.members.end()) {
+        if (const Value* sizes = load.section(root, "fontSizes", {"title", "heading", "body", "small", "button"})) {
             ThemeFontSizes& f = t.fontSizes;
             const std::pair<const char*, float*> fields[] = {{"title", &f.title},
                                                              {"heading", &f.heading},
                                                              {"body", &f.body},
                                                              {"small", &f.small},
                                                              {"button", &f.button}};
-            for (const auto& [name, field] : fields) load.number(it->second, "fontSizes.", name, *field, 6, 200);
+            for (const auto& [name, field] : fields) load.number(*sizes, "fontSizes.", name, *field, 6, 200);
         }
         load.number(root, "", "cornerRadius", t.cornerRadius, 0, 200);
         load.number(root, "", "buttonRadius", t.buttonRadius, 0, 200);
@@ -226,15 +249,16 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
     return t;
 }
 
-Theme Theme::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::logWarning("Theme: " + path + ": (file): cannot be read; using the built-in look");
+Theme Theme::load(const std::string& path, std::string* problems) {
+    std::string problem;
+    const auto text = RegularFile::Read(path, RegularFile::kContentCap, problem);
+    if (!text) {
+        const std::string line = "Theme: " + path + ": (file): " + problem;
+        Debug::logWarning(line + "; using the built-in look");
+        if (problems) *problems = line + "\n";
         return Theme{};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path, problems);
 }
 
 const Theme& Theme::current() { return currentTheme(); }
