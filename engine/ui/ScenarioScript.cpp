@@ -136,11 +136,12 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
             if (d != "left" && d != "right" && d != "up" && d != "down")
                 return "swipe direction must be left, right, up or down";
             if (auto e = checkNumbers(l, 1, 2, 0); !e.empty()) return e;
-            if (auto e = checkNumbers(l, 2, 3); !e.empty()) return e;
+            if (auto e = checkNumbers(l, 2, 3, -DBL_MAX, DBL_MAX); !e.empty()) return e;
             return checkSwipeTail(l);
         }
         if (l.args.size() == 5) {
-            if (auto e = checkNumbers(l, 0, 5); !e.empty()) return e;
+            if (auto e = checkNumbers(l, 0, 4); !e.empty()) return e;
+            if (auto e = checkNumbers(l, 4, 5, -DBL_MAX, DBL_MAX); !e.empty()) return e;
             return checkSwipeTail(l);
         }
         return std::string("'swipe' takes ") + usage;
