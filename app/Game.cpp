@@ -66,6 +66,13 @@ private:
     bool released_ = false;
 };
 
+const char* whyTheRunEnded(const Options& options, long frame, double elapsed) {
+    if (QuitOnSignal::caught()) return "stopped by a signal";
+    if (options.frames && frame >= *options.frames) return "--frames reached";
+    if (options.seconds && elapsed >= *options.seconds - 1e-9) return "--seconds reached";
+    return "the window was closed";
+}
+
 bool parseInt(const std::string& text, int& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
@@ -236,10 +243,7 @@ int Game::run() {
     int status = fault.found() ? 1 : script ? script->exitStatus() : 0;
     if (script && script->running() && !fault.found())
         std::fprintf(stderr, "bikestunt: %s: the run ended before the script did (%s)\n", script->stoppedAt().c_str(),
-                     QuitOnSignal::caught()                                    ? "stopped by a signal"
-                     : options_.frames && frame >= *options_.frames            ? "--frames reached"
-                     : options_.seconds && elapsed >= *options_.seconds - 1e-9 ? "--seconds reached"
-                                                                               : "the window was closed");
+                     whyTheRunEnded(options_, frame, elapsed));
     if (const std::string error = presentation.finish(); !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         status = 1;

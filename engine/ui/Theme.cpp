@@ -145,6 +145,10 @@ private:
     std::string problem_;
 };
 
+bool listed(std::initializer_list<const char*> names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 struct Loader {
     const std::string& source;
     std::string problems;
@@ -179,14 +183,14 @@ struct Loader {
             report(name, "expected an object");
             return nullptr;
         }
-        for (const auto& [key, value] : it->second.members)
-            if (std::find_if(fields.begin(), fields.end(), [&](const char* f) { return key == f; }) == fields.end())
-                report(std::string(name) + "." + key, "unknown field");
+        for (const auto& member : it->second.members)
+            if (!listed(fields, member.first)) report(std::string(name) + "." + member.first, "unknown field");
         return &it->second;
     }
 };
 
-constexpr const char* kSections[] = {"colors", "fontSizes", "cornerRadius", "buttonRadius", "spacing", "shadow"};
+const std::initializer_list<const char*> kSections = {"colors",       "fontSizes", "cornerRadius",
+                                                      "buttonRadius", "spacing",   "shadow"};
 
 Theme& currentTheme() {
     static Theme theme;
@@ -203,10 +207,8 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
     if (!Reader(text).read(root, problem)) load.report("(file)", problem);
     else if (root.kind != Value::Kind::Object) load.report("(file)", "expected an object");
     else {
-        for (const auto& [key, value] : root.members)
-            if (std::find_if(std::begin(kSections), std::end(kSections), [&](const char* f) { return key == f; }) ==
-                std::end(kSections))
-                load.report(key, "unknown section");
+        for (const auto& member : root.members)
+            if (!listed(kSections, member.first)) load.report(member.first, "unknown section");
         if (const Value* colors = load.section(
                 root, "colors",
                 {"background", "panel", "panelLight", "primary", "primaryDark", "accent", "text", "textDim", "success",
