@@ -121,6 +121,13 @@ TEST_F(WholeRun, AFaultyContentOrThemeFileEndsTheGameWithOne) {
 
     std::filesystem::copy_file(std::string(BIKESTUNT_SOURCE_DIR) + "/content/levels/forest_0.json", level,
                                std::filesystem::copy_options::overwrite_existing);
+    writeFile("content/bicycles/bicycle_03.json", "{\"index\": 1e400}");
+    const auto faultyBicycle = run("--headless --scene-test ride --frames 20 --content-dir " + content.string());
+    EXPECT_EQ(faultyBicycle.status, 1) << faultyBicycle.output;
+    EXPECT_NE(faultyBicycle.output.find("number overflow"), std::string::npos) << faultyBicycle.output;
+    std::filesystem::copy_file(std::string(BIKESTUNT_SOURCE_DIR) + "/content/bicycles/bicycle_03.json",
+                               content / "bicycles" / "bicycle_03.json",
+                               std::filesystem::copy_options::overwrite_existing);
     writeFile("content/ui/theme.json", "{\"colours\": {\"text\": \"#ffffff\"}}");
     const auto faultyTheme = run("--headless --scene-test ui --frames 20 --content-dir " + content.string());
     EXPECT_EQ(faultyTheme.status, 1) << faultyTheme.output;
