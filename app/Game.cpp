@@ -9,6 +9,12 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "app/Presentation.h"
 #include "app/QuitOnSignal.h"
 #include "engine/core/Debug.h"
@@ -16,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextFormat.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/ui/ScenarioRunner.h"
@@ -26,6 +33,7 @@
 #include "game/level/LevelScene.h"
 #include "game/race/RideTrace.h"
 #include "game/scenes/SceneList.h"
+#include "game/scenes/SceneNotice.h"
 #include "game/scenes/TestScenes.h"
 #include "game/state/GameData.h"
 
@@ -36,6 +44,39 @@ namespace {
 constexpr long kSettlingFrames = 3;
 
 using Clock = std::chrono::steady_clock;
+
+// A faulty content or theme file: the scene shows it, standard error says it once, and the run
+// ends with status 1; at a window the notice stays up until the player presses a key or clicks.
+class ContentFault {
+public:
+    bool found() const { return !line_.empty(); }
+    // True on the frame the fault is first seen.
+    bool check() {
+        if (found() || game::SceneNotice::FirstFault().empty()) return false;
+        line_ = game::SceneNotice::FirstFault();
+        std::fprintf(stderr, "bikestunt: %s\n", line_.c_str());
+        return true;
+    }
+    // True once the player has let go of everything held when the fault came, and then pressed.
+    bool dismissed(engine::Engine& engine) {
+        if (!found()) return false;
+        const engine::Input& input = engine.service<engine::Input>();
+        const bool pressing = input.anyKey() || input.touchCount() > 0;
+        if (!pressing) released_ = true;
+        return released_ && pressing;
+    }
+
+private:
+    std::string line_;
+    bool released_ = false;
+};
+
+const char* whyTheRunEnded(const Options& options, long frame, double elapsed) {
+    if (QuitOnSignal::caught()) return "stopped by a signal";
+    if (options.frames && frame >= *options.frames) return "--frames reached";
+    if (options.seconds && elapsed >= *options.seconds - 1e-9) return "--seconds reached";
+    return "the window was closed";
+}
 
 bool parseInt(const std::string& text, int& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -57,9 +98,13 @@ void Game::openScenes(engine::Engine& engine) {
     scenes_ = std::make_unique<game::SceneList>(
         game::SceneContext::Open(options_.contentDir, std::move(choices), &engine.scenes()));
     const game::SceneContext& context = scenes_->context();
-    if (context.hasContent())
-        engine::ui::Theme::setCurrent(engine::ui::Theme::load((context.content() / "ui" / "theme.json").string()));
-    else engine::Debug::logWarning("No content folder (" + context.contentProblem() + "): using the built-in look");
+    if (context.hasContent()) {
+        std::string problems;
+        engine::ui::Theme::setCurrent(
+            engine::ui::Theme::load((context.content() / "ui" / "theme.json").string(), &problems));
+        themeProblem_ = problems.substr(0, problems.find('\n'));
+        if (themeProblem_.starts_with("Theme: ")) themeProblem_.erase(0, 7);
+    } else engine::Debug::logWarning("No content folder (" + context.contentProblem() + "): using the built-in look");
     scenes_->Register(engine.scenes());
 }
 
@@ -74,6 +119,14 @@ void Game::logFirstFrame() const {
 }
 
 int Game::renderSounds() {
+    // One line for a folder that cannot take the files, rather than one per sound.
+    std::error_code made;
+    std::filesystem::create_directories(options_.renderSounds, made);
+    if (std::filesystem::is_directory(options_.renderSounds) && ::access(options_.renderSounds.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "bikestunt: cannot write the sounds to %s: %s\n", options_.renderSounds.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     if (const std::string error = game::GameSounds::renderAllSoundsToWav(options_.renderSounds); !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         return 1;
@@ -112,6 +165,7 @@ int Game::openSave() {
         }
     }
     game::GameData::EnsureFirstUse();
+    engine::ui::ScenarioParser::setStoredTypes(&game::GameData::StoredTypeOf);
     return 0;
 }
 
@@ -182,9 +236,11 @@ int Game::run() {
     auto last = Clock::now();
     // The sounds are made on other cores once the first frame is up, so they never delay it.
     std::future<void> sounds;
+    ContentFault fault;
     while (!engine.quitRequested()) {
         if (options_.frames && frame >= *options_.frames) break;
         if (options_.seconds && elapsed >= *options_.seconds - 1e-9) break;
+        if (fault.dismissed(engine)) break;
         double dt = frameLength;
         if (!fixed) {
             // Without a display to wait for, the loop paces itself at 60 frames a second.
@@ -201,8 +257,14 @@ int Game::run() {
             logFirstFrame();
             sounds = std::async(std::launch::async, [] { game::GameSounds::library(); });
         }
+        if (frame == 1 && !themeProblem_.empty()) game::SceneNotice::Show("Interface theme", themeProblem_, true);
+        // Only a player at a window is shown the fault and left to close it; other runs end here.
+        if (fault.check() && (!presentation.windowed() || script)) break;
     }
-    int status = script ? script->exitStatus() : 0;
+    int status = fault.found() ? 1 : script ? script->exitStatus() : 0;
+    if (script && script->running() && !fault.found())
+        std::fprintf(stderr, "bikestunt: %s: the run ended before the script did (%s)\n", script->stoppedAt().c_str(),
+                     whyTheRunEnded(options_, frame, elapsed));
     if (const std::string error = presentation.finish(); !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         status = 1;

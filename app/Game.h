@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 
@@ -50,6 +51,7 @@ private:
     Options options_;
     std::unique_ptr<game::SceneList> scenes_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile_{nullptr, &std::fclose};
+    std::string themeProblem_;  // the first problem of a refused theme file
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -3,12 +3,19 @@
 #include "game/scenes/TestScenes.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
 namespace app {
 
 namespace {
+
+// A day of frames at 1000 a second, or of frame time: longer runs are mistakes.
+constexpr long long kMaxFrames = 86'400'000;
+constexpr double kMaxSeconds = 86400;
 
 // CLI11's messages end in a newline or span lines; the program reports one line.
 std::string oneLine(std::string text) {
@@ -29,49 +36,93 @@ std::string writableFile(const std::string& path) {
     return "";
 }
 
+std::string show(double value) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
+    return std::string(text, r.ptr);
+}
+
+// Decimal numbers only, read whole: CLI11's own conversion would also take "0x10", "nan" and
+// values beyond the type, and its range messages print the largest double in full.
+CLI::Validator numberIn(double min, double max, bool minIncluded = true) {
+    const std::string range = minIncluded ? "from " + show(min) + " to " + show(max)
+                                          : "above " + show(min) + " and at most " + show(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value > max ||
+                value < min || (!minIncluded && value == min))
+                return "'" + text + "' is not a number " + range;
+            return "";
+        },
+        "NUMBER");
+}
+
+CLI::Validator wholeIn(long long min, long long max) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+                return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max);
+            return "";
+        },
+        "N");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "the value cannot be empty" : ""; }, "");
+
 }  // namespace
 
 ParseResult parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"bikestunt: a 3D bicycle stunt-racing game", "bikestunt"};
     cli.set_version_flag("--version", std::string("bikestunt ") + BIKESTUNT_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound card (rendering only for screenshots)");
-    cli.add_option("--seed", o.seed, "Seed the random numbers, for reproducible runs")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed the random numbers, for reproducible runs")->check(wholeIn(0, UINT32_MAX));
     cli.add_option("--fixed-dt", o.fixedDt, "Advance every frame by exactly SECONDS (reproducible runs)")
-        ->check(CLI::Range(1e-4, 1.0));
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frame time")->check(CLI::PositiveNumber);
+        ->check(numberIn(1e-4, 1.0));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(wholeIn(1, kMaxFrames));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frame time")
+        ->check(numberIn(0, kMaxSeconds, false));
     cli.add_option("--data-dir", o.dataDir,
-                   "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)");
+                   "Folder for saves (default $XDG_DATA_HOME/bikestunt or ~/.local/share/bikestunt)")
+        ->check(kNotEmpty);
     cli.add_option(
-        "--content-dir", o.contentDir,
-        "Read the game's designer data from DIR (default: the content folder next to the program or above it)");
+           "--content-dir", o.contentDir,
+           "Read the game's designer data from DIR (default: the content folder next to the program or above it)")
+        ->check(kNotEmpty);
     cli.add_flag("--print-save", o.printSave, "Print every stored key with its type and value as JSON and exit");
-    cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading");
+    cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading")->check(kNotEmpty);
     cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")
-        ->check(CLI::Range(0, 6));
+        ->check(wholeIn(0, 6));
     cli.add_flag("--mute", o.mute, "Start with the sound muted");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH when the run ends");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH when the run ends")
+        ->check(kNotEmpty);
     cli.add_option("--script", o.script,
                    "Play the scenario script FILE (see docs/scripting.md); exit 1 when a check fails")
-        ->check(CLI::ExistingFile);
+        ->check(kNotEmpty & CLI::ExistingFile);
     cli.add_option("--trace", o.trace,
                    "Write one JSON line per fixed step of the player's bicycle to FILE (see README)")
         ->check(CLI::Validator(writableFile, "FILE"));
     cli.add_option("--scene-test", o.sceneTest, "Open a test scene instead of the game")
         ->check(CLI::IsMember(game::TestScenes::names()));
     cli.add_option("--render-sounds", o.renderSounds,
-                   "Write every sound effect and music loop as WAV files to DIR and exit");
+                   "Write every sound effect and music loop as WAV files to DIR and exit")
+        ->check(kNotEmpty);
     cli.add_option(
            "--level-preview", o.levelPreview,
            "Write an overview picture of mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert) to PNG and exit")
         ->expected(3)
         ->type_name("MAP MISSION PNG");
     cli.add_option("--map", o.map, "With --scene-test ride: ride a mission of MAP (0 forest, 1 snow, 2 desert)")
-        ->check(CLI::Range(0, 2));
-    cli.add_option("--mission", o.mission, "With --map: the mission, 0 to 7")->check(CLI::Range(0, 7));
-    cli.add_option("--bicycle", o.bicycle, "With --scene-test ride: the bicycle, 0 to 17")->check(CLI::Range(0, 17));
-    cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(CLI::Range(160, 7680));
-    cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(CLI::Range(120, 4320));
+        ->check(wholeIn(0, 2));
+    cli.add_option("--mission", o.mission, "With --map: the mission, 0 to 7")->check(wholeIn(0, 7));
+    cli.add_option("--bicycle", o.bicycle, "With --scene-test ride: the bicycle, 0 to 17")->check(wholeIn(0, 17));
+    cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(wholeIn(160, 7680));
+    cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(wholeIn(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
     // A later option wins, so scripts can add to a command line that already has one.
@@ -86,6 +137,12 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
         return ParseResult::Exit;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", oneLine(e.what()).c_str());
+        return ParseResult::Error;
+    }
+    if (!o.levelPreview.empty() && o.levelPreview.size() != 3) {
+        std::fprintf(stderr,
+                     "bikestunt: --level-preview takes MAP MISSION PNG, e.g. --level-preview 0 3 forest4.png (see "
+                     "bikestunt --help)\n");
         return ParseResult::Error;
     }
     return ParseResult::Run;

@@ -23,6 +23,8 @@ QuitOnSignal::QuitOnSignal(engine::Engine& engine) : engine_(engine) {
     });
 }
 
+bool QuitOnSignal::caught() { return g_quitSignal != 0; }
+
 QuitOnSignal::~QuitOnSignal() {
     engine_.loop().removeHook(hook_);
     std::signal(SIGINT, previousInt_);

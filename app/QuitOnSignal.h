@@ -15,6 +15,8 @@ public:
     ~QuitOnSignal();
     QuitOnSignal(const QuitOnSignal&) = delete;
     QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+    // True once a signal has asked the run to end.
+    static bool caught();
 
 private:
     engine::Engine& engine_;

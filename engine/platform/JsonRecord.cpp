@@ -6,9 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 
@@ -115,20 +116,19 @@ std::optional<JsonRecord> JsonRecord::parse(std::string_view text, std::string* 
         else if (value.is_number()) record.setNumber(name, value.get<double>());
         else if (value.is_string()) record.setString(name, value.get<std::string>());
         else if (value.is_boolean()) record.setBool(name, value.get<bool>());
+        else record.skipped_.push_back(name);
     }
     return record;
 }
 
 std::optional<JsonRecord> JsonRecord::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        setError(error, "cannot read " + file.string() + ": " + std::strerror(errno));
+    std::string why;
+    const auto text = RegularFile::Read(file, RegularFile::kRecordCap, why);
+    if (!text) {
+        setError(error, file.string() + ": " + why);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto record = parse(text.str(), &why);
+    auto record = parse(*text, &why);
     if (!record) setError(error, file.string() + ": " + why);
     return record;
 }

@@ -27,6 +27,8 @@ public:
     std::string getString(std::string_view name, std::string fallback = {}) const;
     std::optional<bool> getBool(std::string_view name) const;
     const std::vector<std::pair<std::string, Value>>& members() const { return members_; }
+    // The members that parse left out because they were null, lists or objects.
+    const std::vector<std::string>& skipped() const { return skipped_; }
 
     std::string toText() const;
     // Nested members are skipped. On malformed text returns nothing and says why in `error`.
@@ -41,6 +43,7 @@ private:
     const Value* find(std::string_view name) const;
 
     std::vector<std::pair<std::string, Value>> members_;
+    std::vector<std::string> skipped_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 
@@ -72,6 +73,16 @@ std::string integrityVerdict(sqlite3* db, int& rc) {
     }
     sqlite3_finalize(check);
     return verdict;
+}
+
+// True when the database has any table at all: a new, empty file has none.
+bool holdsTables(sqlite3* db) {
+    sqlite3_stmt* count = nullptr;
+    bool any = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &count, nullptr) == SQLITE_OK)
+        any = sqlite3_step(count) == SQLITE_ROW;
+    sqlite3_finalize(count);
+    return any;
 }
 
 std::string columnText(sqlite3_stmt* st, int column) {
@@ -163,6 +174,10 @@ void PreferencesStore::loadRow(sqlite3_stmt* row) {
 std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::path& file, std::string& error,
                                                          bool& corrupt) {
     corrupt = false;
+    if (const std::string why = RegularFile::NotRegular(file); !why.empty()) {
+        error = "it " + why;  // not damage: it is left where it is
+        return nullptr;
+    }
     auto database = std::make_unique<Database>();
     auto fail = [&](int code, const std::string& what) {
         corrupt = isCorruption(code);
@@ -192,6 +207,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::load(const std::filesystem::
             // A table of another layout is not a save of ours.
             corrupt = true;
             error = why;
+            return nullptr;
+        }
+        if (holdsTables(database->db)) {
+            // Another program's database: it is kept as it is, never given our table.
+            corrupt = true;
+            error = "it is a database of another kind (it has no \"prefs\" table)";
             return nullptr;
         }
     }
@@ -407,6 +428,10 @@ int PreferencesStore::printSave(const std::filesystem::path& folder, std::FILE* 
         std::fprintf(err, "bikestunt: no save in %s yet\n", folder.c_str());
         std::fprintf(out, "{}\n");
         return 0;
+    }
+    if (const std::string why = RegularFile::NotRegular(file); !why.empty()) {
+        std::fprintf(err, "bikestunt: cannot read the save %s: it %s\n", file.c_str(), why.c_str());
+        return 1;
     }
     sqlite3* db = nullptr;
     sqlite3_stmt* rows = nullptr;

@@ -1,8 +1,6 @@
 #include "engine/ui/ScenarioRunner.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -10,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/TextFormat.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -57,16 +56,15 @@ void ScenarioRunner::addCommand(const std::string& name, Handler handler) {
 }
 
 bool ScenarioRunner::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const auto text = RegularFile::Read(path, RegularFile::kScriptCap, problem);
+    if (!text) {
         failed_ = finished_ = true;
-        error_ = path + ": cannot read the script";
+        error_ = path + ": cannot read the script" + (problem == "cannot be opened" ? "" : ": it " + problem);
         Debug::logError(error_);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path);
+    return loadText(*text, path);
 }
 
 bool ScenarioRunner::loadText(std::string_view text, const std::string& source) {
@@ -86,6 +84,12 @@ bool ScenarioRunner::loadText(std::string_view text, const std::string& source) 
     finished_ = failed_ = false;
     error_.clear();
     return true;
+}
+
+std::string ScenarioRunner::stoppedAt() const {
+    if (script_.lines.empty()) return script_.source;
+    const ScenarioLine& line = script_.lines[next_ == 0 ? 0 : next_ - 1];
+    return script_.source + ":" + std::to_string(line.number) + ": " + line.command;
 }
 
 GameObject* ScenarioRunner::findObject(const std::string& nameOrPath) {

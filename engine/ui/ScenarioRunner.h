@@ -43,8 +43,12 @@ public:
     bool failed() const { return failed_; }
     // "script.txt:12: expect text CoinText: expected "120", found "100"" and the like.
     const std::string& error() const { return error_; }
-    // The program's exit status for the run: 0 passed or still running, 1 failed.
-    int exitStatus() const { return failed_ ? 1 : 0; }
+    // The program's exit status for the run: 0 passed, 1 failed, kCutShortStatus when the run
+    // ended (a frame limit, a signal, the window closed) before the script did.
+    static constexpr int kCutShortStatus = 3;
+    int exitStatus() const { return failed_ ? 1 : running() ? kCutShortStatus : 0; }
+    // While running: "script.txt:7: frames" for the line the script had reached.
+    std::string stoppedAt() const;
 
     // Runs commands until one has to wait for frames (called at the end of every frame).
     void step();

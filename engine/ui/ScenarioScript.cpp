@@ -1,6 +1,8 @@
 #include "engine/ui/ScenarioScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,12 @@ namespace {
 constexpr size_t kMaxLineLength = 4096;
 constexpr double kMaxWaitSeconds = 24 * 3600;
 constexpr long kMaxFrames = 10'000'000;
+constexpr long kMaxScene = 9999;
+constexpr double kMaxSwipeSeconds = 60;
+// Screen positions and swipe lengths: far beyond any surface, yet exact as a float.
+constexpr double kMaxPixels = 1e6;
+
+ScenarioParser::StoredTypeLookup g_storedTypes = nullptr;
 
 bool number(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
@@ -38,15 +46,27 @@ std::string expectCount(const ScenarioLine& l, size_t lo, size_t hi, const char*
     return "";
 }
 
-std::string checkNumbers(const ScenarioLine& l, size_t from, size_t to) {
+std::string checkNumbers(const ScenarioLine& l, size_t from, size_t to, double min = -kMaxPixels,
+                         double max = kMaxPixels) {
     for (size_t i = from; i < to && i < l.args.size(); ++i) {
         double v;
         if (!number(l.args[i], v)) return "'" + l.args[i] + "' is not a number";
+        if (v < min || v > max) return "'" + l.args[i] + "' is out of range";
     }
     return "";
 }
 
+// A swipe's length (when given) and duration are the last arguments.
+std::string checkSwipeTail(const ScenarioLine& l) {
+    double seconds = 0;
+    number(l.args.back(), seconds);
+    if (seconds < 0 || seconds > kMaxSwipeSeconds) return "'" + l.args.back() + "' is not a duration (0 to 60 seconds)";
+    return "";
+}
+
 }  // namespace
+
+void ScenarioParser::setStoredTypes(StoredTypeLookup lookup) { g_storedTypes = lookup; }
 
 bool ScenarioParser::splitWords(std::string_view line, std::vector<std::string>& words, std::string& problem) {
     words.clear();
@@ -81,7 +101,15 @@ bool ScenarioParser::splitWords(std::string_view line, std::vector<std::string>&
 std::string ScenarioParser::check(const ScenarioLine& l) const {
     const std::string& c = l.command;
     if (std::find(extra_.begin(), extra_.end(), c) != extra_.end()) return "";
-    if (c == "scene") return expectCount(l, 1, 1, "a scene number or name");
+    if (c == "scene") {
+        if (auto e = expectCount(l, 1, 1, "a scene number or name"); !e.empty()) return e;
+        const std::string& s = l.args[0];
+        long index;
+        if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+') &&
+            (!integer(s, index) || index < 0 || index > kMaxScene))
+            return "'" + s + "' is not a scene number (0 to 9999)";
+        return "";
+    }
     if (c == "wait") {
         if (auto e = expectCount(l, 1, 1, "a number of seconds"); !e.empty()) return e;
         double s;
@@ -107,9 +135,15 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
             const std::string& d = l.args[0];
             if (d != "left" && d != "right" && d != "up" && d != "down")
                 return "swipe direction must be left, right, up or down";
-            return checkNumbers(l, 1, 3);
+            if (auto e = checkNumbers(l, 1, 2, 0); !e.empty()) return e;
+            if (auto e = checkNumbers(l, 2, 3, -DBL_MAX, DBL_MAX); !e.empty()) return e;
+            return checkSwipeTail(l);
         }
-        if (l.args.size() == 5) return checkNumbers(l, 0, 5);
+        if (l.args.size() == 5) {
+            if (auto e = checkNumbers(l, 0, 4); !e.empty()) return e;
+            if (auto e = checkNumbers(l, 4, 5, -DBL_MAX, DBL_MAX); !e.empty()) return e;
+            return checkSwipeTail(l);
+        }
         return std::string("'swipe' takes ") + usage;
     }
     if (c == "touch") {
@@ -132,7 +166,16 @@ std::string ScenarioParser::check(const ScenarioLine& l) const {
         long whole;
         if (type == "int" && (!integer(l.args[2], whole) || whole < INT32_MIN || whole > INT32_MAX))
             return "'" + l.args[2] + "' is not a whole number";
-        if (type == "float") return checkNumbers(l, 2, 3);
+        if (type == "float") {
+            if (auto e = checkNumbers(l, 2, 3, -FLT_MAX, FLT_MAX); !e.empty())
+                return e.ends_with("out of range") ? "'" + l.args[2] + "' is too large for a float" : e;
+        }
+        if (g_storedTypes) {
+            const std::string known = g_storedTypes(l.args[1]);
+            if (!known.empty() && known != type)
+                return "'" + l.args[1] + "' holds " + (known == "int" ? "an " : "a ") + known + ", not " +
+                       (type == "int" ? "an " : "a ") + type;
+        }
         return "";
     }
     if (c == "expect stored") return expectCount(l, 2, 2, "a key and the value it should hold");

@@ -32,6 +32,11 @@ public:
 
     // The script, or the first problem found.
     std::optional<ScenarioScript> parse(std::string_view text, std::string source, ScenarioParseError& error) const;
+    // The program's own stored keys: `set` of such a key with another type is refused.
+    // The lookup gives "int", "float" or "string" for a key it knows, "" for any other.
+    using StoredTypeLookup = std::string (*)(std::string_view key);
+    static void setStoredTypes(StoredTypeLookup lookup);
+
     // Splits a line into words; false (with a message) on an unterminated quote.
     static bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& problem);
 

@@ -1,15 +1,16 @@
 #include "engine/ui/Theme.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/ui/RichText.h"
 
 namespace engine::ui {
@@ -144,6 +145,10 @@ private:
     std::string problem_;
 };
 
+bool listed(std::initializer_list<const char*> names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 struct Loader {
     const std::string& source;
     std::string problems;
@@ -170,7 +175,22 @@ struct Loader {
                           "expected a number from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)));
         out = float(v);
     }
+    // A section must be an object of known fields; anything else is reported, never skipped in silence.
+    const Value* section(const Value& root, const char* name, std::initializer_list<const char*> fields) {
+        auto it = root.members.find(name);
+        if (it == root.members.end()) return nullptr;
+        if (it->second.kind != Value::Kind::Object) {
+            report(name, "expected an object");
+            return nullptr;
+        }
+        for (const auto& member : it->second.members)
+            if (!listed(fields, member.first)) report(std::string(name) + "." + member.first, "unknown field");
+        return &it->second;
+    }
 };
+
+const std::initializer_list<const char*> kSections = {"colors",       "fontSizes", "cornerRadius",
+                                                      "buttonRadius", "spacing",   "shadow"};
 
 Theme& currentTheme() {
     static Theme theme;
@@ -187,8 +207,13 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
     if (!Reader(text).read(root, problem)) load.report("(file)", problem);
     else if (root.kind != Value::Kind::Object) load.report("(file)", "expected an object");
     else {
-        if (auto it = root.members.find("colors"); it != root.members.end()) {
-            const Value& c = it->second;
+        for (const auto& member : root.members)
+            if (!listed(kSections, member.first)) load.report(member.first, "unknown section");
+        if (const Value* colors = load.section(
+                root, "colors",
+                {"background", "panel", "panelLight", "primary", "primaryDark", "accent", "text", "textDim", "success",
+                 "danger", "gold", "gem", "disabled", "overlay"})) {
+            const Value& c = *colors;
             ThemeColors& k = t.colors;
             const std::pair<const char*, Color*> fields[] = {
                 {"background", &k.background},
@@ -208,14 +233,14 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
             };
             for (const auto& [name, field] : fields) load.color(c, name, *field);
         }
-        if (auto it = root.members.find("fontSizes"); it != root.members.end()) {
+        if (const Value* sizes = load.section(root, "fontSizes", {"title", "heading", "body", "small", "button"})) {
             ThemeFontSizes& f = t.fontSizes;
             const std::pair<const char*, float*> fields[] = {{"title", &f.title},
                                                              {"heading", &f.heading},
                                                              {"body", &f.body},
                                                              {"small", &f.small},
                                                              {"button", &f.button}};
-            for (const auto& [name, field] : fields) load.number(it->second, "fontSizes.", name, *field, 6, 200);
+            for (const auto& [name, field] : fields) load.number(*sizes, "fontSizes.", name, *field, 6, 200);
         }
         load.number(root, "", "cornerRadius", t.cornerRadius, 0, 200);
         load.number(root, "", "buttonRadius", t.buttonRadius, 0, 200);
@@ -226,15 +251,16 @@ Theme Theme::parse(const std::string& text, const std::string& source, std::stri
     return t;
 }
 
-Theme Theme::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::logWarning("Theme: " + path + ": (file): cannot be read; using the built-in look");
+Theme Theme::load(const std::string& path, std::string* problems) {
+    std::string problem;
+    const auto text = RegularFile::Read(path, RegularFile::kContentCap, problem);
+    if (!text) {
+        const std::string line = "Theme: " + path + ": (file): " + problem;
+        Debug::logWarning(line + "; using the built-in look");
+        if (problems) *problems = line + "\n";
         return Theme{};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path, problems);
 }
 
 const Theme& Theme::current() { return currentTheme(); }

@@ -40,7 +40,7 @@ public:
 
     // Reads a theme file; on any problem logs "Theme: FILE: FIELD: PROBLEM" and keeps the
     // built-in value of that field (the whole built-in look when the file cannot be read).
-    static Theme load(const std::string& path);
+    static Theme load(const std::string& path, std::string* problems = nullptr);
     // Reads the same from text; `problems` gets one line per problem found.
     static Theme parse(const std::string& text, const std::string& source, std::string* problems = nullptr);
 

@@ -1,5 +1,6 @@
 #include "game/ads/AdSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -29,7 +30,7 @@ AdSettings& AdSettings::current() {
 
 std::string AdSettings::loadFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
+    if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) return {};
     std::string error;
     const auto record = engine::JsonRecord::load(file, &error);
     if (!record) {
@@ -40,6 +41,17 @@ std::string AdSettings::loadFile(const std::filesystem::path& file) {
     AdSettings& s = current();
     std::string problems;
     auto problem = [&](const std::string& text) { problems += (problems.empty() ? "" : "; ") + text; };
+    const std::string kNames[] = {"fill",           "loadSeconds",          "rewardedSeconds",   "interstitialSeconds",
+                                  "appOpenSeconds", "interstitialInterval", "afterRewardedPause"};
+    auto known = [&](const std::string& name) {
+        return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+    };
+    for (const auto& [name, value] : record->members())
+        if (!known(name)) problem("\"" + name + "\" is not an advert setting");
+    for (const std::string& name : record->skipped())
+        problem("\"" + name + "\" " +
+                (known(name) ? "must be " + std::string(name == "fill" ? "text" : "a number")
+                             : std::string("is not an advert setting")));
     if (record->has("fill")) {
         const std::string fill = record->getString("fill", "a value that is not text");
         if (!parseFill(fill, s.fill)) problem("\"fill\" must be \"always\", \"never\" or \"after\", not " + fill);

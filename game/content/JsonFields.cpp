@@ -1,9 +1,10 @@
 #include "game/content/JsonFields.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/platform/RegularFile.h"
 
 namespace game {
 
@@ -135,18 +136,18 @@ std::optional<JsonFields::json> JsonFields::ParseText(const std::string& text, c
         // The parser's text says where: "parse error at line 3, column 5: ...".
         error = {fileName, "", std::string("is not valid JSON: ") + e.what()};
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number too large for a double, e.g. 1e999, is refused by the parser as out of range.
+        error = {fileName, "", std::string("is not valid JSON: ") + e.what()};
+        return std::nullopt;
     }
 }
 
 std::optional<std::string> JsonFields::ReadFile(const std::filesystem::path& file, ContentError& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = {file.string(), "", "cannot be opened"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string problem;
+    auto text = engine::RegularFile::Read(file, engine::RegularFile::kContentCap, problem);
+    if (!text) error = {file.string(), "", problem};
+    return text;
 }
 
 }  // namespace game

@@ -88,10 +88,6 @@ private:
     }
 
     void trackShape() {
-        const auto& pts = level_.track.points;
-        for (size_t i = 1; i < pts.size(); ++i)
-            if (std::hypot(pts[i].x - pts[i - 1].x, pts[i].z - pts[i - 1].z) < 4)
-                throw JsonRefusal{Entry("track.points", i), "is closer than 4 m to the point before it"};
         if (path_.length() < 150 || path_.length() > 3000)
             throw JsonRefusal{"track.points", "make a track " + JF::Show(std::round(path_.length())) +
                                                   " m long; it must be between 150 and 3000 m"};
@@ -290,6 +286,13 @@ private:
     std::vector<Stretch> backs_;  // the kickers' back slopes
 };
 
+// Before the track's path is built from the points: the path needs points that are apart.
+void CheckPointSpacing(const std::vector<Vec3>& pts) {
+    for (size_t i = 1; i < pts.size(); ++i)
+        if (std::hypot(pts[i].x - pts[i - 1].x, pts[i].z - pts[i - 1].z) < 4)
+            throw JsonRefusal{Entry("track.points", i), "is closer than 4 m to the point before it"};
+}
+
 LevelMark ReadMark(JsonFields& start, const std::string& key) {
     JsonFields mark = start.object(key);
     LevelMark m;
@@ -417,6 +420,7 @@ LevelData ReadLevel(const json& root) {
     }
     top.finish();
 
+    CheckPointSpacing(level.track.points);
     const TrackPath path(level.track);
     Checker(level, path).run();
     return level;

@@ -50,7 +50,7 @@ TrackPath::TrackPath(const LevelTrack& track) : banking_(track.banking) {
         }
         carried = seg - (along - kStep);
     }
-    if (glm::length(centres.back() - dense.back()) > 0.01f) centres.push_back(dense.back());
+    if (glm::length(centres.back() - dense.back()) > 0.01f || centres.size() < 2) centres.push_back(dense.back());
     length_ = float(centres.size() - 2) * kStep + glm::length(centres.back() - centres[centres.size() - 2]);
 
     frames_.resize(centres.size());

@@ -9,10 +9,24 @@
 
 namespace game::SceneNotice {
 
+namespace {
+
+std::string& firstFault() {
+    static std::string line;
+    return line;
+}
+
+}  // namespace
+
+const std::string& FirstFault() { return firstFault(); }
+
+void ClearFault() { firstFault().clear(); }
+
 void Show(const std::string& title, const std::string& detail, bool fault) {
     const std::string line = title + ": " + detail;
     if (fault) engine::Debug::logError(line);
     else engine::Debug::log(line);
+    if (fault && firstFault().empty()) firstFault() = line.substr(0, line.find('\n'));
 
     engine::ui::UiBuilder b;
     const auto& theme = b.theme();

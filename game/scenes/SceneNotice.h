@@ -11,6 +11,11 @@ namespace SceneNotice {
 // in the scene being built. The panel is "SceneNotice", its texts "NoticeTitle" and "NoticeDetail".
 void Show(const std::string& title, const std::string& detail, bool fault);
 
+// "title: detail" of the first fault shown since the start (or the last Clear), empty when none:
+// the program ends a run that has shown one with a failure status.
+const std::string& FirstFault();
+void ClearFault();
+
 }  // namespace SceneNotice
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/state/GameData.h"
 
+#include <cctype>
+#include <set>
+
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/prefs/Prefs.h"
 
@@ -15,7 +18,58 @@ std::string key(std::string_view prefix, int first, std::string_view middle, int
     return key(prefix, first) + std::string(middle) + std::to_string(second);
 }
 
+// "Map_2MissionLockStatus_5" -> "Map_#MissionLockStatus_#": the indexed keys as one name each.
+std::string keyPattern(std::string_view key) {
+    std::string pattern;
+    for (size_t i = 0; i < key.size(); ++i) {
+        pattern.push_back(key[i]);
+        if (key[i] != '_' || i + 1 >= key.size() || !std::isdigit(static_cast<unsigned char>(key[i + 1]))) continue;
+        pattern.push_back('#');
+        while (i + 1 < key.size() && std::isdigit(static_cast<unsigned char>(key[i + 1]))) ++i;
+    }
+    return pattern;
+}
+
 }  // namespace
+
+std::string GameData::StoredTypeOf(std::string_view key) {
+    static const std::set<std::string, std::less<>> floats{"TotalCoins", "TotalGems", "SFXVolume_", "MusicVolume_",
+                                                           "TrainingTime_"};
+    static const std::set<std::string, std::less<>> ints{"MapLockStatus_#",
+                                                         "Map_#MissionLockStatus_#",
+                                                         "Mission_#Map_#",
+                                                         "BicycleLockStatus_#",
+                                                         "CharacterLockStatus_#",
+                                                         "CurrentMapIndex",
+                                                         "CurrentMissionIndex",
+                                                         "CurrentBicycleIndex",
+                                                         "CurrentEquipedBicycleIndex",
+                                                         "CurrentCharacterIndex",
+                                                         "CurrentEquipedCharacterIndex",
+                                                         "SpeedUpgradeIndex",
+                                                         "JumpUpgradeIndex",
+                                                         "CoinUpgradeIndex",
+                                                         "CoinADS_",
+                                                         "CurrentQuality_",
+                                                         "CurrentControls_",
+                                                         "DMission1_",
+                                                         "DMission2_",
+                                                         "DMission3_",
+                                                         "CurrentProgress1_",
+                                                         "CurrentProgress2_",
+                                                         "CurrentProgress3_",
+                                                         "RacesFinished_",
+                                                         "NoDie",
+                                                         "NoDie_#",
+                                                         "FrontFlips_",
+                                                         "BackFlips_",
+                                                         "RightFlips_",
+                                                         "LeftFlips_"};
+    if (floats.count(key)) return "float";
+    const std::string pattern = keyPattern(key);
+    if (ints.count(key) || ints.count(pattern)) return "int";
+    return "";
+}
 
 void GameData::EnsureFirstUse() {
     engine::PreferencesStore::current();  // opens a store when none is, which starts a session

@@ -25,6 +25,10 @@ public:
     // this first, so calling it is only needed to have it happen at a chosen moment.
     static void EnsureFirstUse();
 
+    // "int" or "float" for a key the game stores numbers under (indexed keys included, e.g.
+    // "MapLockStatus_2"), "" for any other key.
+    static std::string StoredTypeOf(std::string_view key);
+
     static void SetMapLockStatus(int index);
     static int GetMapLockStatus(int index);
     static int GetTotalMapsUnlocked();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "game/ads/AdSettings.h"
 #include "tests/prefs/TempFolder.h"
@@ -33,6 +34,10 @@ TEST_F(AdSettingsTest, WrongValuesAreNamedWithTheFileAndKeepTheirDefaults) {
         {R"({"rewardedSeconds":"five"})", "\"rewardedSeconds\""},
         {R"({"fill":"always",)", "not valid JSON"},
         {R"([1,2])", "not a JSON object"},
+        {R"({"fill":null})", "\"fill\" must be text"},
+        {R"({"fill":{}})", "\"fill\" must be text"},
+        {R"({"loadSeconds":[]})", "\"loadSeconds\" must be a number"},
+        {R"({"fil":"never"})", "\"fil\" is not an advert setting"},
     };
     for (const auto& [text, named] : cases) {
         SCOPED_TRACE(text);
@@ -45,6 +50,15 @@ TEST_F(AdSettingsTest, WrongValuesAreNamedWithTheFileAndKeepTheirDefaults) {
         EXPECT_EQ(AdSettings::current().loadSeconds, 2);
         EXPECT_EQ(AdSettings::current().rewardedSeconds, 5);
     }
+}
+
+TEST_F(AdSettingsTest, AFolderOrPipeInThePlaceOfTheFileIsNamedAsSuch) {
+    std::filesystem::create_directory(dir / AdSettings::fileName);
+    EXPECT_NE(AdSettings::loadFile(dir / AdSettings::fileName).find("is a folder, not a file"), std::string::npos);
+    std::filesystem::remove(dir / AdSettings::fileName);
+    ASSERT_EQ(::mkfifo((dir / AdSettings::fileName).c_str(), 0600), 0);
+    EXPECT_NE(AdSettings::loadFile(dir / AdSettings::fileName).find("is a pipe"), std::string::npos);
+    EXPECT_EQ(AdSettings::current().fill, AdFill::AfterLoading);
 }
 
 TEST_F(AdSettingsTest, TheCommandLineChoosesTheFill) {

@@ -20,13 +20,38 @@ TEST_F(CommandLine, HelpDocumentsEveryOption) {
 }
 
 TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
-    for (const char* args :
-         {"--bogus", "--frames", "--frames -3", "--scene 9", "--fixed-dt abc", "--seed x", "extra",
-          "--scene-test nowhere", "--script /no/such/file", "--trace /no/such/folder/trace.jsonl", "--trace /"}) {
+    for (const char* args : {"--bogus",
+                             "--frames",
+                             "--frames -3",
+                             "--scene 9",
+                             "--fixed-dt abc",
+                             "--seed x",
+                             "extra",
+                             "--scene-test nowhere",
+                             "--script /no/such/file",
+                             "--level-preview 0 0",
+                             "--level-preview 0",
+                             "--seconds nan",
+                             "--seconds inf",
+                             "--fixed-dt nan",
+                             "--frames 99999999999999999999",
+                             "--frames 0x10",
+                             "--seed 0x10",
+                             "--width 1e3",
+                             "--seconds 1e309",
+                             "--data-dir ''",
+                             "--render-sounds ''",
+                             "--screenshot ''",
+                             "--script ''",
+                             "--content-dir ''",
+                             "--ads ''",
+                             "--trace /no/such/folder/trace.jsonl",
+                             "--trace /"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;
         EXPECT_NE(r.output.find("bikestunt:"), std::string::npos) << args;
+        EXPECT_LT(r.output.size(), 200u) << args << ": " << r.output;
     }
 }
 

@@ -1,6 +1,10 @@
 // Whole-program runs: the first start's save, pictures and scenario scripts.
 #include "tests/app/ProgramRun.h"
 
+#include <sys/stat.h>
+
+#include <csignal>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,89 @@ TEST_F(WholeRun, ScriptClicksAWidgetOfTheTestScreenAndChecksItsText) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("passed"), std::string::npos) << r.output;
     EXPECT_TRUE(isPng(file("ui.png")));
+}
+
+TEST_F(WholeRun, AScriptCutShortExitsWithThreeAndSaysWhereItStopped) {
+    const auto script = writeFile("cut.txt", "frames 100\nexpect stored Nope 1\n");
+    const auto byFrames = run("--headless --script " + script.string() + " --fixed-dt 0.02 --frames 5");
+    EXPECT_EQ(byFrames.status, 3) << byFrames.output;
+    EXPECT_NE(byFrames.output.find("cut.txt:1: frames: the run ended before the script did (--frames reached)"),
+              std::string::npos)
+        << byFrames.output;
+
+    const auto waiting = writeFile("wait.txt", "wait 60\n");
+    const std::string command = std::string(BIKESTUNT_BINARY_DIR) + "/bikestunt --headless --data-dir " +
+                                data().string() + " --script " + waiting.string() + " >" + file("out").string() +
+                                " 2>&1 & echo $!";
+    FILE* pipe = popen(command.c_str(), "r");
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d", &pid), 1);
+    pclose(pipe);
+    usleep(800000);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    for (int i = 0; i < 50 && ::kill(pid, 0) == 0; ++i) usleep(100000);
+    std::ifstream in(file("out"));
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("wait.txt:1: wait: the run ended before the script did (stopped by a signal)"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(WholeRun, AFaultyContentOrThemeFileEndsTheGameWithOne) {
+    const auto content = file("content");
+    std::filesystem::copy(std::string(BIKESTUNT_SOURCE_DIR) + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    const std::string level = (content / "levels" / "forest_0.json").string();
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"width\":"), 8, "\"width\": 1e999, \"x\":");
+    std::ofstream(level) << text;
+    const auto faultyLevel = run("--headless --scene 3 --frames 20 --content-dir " + content.string());
+    EXPECT_EQ(faultyLevel.status, 1) << faultyLevel.output;
+    EXPECT_NE(faultyLevel.output.find("bikestunt: Environment Forest: " + level + ": is not valid JSON"),
+              std::string::npos)
+        << faultyLevel.output;
+    EXPECT_NE(faultyLevel.output.find("ran 1 frames"), std::string::npos) << faultyLevel.output;
+    const auto preview = run("--level-preview 0 0 " + file("p.png").string() + " --content-dir " + content.string());
+    EXPECT_EQ(preview.status, 1) << preview.output;
+
+    std::filesystem::copy_file(std::string(BIKESTUNT_SOURCE_DIR) + "/content/levels/forest_0.json", level,
+                               std::filesystem::copy_options::overwrite_existing);
+    writeFile("content/bicycles/bicycle_03.json", "{\"index\": 1e400}");
+    const auto faultyBicycle = run("--headless --scene-test ride --frames 20 --content-dir " + content.string());
+    EXPECT_EQ(faultyBicycle.status, 1) << faultyBicycle.output;
+    EXPECT_NE(faultyBicycle.output.find("number overflow"), std::string::npos) << faultyBicycle.output;
+    std::filesystem::copy_file(std::string(BIKESTUNT_SOURCE_DIR) + "/content/bicycles/bicycle_03.json",
+                               content / "bicycles" / "bicycle_03.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    writeFile("content/ui/theme.json", "{\"colours\": {\"text\": \"#ffffff\"}}");
+    const auto faultyTheme = run("--headless --scene-test ui --frames 20 --content-dir " + content.string());
+    EXPECT_EQ(faultyTheme.status, 1) << faultyTheme.output;
+    EXPECT_NE(faultyTheme.output.find("bikestunt: Interface theme: " + (content / "ui" / "theme.json").string() +
+                                      ": colours: unknown section"),
+              std::string::npos)
+        << faultyTheme.output;
+}
+
+TEST_F(WholeRun, ScriptSetOfAGameKeyInTheWrongTypeIsRefusedWithItsLine) {
+    const auto script = writeFile("coins.txt", "frames 1\nset int TotalCoins 5000\n");
+    const auto r = run("--headless --script " + script.string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("coins.txt:2: 'TotalCoins' holds a float, not an int"), std::string::npos) << r.output;
+    const auto right = writeFile("right.txt", "set float TotalCoins 5000\nexpect stored TotalCoins 5000\n");
+    EXPECT_EQ(run("--headless --script " + right.string()).status, 0);
+}
+
+TEST_F(WholeRun, ASaveOrScriptThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(data());
+    ASSERT_EQ(::mkfifo((data() / "save.db").c_str(), 0600), 0);
+    const auto printed = run("--print-save");
+    EXPECT_EQ(printed.status, 1) << printed.output;
+    EXPECT_NE(printed.output.find("it is a pipe, not a regular file"), std::string::npos) << printed.output;
+    ASSERT_EQ(::mkfifo(file("script.txt").c_str(), 0600), 0);
+    const auto script = run("--headless --script " + file("script.txt").string());
+    EXPECT_EQ(script.status, 2) << script.output;
+    EXPECT_NE(script.output.find("cannot read the script: it is a pipe"), std::string::npos) << script.output;
 }
 
 }  // namespace

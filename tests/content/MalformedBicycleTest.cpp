@@ -1,6 +1,7 @@
 // Faulty bicycle files are refused with a message that names the file, the field and the fault,
 // and a faulty folder leaves the catalog empty instead of half-filled.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -165,6 +166,22 @@ TEST(RefusedText, BrokenJsonIsNamedWithItsFileAndWhereItBreaks) {
     EXPECT_FALSE(game::BicycleTemplateReader::Parse("{ \"index\": 0, ", "bicycle_04.json", error));
     EXPECT_EQ(error.message().rfind("bicycle_04.json: is not valid JSON: ", 0), 0u) << error.message();
     EXPECT_NE(error.message().find("line 1, column 15"), std::string::npos) << error.message();
+}
+
+TEST(RefusedText, NumbersBeyondADoubleAreBadJsonAndAPipeIsNotRead) {
+    for (const char* text : {"{ \"index\": 1e999 }", "{ \"tuning\": [1e400] }", "[-1e999]"}) {
+        game::ContentError error;
+        EXPECT_FALSE(game::BicycleTemplateReader::Parse(text, "bicycle_04.json", error)) << text;
+        EXPECT_EQ(error.message().rfind("bicycle_04.json: is not valid JSON: ", 0), 0u) << error.message();
+    }
+    const auto pipe = std::filesystem::temp_directory_path() /
+                      ("bicycle-pipe-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    game::ContentError error;
+    EXPECT_FALSE(game::BicycleTemplateReader::Read(pipe, error));
+    EXPECT_EQ(error.message(), pipe.string() + ": is a pipe, not a regular file");
+    std::filesystem::remove(pipe);
 }
 
 TEST_F(BicycleFolder, ShippedCopyLoads) {

@@ -1,6 +1,7 @@
 // A faulty mission file is refused with the file, the field and the problem; the faults range from
 // broken JSON to parts of the track that do not fit together.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,11 @@ TEST_P(RefusedLevel, NamesFileFieldAndProblem) {
 
 const Fault kFaults[] = {
     {"missing track", [](json& l) { l.erase("track"); }, "track", "missing"},
+    {"points all in one place",
+     [](json& l) {
+         for (auto& point : l["track"]["points"]) point = {5, 0, 5};
+     },
+     "track.points[1]", "closer than 4 m"},
     {"misspelt field", [](json& l) { l["rampz"] = json::array(); }, "rampz", "unknown field"},
     {"too few points",
      [](json& l) {
@@ -145,6 +151,44 @@ TEST(MalformedLevel, BrokenJsonAndMissingFilesAreRefused) {
     EXPECT_NE(error.problem.find("is not valid JSON"), std::string::npos);
     EXPECT_FALSE(game::LevelReader::Read("/nonexistent/level.json", error));
     EXPECT_EQ(error.problem, "cannot be opened");
+}
+
+TEST(MalformedLevel, NumbersBeyondADoubleAreRefusedAsBadJson) {
+    const std::string shipped = Shipped().dump();
+    const std::pair<std::string, std::string> texts[] = {
+        {"\"width\":", "\"width\":1e999,\"x\":"},
+        {"\"points\":[[", "\"points\":[[1e400,"},
+        {"\"spacing\":", "\"spacing\":-1e999,\"y\":"},
+    };
+    for (const auto& [from, to] : texts) {
+        std::string text = shipped;
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        game::ContentError error;
+        EXPECT_FALSE(game::LevelReader::Parse(text, "levels/x.json", error)) << to;
+        EXPECT_NE(error.problem.find("is not valid JSON"), std::string::npos) << to << ": " << error.message();
+    }
+}
+
+TEST(MalformedLevel, OnlyARegularFileOfAtMostAMebibyteIsRead) {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("levels-special-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder.json");
+    ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.json");
+    std::ofstream(folder / "huge.json") << std::string((1 << 20) + 1, ' ');
+    const std::pair<const char*, const char*> files[] = {{"folder.json", "is a folder"},
+                                                         {"pipe.json", "is a pipe"},
+                                                         {"zero.json", "is a device"},
+                                                         {"huge.json", "is larger than 1 MiB"}};
+    for (const auto& [name, problem] : files) {
+        game::ContentError error;
+        EXPECT_FALSE(game::LevelReader::Read(folder / name, error)) << name;
+        EXPECT_EQ(error.file, (folder / name).string());
+        EXPECT_NE(error.problem.find(problem), std::string::npos) << name << ": " << error.message();
+    }
+    fs::remove_all(folder);
 }
 
 TEST(MalformedLevel, AFileInTheWrongSlotIsRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/platform/RegularFile.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace {
@@ -162,6 +164,45 @@ TEST(JsonRecordTest, MangledRecordsNeverCrashTheReader) {
         if (auto record = JsonRecord::parse(text, &error)) (void)record->getInt("ticks");
         else ASSERT_FALSE(error.empty());
     }
+}
+
+TEST(JsonRecordTest, MembersOfOtherKindsAreListedAsSkipped) {
+    const auto record = JsonRecord::parse(R"({"a":null,"b":{},"c":[1],"d":2})");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->skipped(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(record->getInt("d"), 2);
+}
+
+TEST(RegularFileTest, OnlyRegularFilesUpToTheCapAreRead) {
+    test::TempFolder dir;
+    test::TempFolder::write(dir / "small", "abc");
+    test::TempFolder::write(dir / "big", std::string(65, 'x'));
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    std::filesystem::create_symlink(dir / "small", dir / "link");
+    struct Case {
+        const char* name;
+        const char* problem;  // empty: read
+    };
+    const Case cases[] = {{"small", ""},
+                          {"link", ""},
+                          {"big", "is larger than 64 bytes"},
+                          {"folder", "is a folder, not a file"},
+                          {"pipe", "is a pipe, not a regular file"},
+                          {"zero", "is a device, not a regular file"},
+                          {"missing", "cannot be opened"}};
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto text = engine::RegularFile::Read(dir / c.name, 64, problem);
+        EXPECT_EQ(text.has_value(), std::string(c.problem).empty()) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+        if (text) {
+            EXPECT_EQ(*text, "abc");
+        }
+    }
+    EXPECT_EQ(engine::RegularFile::ShowSize(1 << 20), "1 MiB");
+    EXPECT_EQ(engine::RegularFile::ShowSize(64 << 10), "64 KiB");
 }
 
 TEST(DeviceMemoryTest, ReportsTheMachinesMemory) { EXPECT_GT(engine::DeviceMemory::systemMemorySize(), 64); }

@@ -50,6 +50,14 @@ TEST(SaveRecovery, AnUnreadableSaveIsMovedAsideReportedAndPlayGoesOnFromAFreshSa
          [](const std::filesystem::path& d) { test::TempFolder::write(d / "save.db", std::string(5000, 'z')); }},
         {"damaged page", writeDamagedSave},
         {"another program's table", writeForeignDatabase},
+        {"another program's database without our table",
+         [](const std::filesystem::path& d) {
+             sqlite3* db = nullptr;
+             sqlite3_open((d / "save.db").c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE photos (id INTEGER); INSERT INTO photos VALUES (7);", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,21 @@ TEST(ThemeFile, ProblemsNameTheFieldAndKeepTheBuiltInValue) {
     EXPECT_NE(problems.find("cut.json: (file):"), std::string::npos) << problems;
 }
 
+TEST(ThemeFile, UnknownOrMistypedSectionsAreReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"colours": {}})", "t.json: colours: unknown section"},
+        {R"({"colors": "#ffffff"})", "t.json: colors: expected an object"},
+        {R"({"fontSizes": 12})", "t.json: fontSizes: expected an object"},
+        {R"({"colors": {"txet": "#ffffff"}})", "t.json: colors.txet: unknown field"},
+        {R"({"fontSizes": {"huge": 90}})", "t.json: fontSizes.huge: unknown field"},
+    };
+    for (const auto& [text, problem] : cases) {
+        std::string problems;
+        Theme::parse(text, "t.json", &problems);
+        EXPECT_NE(problems.find(problem), std::string::npos) << text << ": " << problems;
+    }
+}
+
 TEST(Icons, EveryIconHasInkInItsCell) {
     const auto& sheet = IconFactory::sheet();
     for (int i = 0; i < int(Icon::Count); ++i) {

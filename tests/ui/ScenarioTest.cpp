@@ -146,6 +146,14 @@ TEST_F(ScenarioFixture, MalformedScriptIsRefusedWithLineAndProblem) {
         {"set float Volume", "bad:1: 'set' takes int|float|string KEY VALUE"},
         {"frames 2.5", "bad:1: '2.5' is not a number of frames"},
         {"touch down 1 2 99", "bad:1: finger must be 0 to 31"},
+        {"scene 4294967299", "bad:1: '4294967299' is not a scene number (0 to 9999)"},
+        {"scene -1", "bad:1: '-1' is not a scene number (0 to 9999)"},
+        {"swipe left 100 -1", "bad:1: '-1' is not a duration (0 to 60 seconds)"},
+        {"swipe left -100 1", "bad:1: '-100' is out of range"},
+        {"swipe 0 0 10 10 1e9", "bad:1: '1e9' is not a duration (0 to 60 seconds)"},
+        {"set float A 1e39", "bad:1: '1e39' is too large for a float"},
+        {"touch down 1e300 5", "bad:1: '1e300' is out of range"},
+        {"touch 5 -2e7", "bad:1: '-2e7' is out of range"},
     };
     for (const Case& c : cases) {
         ScenarioRunner r(engine);
@@ -170,6 +178,33 @@ TEST_F(ScenarioFixture, StoredValuesAreSetAndCheckedInTheirOwnType) {
     EXPECT_EQ(PreferencesStore::current().getString("Name", ""), "Rider One");
     EXPECT_EQ(r.error(), "s:8: expect stored: Missing: expected \"0\", nothing is stored");
     PreferencesStore::close();
+}
+
+TEST_F(ScenarioFixture, ASetOfAKeyTheProgramKnowsMustUseItsType) {
+    ScenarioParser::setStoredTypes(
+        [](std::string_view key) -> std::string { return key == "TotalCoins" ? "float" : ""; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"set int TotalCoins 5000", "k:1: 'TotalCoins' holds a float, not an int"},
+        {"frames 1\nset string TotalCoins rich", "k:2: 'TotalCoins' holds a float, not a string"},
+    };
+    for (const auto& [script, error] : cases) {
+        ScenarioRunner r(engine);
+        EXPECT_FALSE(r.loadText(script, "k")) << script;
+        EXPECT_EQ(r.error(), error);
+    }
+    ScenarioRunner r(engine);
+    EXPECT_TRUE(r.loadText("set float TotalCoins 5000\nset int Other 1", "k")) << r.error();
+    ScenarioParser::setStoredTypes(nullptr);
+}
+
+TEST_F(ScenarioFixture, ARunEndedBeforeTheScriptDidIsNotAPass) {
+    ASSERT_TRUE(runner.loadText("log \"a\"\n\nframes 100\nexpect log \"never\"\n", "cut.txt"));
+    EXPECT_EQ(runner.stoppedAt(), "cut.txt:1: log");
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(runner.running());
+    EXPECT_EQ(runner.exitStatus(), ScenarioRunner::kCutShortStatus);
+    EXPECT_NE(runner.exitStatus(), 0);
+    EXPECT_EQ(runner.stoppedAt(), "cut.txt:3: frames");
 }
 
 TEST_F(ScenarioFixture, MissingScriptFileIsReported) {
