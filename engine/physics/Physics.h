@@ -20,7 +20,8 @@ public:
 
     static PhysicsWorld& world();
 
-    // Trigger volumes are skipped, and so are the colliders of the bodies in `ignore`.
+    // Trigger volumes are skipped, and so are the colliders of the bodies in `ignore`. A miss resets
+    // `hit` (no collider, distance 0).
     static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                         uint32_t layerMask = kAllLayers, const std::vector<const Rigidbody*>& ignore = {});
     static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,

@@ -964,6 +964,8 @@ private:
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            uint32_t layerMask, const std::vector<const Rigidbody*>& ignore) {
+    // A miss leaves nothing of an earlier hit behind for the caller to read.
+    hit = RaycastHit{};
     prepare();
     const float dirLength = glm::length(direction);
     if (!(dirLength > 1e-12f) || !(maxDistance > 0) || impl_->world.getNumCollisionObjects() == 0) return false;

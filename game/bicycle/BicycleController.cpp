@@ -1,5 +1,6 @@
 #include "game/bicycle/BicycleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,8 @@ constexpr float kRearLandingDistance = 0.55f;
 constexpr float kRearClearanceForStunts = 1.0f;
 constexpr float kRestingCrankGround = 10;
 constexpr float kRestingCrankAir = 100;
+// Below this backward speed (m/s) a bicycle is standing still.
+constexpr float kStandingStillSpeed = 0.02f;
 
 engine::Input& input() { return engine::Engine::current().service<engine::Input>(); }
 engine::Time& time() { return engine::Engine::current().time(); }
@@ -225,7 +228,13 @@ void BicycleController::SteerFrontWheel(float speed) {
     sprint = true;
     const Vec3 euler = transform().eulerAngles();
     const float yaw = euler.y + customSteerAxis * steerAngle.Evaluate(speed) + oscillationSteerEffect;
-    fWheelRb->transform().setRotation(engine::rotation::euler(euler.x, yaw, 0));
+    // The wheel is turned onto the steered axle and keeps its own turn about it. Set back to the
+    // frame's pitch instead, it would be wound back on every step by as far as it rolled, and its
+    // contact with the ground, still held where it was on the tyre, would push the bicycle on: a
+    // bicycle braked to a stop would creep away again.
+    engine::Transform& wheel = fWheelRb->transform();
+    const Vec3 axle = engine::rotation::euler(euler.x, yaw, 0) * Vec3(1, 0, 0);
+    wheel.setRotation(glm::normalize(engine::rotation::fromToRotation(wheel.right(), axle) * wheel.rotation()));
     if (fPhysicsWheelConfigJoint) fPhysicsWheelConfigJoint->setAxis(Vec3(1, 0, 0));
 }
 
@@ -241,9 +250,17 @@ void BicycleController::Drive(float dt, float speed) {
     }
     if (speed < reversingSpeed && rawCustomAccelerationAxis < 0 && onGroundFree)
         rb->addForce(-forward * push * 0.5f, engine::ForceMode::Force);
-    isReversing = transform().inverseTransformDirection(rb->velocity()).z < 0;
-    if (rawCustomAccelerationAxis < 0 && !isReversing && onGroundFree)
-        rb->addForce(-forward * push * 2.0f, engine::ForceMode::Force);
+    // A bicycle brought to rest is left a centimetre or so a second of jitter either way by the
+    // solver: that is standing still, not reversing.
+    const float forwardSpeed = transform().inverseTransformDirection(rb->velocity()).z;
+    isReversing = forwardSpeed < -kStandingStillSpeed;
+    if (rawCustomAccelerationAxis < 0 && !isReversing && onGroundFree) {
+        // A brake stops the bicycle and no more. Pushing on past rest, the step that stops it would
+        // send it rolling back at up to a tenth of a metre a second, with nothing to stop it.
+        float brake = push * 2.0f;
+        if (brake > 0) brake = std::min(brake, std::max(forwardSpeed, 0.0f) * rb->mass() / dt);
+        rb->addForce(-forward * brake, engine::ForceMode::Force);
+    }
 }
 
 void BicycleController::CentreOfMass() { rb->setCenterOfMass(stuntMode ? FrameBoxCentre() : centerOfMassOffset); }

@@ -12,6 +12,7 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
 #include "game/bicycle/GuidanceRideInput.h"
+#include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/level/LevelScene.h"
@@ -139,6 +140,8 @@ PlayerRide::Result PlayerRide::Ride(int map, int mission, const Options& options
                 if (options.onRecord) options.onRecord(r);
             };
             StuckRiderRescue rescue(bike, path, *level);
+            // As a player told that the bicycle is wedged would press R.
+            rescue.noHeadwayFor = WedgeWatch::kWedgeTime;
             double now = 0;
             while (now < options.maxSeconds - 1e-9 && out.respawns <= options.giveUpAfterRespawns) {
                 engine.runFrame(MissionRide::kStep);

@@ -10,7 +10,6 @@ constexpr float kBelowDeck = 3;      // metres under the deck that count as fall
 constexpr float kBesideDeck = 6;     // metres beyond the deck's edge that count as fallen
 constexpr float kCapsizedUp = 0.3f;  // the frame's up axis this close to level lies on its side
 constexpr double kLyingFor = 2;      // seconds on its side before it is put back
-constexpr double kNoHeadwayFor = 6;  // seconds without a metre of headway before it is put back
 constexpr float kWaypointAhead = 2;  // metres past where it was put that its next waypoint lies
 
 }  // namespace
@@ -20,6 +19,8 @@ float StuckRiderRescue::DeckAt(const LevelData& level, const TrackPath& path, fl
 }
 
 std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
+    // Put back by something else (a crash, the R key): the watch starts again from there.
+    if (bike_.respawnCount != seenRespawns_) RestartWatch(now);
     const engine::Vec3 p = bike_.transform().position();
     float across = 0;
     const float along = path_.nearest(p, across);
@@ -31,10 +32,10 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
                         across > level_.track.width * 0.5f + kBesideDeck;
     const bool capsized = bike_.transform().up().y < kCapsizedUp;
     if (!capsized) uprightSince_ = now;
-    const char* why = fallen                               ? "fell off"
-                      : now - uprightSince_ > kLyingFor    ? "lay on its side"
-                      : now - lastHeadway_ > kNoHeadwayFor ? "made no headway"
-                                                           : nullptr;
+    const char* why = fallen                              ? "fell off"
+                      : now - uprightSince_ > kLyingFor   ? "lay on its side"
+                      : now - lastHeadway_ > noHeadwayFor ? "made no headway"
+                                                          : nullptr;
     if (!why) return std::nullopt;
     putBack(now, why);
     return PutBack{why, along};
@@ -42,11 +43,10 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
 
 void StuckRiderRescue::putBack(double now, const char* why) {
     bike_.RespawnCycle(why);
-    lastHeadway_ = uprightSince_ = now;
-    float unused = 0;
-    bestAlong_ = path_.nearest(bike_.transform().position(), unused);
+    RestartWatch(now);
     // Nothing in a race rewinds a computer rider's path, so it takes up the path again at the
     // first waypoint ahead of where it was put.
+    float unused = 0;
     for (size_t i = 0; i < bike_.waypoint.size(); ++i) {
         const auto& waypoint = bike_.waypoint[i];
         if (waypoint && path_.nearest(waypoint->position(), unused) > bestAlong_ + kWaypointAhead) {
@@ -54,6 +54,13 @@ void StuckRiderRescue::putBack(double now, const char* why) {
             break;
         }
     }
+}
+
+void StuckRiderRescue::RestartWatch(double now) {
+    seenRespawns_ = bike_.respawnCount;
+    lastHeadway_ = uprightSince_ = now;
+    float unused = 0;
+    bestAlong_ = path_.nearest(bike_.transform().position(), unused);
 }
 
 }  // namespace game

@@ -20,6 +20,9 @@ public:
     };
 
     // All three must outlive the rescue.
+    // Seconds without a metre of headway before the rider is put back.
+    double noHeadwayFor = 6;
+
     StuckRiderRescue(BicycleController& bike, const TrackPath& path, const LevelData& level)
         : bike_(bike), path_(path), level_(level) {}
 
@@ -32,6 +35,8 @@ public:
 
 private:
     void putBack(double now, const char* why);
+    // Starts the watch again from where the rider stands.
+    void RestartWatch(double now);
 
     BicycleController& bike_;
     const TrackPath& path_;
@@ -39,6 +44,7 @@ private:
     float bestAlong_ = 0;
     double lastHeadway_ = 0;
     double uprightSince_ = 0;
+    int seenRespawns_ = 0;
 };
 
 }  // namespace game

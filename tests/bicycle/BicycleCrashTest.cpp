@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RideFixture.h"
+#include "engine/core/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -169,7 +170,8 @@ TEST_P(UpsideDownLanding, PutsTheBicycleBackOnlyBeyondAQuarterTurn) {
     EXPECT_EQ(respawned, c.crash);
     if (!c.crash) {
         EXPECT_FALSE(bike.isAirborne);
-        EXPECT_NEAR(std::fabs(bike.transform().eulerAngles().y - c.euler.y), 0, 10) << "kept its heading";
+        EXPECT_NEAR(engine::Mathf::DeltaAngle(bike.transform().eulerAngles().y, c.euler.y), 0, 10)
+            << "kept its heading";
     }
 }
 

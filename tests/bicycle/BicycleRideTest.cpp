@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/bicycle/RideInput.h"
 #include "game/camera/BicycleCamera.h"
 
 using engine::Key;
@@ -219,6 +221,52 @@ TEST(EveryBicycle, HoldsAStraightLineAtItsTopSpeed) {
         EXPECT_LE(fastest, 1.05f * bike.topSpeed) << "bicycle " << index;
         EXPECT_LT(drift, 3.0f) << "bicycle " << index;
         EXPECT_GT(bike.transform().up().y, 0.95f) << "bicycle " << index;
+    }
+}
+
+// Pedals forward, then brakes, and lets go on the very step the bicycle has stopped.
+struct BrakeToAStop : game::RideInput {
+    bool braking = false, stopped = false;
+    void Frame(game::BicycleController& b) override { Apply(b); }
+    void StepStart(game::BicycleController& b) override {
+        if (braking && glm::dot(b.rb->velocity(), b.transform().forward()) <= 0) stopped = true;
+        Apply(b);
+    }
+    void Apply(game::BicycleController& b) const {
+        b.customAccelerationAxis = b.rawCustomAccelerationAxis = stopped ? 0.0f : braking ? -1.0f : 1.0f;
+        b.customSteerAxis = b.customLeanAxis = 0;
+        b.bunnyHopInputState = 0;
+    }
+};
+
+// Standing still, whether it was left so or braked to a stop: a bicycle stays where it is for the
+// next ten seconds and does not read as reversing.
+TEST(EveryBicycle, StandingStillItStaysPutAndIsNotReversing) {
+    for (const bool braked : {false, true}) {
+        for (int index = 0; index < test::Catalog().count(); ++index) {
+            RideWorld w;
+            auto& bike = w.Spawn(index, {0, 0, 0}, false);
+            auto rider = std::make_shared<BrakeToAStop>();
+            if (braked) {
+                bike.SetRideInput(rider);
+                w.Run(2);
+                rider->braking = true;
+                for (int frame = 0; frame < 500 && !rider->stopped; ++frame) w.Frames(1);
+                ASSERT_TRUE(rider->stopped) << "bicycle " << index;
+            } else {
+                w.Run(1);
+            }
+            const Vec3 start = bike.transform().position();
+            bool reversed = false;
+            for (int frame = 0; frame < 10 * 50; ++frame) {
+                w.Frames(1);
+                reversed = reversed || bike.isReversing;
+            }
+            const char* how = braked ? "braked to a stop" : "left standing";
+            EXPECT_LT(glm::length(bike.transform().position() - start), 0.05f) << "bicycle " << index << ", " << how;
+            EXPECT_LT(Speed(bike), 0.02f) << "bicycle " << index << ", " << how;
+            EXPECT_FALSE(reversed) << "bicycle " << index << ", " << how;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "PhysicsScene.h"
@@ -108,6 +109,41 @@ TEST(Queries, RaysMissBeyondTheirLengthAndSkipIgnoredBodiesAndMaskedLayers) {
     scene.box->setLayer(9);
     const uint32_t notScenery = ~Layers::mask({"Scenery"});
     EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100, hit, notScenery, {&bike}));
+}
+
+// Whatever makes a ray miss, the record it fills reads as no hit, not as the hit before it.
+TEST(Queries, ARayThatMissesResetsItsHitRecord) {
+    Engine e;
+    QueryScene scene;
+    Rigidbody& bike = test::dynamicBox("bike", {0, 6, 0}, {1, 1, 1});
+    Layers::setName(9, "Scenery");
+    scene.box->setLayer(9);
+    const uint32_t notScenery = ~Layers::mask({"Scenery"});
+    const auto tooShort = [](RaycastHit& h) { return Physics::raycast({0, 10, 0}, {0, -1, 0}, 1.0f, h); };
+    const auto shortForm = [](RaycastHit& h) { return Physics::raycast({0, 10, 0}, {0, -1, 0}, h, 1.0f); };
+    const auto upwards = [](RaycastHit& h) { return Physics::raycast({0, 10, 0}, {0, 1, 0}, h); };
+    const auto outside = [](RaycastHit& h) { return Physics::raycast({500, 10, 0}, {0, -1, 0}, h); };
+    const auto noDirection = [](RaycastHit& h) { return Physics::raycast({0, 10, 0}, {0, 0, 0}, h); };
+    const auto masked = [&](RaycastHit& h) {
+        return Physics::raycast({0, 10, 0}, {0, -1, 0}, 100, h, notScenery, {&bike});
+    };
+    const struct {
+        const char* what;
+        std::function<bool(RaycastHit&)> miss;
+    } cases[] = {{"too short", tooShort},           {"too short, second form", shortForm},
+                 {"away from everything", upwards}, {"outside the world", outside},
+                 {"no direction", noDirection},     {"masked and ignored", masked}};
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, 100, hit, Physics::kAllLayers, {&bike})) << c.what;
+        ASSERT_GT(hit.distance, 0.0f) << c.what;
+        EXPECT_FALSE(c.miss(hit)) << c.what;
+        EXPECT_EQ(hit.collider, nullptr) << c.what;
+        EXPECT_EQ(hit.rigidbody, nullptr) << c.what;
+        EXPECT_EQ(hit.distance, 0.0f) << c.what;
+        EXPECT_EQ(hit.point, Vec3(0)) << c.what;
+        EXPECT_EQ(hit.normal, Vec3(0)) << c.what;
+    }
 }
 
 TEST(Queries, SphereOverlapFindsCollidersWithinTheRadiusTriggersIncluded) {

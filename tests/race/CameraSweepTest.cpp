@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Missions, CameraSweep, ::testing::ValuesIn(AllMissions(
 TEST(CameraSweepCheck, ThePlainCameraIsBlockedOnAMissionWithBanks) {
     game::PlayerRide::Options options;
     options.content = kContent;
-    options.bicycle = game::PlayerRide::BicycleFor(1);
+    options.bicycle = game::PlayerRide::BicycleFor(6);
     options.keepCameraClear = false;
-    const auto r = game::PlayerRide::Ride(1, 1, options);
+    const auto r = game::PlayerRide::Ride(2, 6, options);
     ASSERT_EQ(r.error, "");
     EXPECT_GT(r.blockedFrames, 0);
     EXPECT_GT(r.longestBlocked, 0.3);
