@@ -91,59 +91,56 @@ float MissionRide::TopSpeed(int map, int mission, bool first) {
     return ComputerRider::TopSpeed(map, mission, first, first ? 14 : 15);
 }
 
-MissionRide::Result MissionRide::Ride(int map, int mission, const Options& options) {
-    Result out;
+std::string MissionRide::InMission(const std::filesystem::path& content, int map, int mission, uint32_t seed,
+                                   const std::function<std::string(const Setting&)>& ride) {
     ContentError error;
-    const auto level = LevelScene::Load(options.content, map, mission, error);
-    if (!level) {
-        out.error = error.message();
-        return out;
-    }
-    BicycleCatalog catalog;
-    if (!catalog.Load(options.content / "bicycles")) {
-        out.error = catalog.errorText();
-        return out;
-    }
-    const BicycleTemplate* first = catalog.Find(options.ai1Bicycle);
-    const BicycleTemplate* second = catalog.Find(options.ai2Bicycle);
-    if (!first || !second) {
-        out.error = "no such bicycle";
-        return out;
-    }
-    out.finishGate = level->finishGate;
-
+    const auto level = LevelScene::Load(content, map, mission, error);
+    if (!level) return error.message();
+    BicycleCatalog bicycles;
+    if (!bicycles.Load(content / "bicycles")) return bicycles.errorText();
     const bool ownStore = !engine::PreferencesStore::isOpen();
     if (ownStore) engine::PreferencesStore::openInMemory();
+    std::string problem;
     {
         engine::Engine engine;
+        engine.time().setFixedDeltaTime(float(kStep));
         GameData::SetCurrentMapIndex(map);
-        engine::Random::InitState(options.seed);
-        const auto built = LevelScene::Build(map, mission, options.content);
-        if (!built.error.empty()) {
-            out.error = built.error;
-        } else {
-            const TrackPath path(level->track);
-            // Nothing is drawn, so the riders go without their models.
-            auto& ai1 = ComputerRider::Spawn(*first, built.marks.ai1, true, TopSpeed(map, mission, true), false);
-            auto& ai2 = ComputerRider::Spawn(*second, built.marks.ai2, false, TopSpeed(map, mission, false), false);
-            out.ai1 = {"AI1", options.ai1Bicycle, ai1.topSpeed};
-            out.ai2 = {"AI2", options.ai2Bicycle, ai2.topSpeed};
-            // Waypoint1_ runs on the first lane, Waypoint2_ on the second.
-            RiderWatch riders[] = {{ai1, out.ai1, path, *level, level->waypointLanes[1], options},
-                                   {ai2, out.ai2, path, *level, level->waypointLanes[0], options}};
-            double now = 0;
-            while (now < options.maxSeconds) {
-                engine.runFrame(kStep);
-                now += kStep;
-                for (RiderWatch& r : riders) r.observe(now);
-                const bool done = out.ai1.finished && out.ai2.finished;
-                const bool hopeless = out.ai1.respawns > options.giveUpAfterRespawns ||
-                                      out.ai2.respawns > options.giveUpAfterRespawns;
-                if (done || hopeless) break;
-            }
-        }
+        engine::Random::InitState(seed);
+        const auto built = LevelScene::Build(map, mission, content);
+        problem = built.error.empty() ? ride({*level, bicycles, built, engine}) : built.error;
     }
     if (ownStore) engine::PreferencesStore::close();
+    return problem;
+}
+
+MissionRide::Result MissionRide::Ride(int map, int mission, const Options& options) {
+    Result out;
+    out.error = InMission(options.content, map, mission, options.seed, [&](const Setting& at) -> std::string {
+        const BicycleTemplate* first = at.bicycles.Find(options.ai1Bicycle);
+        const BicycleTemplate* second = at.bicycles.Find(options.ai2Bicycle);
+        if (!first || !second) return "no such bicycle";
+        out.finishGate = at.level.finishGate;
+        const TrackPath path(at.level.track);
+        // Nothing is drawn, so the riders go without their models.
+        auto& ai1 = ComputerRider::Spawn(*first, at.built.marks.ai1, true, TopSpeed(map, mission, true), false);
+        auto& ai2 = ComputerRider::Spawn(*second, at.built.marks.ai2, false, TopSpeed(map, mission, false), false);
+        out.ai1 = {"AI1", options.ai1Bicycle, ai1.topSpeed};
+        out.ai2 = {"AI2", options.ai2Bicycle, ai2.topSpeed};
+        // Waypoint1_ runs on the first lane, Waypoint2_ on the second.
+        RiderWatch riders[] = {{ai1, out.ai1, path, at.level, at.level.waypointLanes[1], options},
+                               {ai2, out.ai2, path, at.level, at.level.waypointLanes[0], options}};
+        double now = 0;
+        while (now < options.maxSeconds) {
+            at.engine.runFrame(kStep);
+            now += kStep;
+            for (RiderWatch& r : riders) r.observe(now);
+            const bool done = out.ai1.finished && out.ai2.finished;
+            const bool hopeless = out.ai1.respawns > options.giveUpAfterRespawns ||
+                                  out.ai2.respawns > options.giveUpAfterRespawns;
+            if (done || hopeless) break;
+        }
+        return "";
+    });
     return out;
 }
 

@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "game/bicycle/BicycleController.h"
+#include "game/content/BicycleCatalog.h"
 #include "game/level/LevelData.h"
+#include "game/level/LevelScene.h"
 #include "game/level/TrackPath.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -67,6 +73,20 @@ Options ForMission(const std::filesystem::path& content, int mission);
 // rider, 15 for the second) so that a sweep is repeatable.
 float TopSpeed(int map, int mission, bool first);
 Result Ride(int map, int mission, const Options& options);
+
+// What a headless ride of a mission is handed: the mission's level, the bicycles and the mission
+// as built in the ride's own engine.
+struct Setting {
+    const LevelData& level;
+    const BicycleCatalog& bicycles;
+    const LevelScene::Built& built;
+    engine::Engine& engine;
+};
+// Reads the mission and the bicycles, then, in an engine of its own (with an in-memory store when
+// none is open) stepping 0.02 s, seeded and on that map, builds the mission and calls `ride`.
+// Returns the first error: the mission's, the bicycles' or the one `ride` returns; empty when none.
+std::string InMission(const std::filesystem::path& content, int map, int mission, uint32_t seed,
+                      const std::function<std::string(const Setting&)>& ride);
 
 }  // namespace MissionRide
 

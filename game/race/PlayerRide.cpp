@@ -96,39 +96,16 @@ int PlayerRide::BicycleFor(int mission) {
 PlayerRide::Result PlayerRide::Ride(int map, int mission, const Options& options) {
     Result out;
     out.bicycle = options.bicycle;
-    ContentError error;
-    const auto level = LevelScene::Load(options.content, map, mission, error);
-    if (!level) {
-        out.error = error.message();
-        return out;
-    }
-    BicycleCatalog catalog;
-    if (!catalog.Load(options.content / "bicycles")) {
-        out.error = catalog.errorText();
-        return out;
-    }
-    const BicycleTemplate* bicycle = catalog.Find(options.bicycle);
-    if (!bicycle) {
-        out.error = "no such bicycle";
-        return out;
-    }
-    out.finishGate = level->finishGate;
-    const bool ownStore = !engine::PreferencesStore::isOpen();
-    if (ownStore) engine::PreferencesStore::openInMemory();
-    {
-        engine::Engine engine;
-        engine.time().setFixedDeltaTime(float(MissionRide::kStep));
-        GameData::SetCurrentMapIndex(map);
-        engine::Random::InitState(options.seed);
-        const auto built = LevelScene::Build(map, mission, options.content);
-        if (!built.error.empty()) {
-            out.error = built.error;
-        } else {
-            const TrackPath path(level->track);
+    out.error = MissionRide::InMission(
+        options.content, map, mission, options.seed, [&](const MissionRide::Setting& at) -> std::string {
+            const BicycleTemplate* bicycle = at.bicycles.Find(options.bicycle);
+            if (!bicycle) return "no such bicycle";
+            out.finishGate = at.level.finishGate;
+            const TrackPath path(at.level.track);
             BicycleFactory::Options made;
             made.withModel = false;
-            BicycleController& bike = BicycleFactory::Build(*bicycle, built.marks.player.position,
-                                                            built.marks.player.rotation, made);
+            const StartPose& start = at.built.marks.player;
+            BicycleController& bike = BicycleFactory::Build(*bicycle, start.position, start.rotation, made);
             bike.SetRideInput(std::make_shared<GuidanceRideInput>());
             ComputerRider::FollowPath(bike, ComputerRider::PathName(false));
             FollowCamera(bike, options.keepCameraClear);
@@ -139,17 +116,17 @@ PlayerRide::Result PlayerRide::Ride(int map, int mission, const Options& options
                 tally.note(r);
                 if (options.onRecord) options.onRecord(r);
             };
-            StuckRiderRescue rescue(bike, path, *level);
+            StuckRiderRescue rescue(bike, path, at.level);
             // As a player told that the bicycle is wedged would press R.
             rescue.noHeadwayFor = WedgeWatch::kWedgeTime;
             double now = 0;
             while (now < options.maxSeconds - 1e-9 && out.respawns <= options.giveUpAfterRespawns) {
-                engine.runFrame(MissionRide::kStep);
+                at.engine.runFrame(MissionRide::kStep);
                 now += MissionRide::kStep;
                 float across = 0;
                 const float along = path.nearest(bike.transform().position(), across);
                 out.reached = std::max(out.reached, along);
-                if (along >= level->finishGate && across < level->track.width) {
+                if (along >= at.level.finishGate && across < at.level.track.width) {
                     out.finished = true;
                     break;
                 }
@@ -157,9 +134,8 @@ PlayerRide::Result PlayerRide::Ride(int map, int mission, const Options& options
                 rescue.check(now);
             }
             out.seconds = now;
-        }
-    }
-    if (ownStore) engine::PreferencesStore::close();
+            return "";
+        });
     return out;
 }
 
