@@ -105,6 +105,7 @@ void PrintWaypoints(const std::filesystem::path& content, int map, int mission) 
 struct PlayerSweep {
     double seconds = 300;
     bool plainCamera = false;
+    float cameraDistance = 0;
     std::string traceFile;
     int bicycle = -1;  // by turns when not given
 };
@@ -132,6 +133,7 @@ int SweepPlayer(const std::filesystem::path& content, int onlyMap, int onlyMissi
             options.maxSeconds = sweep.seconds;
             options.seed = seed;
             options.keepCameraClear = !sweep.plainCamera;
+            options.cameraDistance = sweep.cameraDistance;
             options.trace = trace;
             const auto r = game::PlayerRide::Ride(map, mission, options);
             const std::string name = std::string(game::LevelScene::MapStem(map)) + "_" + std::to_string(mission);
@@ -177,6 +179,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--waypoints")) waypoints = true;
         else if (!std::strcmp(argv[i], "--player")) player = true;
         else if (!std::strcmp(argv[i], "--plain-camera")) sweep.plainCamera = true;
+        else if (!std::strcmp(argv[i], "--camera-distance") && i + 1 < argc)
+            sweep.cameraDistance = float(std::atof(argv[++i]));
         else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) sweep.seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--trace-file") && i + 1 < argc) sweep.traceFile = argv[++i];
         else if (!std::strcmp(argv[i], "--bicycle") && i + 1 < argc) sweep.bicycle = std::atoi(argv[++i]);

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -70,18 +71,59 @@ bool isTriangleMesh(const btCollisionObjectWrapper* w) {
     return w->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
+// Bullet's edge adjustment turns the normal of a contact near a shared edge to the triangle's own
+// but leaves the contact where it was: on a sphere, the point nearest the edge, off the bottom.
+// A rolling wheel's surface there moves into the triangle at several metres a second, so the
+// solver pushes the wheel up at every edge it rolls over. The sphere's contact is put back where
+// the new normal meets it, at its distance from the triangle along that normal.
+void placeSphereContact(btManifoldPoint& cp, const btCollisionObjectWrapper* triangle,
+                        const btCollisionObjectWrapper* sphere) {
+    const float radius = static_cast<const btSphereShape*>(sphere->getCollisionShape())->getRadius();
+    const auto* tri = static_cast<const btTriangleShape*>(triangle->getCollisionShape());
+    const btTransform& mesh = triangle->getWorldTransform();
+    const btVector3& n = cp.m_normalWorldOnB;
+    btScalar top = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) top = std::max(top, (mesh * tri->m_vertices1[i]).dot(n));
+    const btVector3 centre = sphere->getWorldTransform().getOrigin();
+    cp.m_distance1 = centre.dot(n) - radius - top;
+    cp.m_positionWorldOnA = centre - n * radius;
+    cp.m_positionWorldOnB = cp.m_positionWorldOnA - n * cp.m_distance1;
+    cp.m_localPointA = sphere->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = triangle->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
+}
+
+// Bullet takes a triangle's front to be the side its vertices run anticlockwise around, and only
+// turns contacts there. Our meshes are wound the other way, and some are ridden from either side:
+// the side the contact is on is the front.
+int facingSide(const btManifoldPoint& cp, const btCollisionObjectWrapper* triangle) {
+    btVector3 normal;
+    static_cast<const btTriangleShape*>(triangle->getCollisionShape())->calcNormal(normal);
+    const btVector3 world = triangle->getWorldTransform().getBasis() * normal;
+    return world.dot(cp.m_normalWorldOnB) < 0 ? BT_TRIANGLE_CONVEX_BACKFACE_MODE : 0;
+}
+
 // A contact on a mesh triangle near an edge it shares with its neighbour gets the triangle's own
 // normal: otherwise a wheel rolling from one triangle onto the next is knocked up by the edge.
 // Bullet's adjustment expects the mesh as the second object of the contact.
 void smoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                      const btCollisionObjectWrapper* w1, int part1, int index1) {
-    if (isTriangleMesh(w1)) {
-        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
-    } else if (isTriangleMesh(w0)) {
+    const bool meshSecond = isTriangleMesh(w1);
+    if (!meshSecond && !isTriangleMesh(w0)) return;
+    const btCollisionObjectWrapper* mesh = meshSecond ? w1 : w0;
+    const btCollisionObjectWrapper* other = meshSecond ? w0 : w1;
+    if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+    if (!meshSecond) {
         std::swap(cp.m_localPointA, cp.m_localPointB);
         std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
         cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
-        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    }
+    const btVector3 before = cp.m_normalWorldOnB;
+    btAdjustInternalEdgeContacts(cp, mesh, other, meshSecond ? part1 : part0, meshSecond ? index1 : index0,
+                                 facingSide(cp, mesh));
+    const bool turned = cp.m_normalWorldOnB.distance2(before) > 1e-10f;
+    if (turned && other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        placeSphereContact(cp, mesh, other);
+    if (!meshSecond) {
         std::swap(cp.m_localPointA, cp.m_localPointB);
         std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
         cp.m_normalWorldOnB = -cp.m_normalWorldOnB;

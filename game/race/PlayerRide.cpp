@@ -104,10 +104,14 @@ PlayerRide::Result PlayerRide::Ride(int map, int mission, const Options& options
             const TrackPath path(at.level.track);
             BicycleFactory::Options made;
             made.withModel = false;
+            // Steered by the computer riders' guidance, it rides as they do, without the crash
+            // check: the sweep is of the camera, and the guidance never hops a log.
+            made.withStatus = false;
             const StartPose& start = at.built.marks.player;
             BicycleController& bike = BicycleFactory::Build(*bicycle, start.position, start.rotation, made);
             bike.SetRideInput(std::make_shared<GuidanceRideInput>());
             ComputerRider::FollowPath(bike, ComputerRider::PathName(false));
+            if (options.cameraDistance > 0) bike.DefaultCamDistance = bike.AirCamDistance = options.cameraDistance;
             FollowCamera(bike, options.keepCameraClear);
             CameraTally tally(out, path);
             auto& trace = bike.gameObject().addComponent<RideTrace>();

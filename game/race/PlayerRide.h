@@ -25,6 +25,7 @@ struct Options {
     int giveUpAfterRespawns = 12;
     uint32_t seed = 1;
     bool keepCameraClear = true;  // off to measure the camera's plain pose
+    float cameraDistance = 0;     // metres behind on the ground and in the air; 0: the bicycle's own
     std::FILE* trace = nullptr;   // JSON lines, when given
     std::function<void(const RideTraceRecord&)> onRecord;
 };

@@ -119,11 +119,8 @@ Crossing RideOver(const game::LevelData& level, const game::TrackPath& path, con
 
 class BridgeCrossing : public ::testing::TestWithParam<int> {};
 
-// Held back until the bicycle rides the deck smoothly at top speed: on a mesh ground of quads a
-// metre or so long its wheels are knocked up (the frame pitching 15 to 30 degrees even where the
-// mesh is flat), and most crossings fail for that before the bridge has a say. Run it with
-// --gtest_also_run_disabled_tests; it prints each crossing.
-TEST_P(BridgeCrossing, DISABLED_RiddenStraightAtTopSpeedKeepsItsHeadingAndPace) {
+// Prints each crossing.
+TEST_P(BridgeCrossing, RiddenStraightAtTopSpeedKeepsItsHeadingAndPace) {
     engine::PreferencesStore::openInMemory();
     game::BicycleCatalog catalog;
     ASSERT_TRUE(catalog.Load(kContent / "bicycles")) << catalog.errorText();

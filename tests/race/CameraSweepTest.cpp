@@ -61,16 +61,21 @@ std::vector<Mission> AllMissions() {
 INSTANTIATE_TEST_SUITE_P(Missions, CameraSweep, ::testing::ValuesIn(AllMissions()),
                          [](const ::testing::TestParamInfo<Mission>& p) { return Name(p.param); });
 
-// The sweep can fail: with the camera left at the pose it wants, some missions put it in the ground.
-TEST(CameraSweepCheck, ThePlainCameraIsBlockedOnAMissionWithBanks) {
+// The sweep can fail: a camera held 20 m back at the pose it wants sinks into the hills of the
+// snowy mountains; kept clear, the same camera is never blocked.
+TEST(CameraSweepCheck, AFarCameraIsBlockedUnlessItIsKeptClear) {
     game::PlayerRide::Options options;
     options.content = kContent;
-    options.bicycle = game::PlayerRide::BicycleFor(6);
+    options.bicycle = game::PlayerRide::BicycleFor(7);
+    options.cameraDistance = 20;
     options.keepCameraClear = false;
-    const auto r = game::PlayerRide::Ride(2, 6, options);
-    ASSERT_EQ(r.error, "");
-    EXPECT_GT(r.blockedFrames, 0);
-    EXPECT_GT(r.longestBlocked, 0.3);
+    const auto plain = game::PlayerRide::Ride(1, 7, options);
+    ASSERT_EQ(plain.error, "");
+    EXPECT_GT(plain.blockedFrames, 0);
+    EXPECT_GT(plain.longestBlocked, 0.3);
+    options.keepCameraClear = true;
+    const auto kept = game::PlayerRide::Ride(1, 7, options);
+    EXPECT_EQ(kept.blockedFrames, 0);
 }
 
 // A respawn reaches the trace with the cause its caller named, on the step after it, and the JSON
