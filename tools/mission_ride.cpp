@@ -2,7 +2,7 @@
 // the one asked for) headless, and a line per rider tells whether and when it finished, how often
 // it had to be put back on the track and how high it flew.
 //
-// mission_ride [CONTENT] --player [--bicycle N] [--plain-camera] [--seconds S] [--trace-file FILE] [--map M] [--mission K]: the
+// mission_ride [CONTENT] --player [--bicycle N] [--plain-camera] [--camera-distance D] [--seconds S] [--trace-file FILE] [--map M] [--mission K]: the
 // player's bicycle rides each mission on the guidance with the follow camera behind it, and a
 // line per mission tells how often the camera or its line of sight was blocked (with the plain
 // camera: before it is kept clear of solid geometry); exit 1 when a mission misses the camera's
