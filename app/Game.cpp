@@ -11,8 +11,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "app/Presentation.h"
@@ -143,10 +141,16 @@ void Game::openTrace() {
 }
 
 void Game::followWithTrace() {
-    if (!traceFile_) return;
+    // The search runs only until the player's bicycle has its trace, and again after a scene change.
+    if (!traceFile_ || trace_) return;
     game::BicycleController* bicycle = game::RideTrace::PlayerBicycle();
-    if (!bicycle || bicycle->getComponent<game::RideTrace>()) return;
-    bicycle->gameObject().addComponent<game::RideTrace>().file = traceFile_.get();
+    if (!bicycle) return;
+    if (auto* existing = bicycle->getComponent<game::RideTrace>()) {
+        trace_ = existing;
+        return;
+    }
+    trace_ = &bicycle->gameObject().addComponent<game::RideTrace>();
+    trace_->file = traceFile_.get();
 }
 
 int Game::openSave() {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+class RideTrace;
 class SceneList;
-}
+}  // namespace game
 
 namespace engine {
 class Engine;
@@ -51,7 +53,8 @@ private:
     Options options_;
     std::unique_ptr<game::SceneList> scenes_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile_{nullptr, &std::fclose};
-    std::string themeProblem_;  // the first problem of a refused theme file
+    engine::Ref<game::RideTrace> trace_;  // the trace on the player's bicycle, once it has one
+    std::string themeProblem_;            // the first problem of a refused theme file
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
