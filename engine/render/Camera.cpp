@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -39,6 +40,11 @@ float Camera::aspect() const {
     const float w = float(Screen::width()) * std::max(rect_.z, 0.0f);
     const float h = float(Screen::height()) * std::max(rect_.w, 0.0f);
     return h > 0 && w > 0 ? w / h : 1.0f;
+}
+
+Vec2 Camera::nearPlaneHalfSize() const {
+    const float halfHeight = near_ * std::tan(glm::radians(fieldOfView_) * 0.5f);
+    return {halfHeight * aspect(), halfHeight};
 }
 
 Mat4 Camera::viewMatrix() const {

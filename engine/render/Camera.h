@@ -45,6 +45,8 @@ public:
 
     // Width over height of what the camera draws into.
     float aspect() const;
+    // Half the width and half the height of the near plane, in metres.
+    Vec2 nearPlaneHalfSize() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
     // x, y in 0..1 from the bottom left of the viewport, z the distance in front of the camera.

@@ -160,9 +160,7 @@ void BicycleCamera::PoseOnGround() {
 
 float BicycleCamera::ClearanceRadius() const {
     if (!currentcam) return clearanceMargin;
-    const float halfHeight = currentcam->nearClipPlane() * std::tan(glm::radians(currentcam->fieldOfView()) * 0.5f);
-    const float aspect = currentcam->aspect();
-    return halfHeight * std::sqrt(1 + aspect * aspect) + clearanceMargin;
+    return glm::length(currentcam->nearPlaneHalfSize()) + clearanceMargin;
 }
 
 bool BicycleCamera::StillWherePlaced() const {

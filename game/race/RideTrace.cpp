@@ -96,8 +96,8 @@ void RideTrace::ObserveCamera(const BicycleCamera& follow) {
     RideTraceRecord& r = record_;
     r.camera = pose.position();
     const float near = camera.nearClipPlane();
-    const float halfHeight = near * std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
-    const float halfWidth = halfHeight * camera.aspect();
+    const engine::Vec2 half = camera.nearPlaneHalfSize();
+    const float halfWidth = half.x, halfHeight = half.y;
     const auto& own = bicycle_->ownBodies();
     // The near plane fits in a sphere of its half-diagonal round the camera.
     const float reach = std::sqrt(halfHeight * halfHeight + halfWidth * halfWidth + near * near);
