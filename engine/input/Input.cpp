@@ -61,9 +61,10 @@ void Input::beginFrame() {
     wentUp_.reset();
     pointerDelta_ = Vec2(0);
     ageTouches();
-    const auto queued = std::move(scripted_);
-    scripted_.clear();
-    for (const Scripted& s : queued) applyScripted(s);
+    // Swapped with a list kept between frames, so queued input costs no allocation once both have room.
+    applying_.swap(scripted_);
+    for (const Scripted& s : applying_) applyScripted(s);
+    applying_.clear();
     if (sdl_) sdl_->poll();
     easeAxes(engine_.time().unscaledDeltaTime());
 }

@@ -119,6 +119,7 @@ private:
     std::vector<RawListener> rawListeners_;
     uint64_t nextListenerId_ = 1;
     std::vector<Scripted> scripted_;
+    std::vector<Scripted> applying_;  // this frame's scripted input while it is applied
 
     KeySet keyboardHeld_, padHeld_, wentDown_, wentUp_;
     std::vector<Touch> touches_;

@@ -295,6 +295,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     impl_->enters.reserve(64);
     impl_->writeOrder.reserve(64);
     impl_->listeners.reserve(16);
+    // A pair touches at a handful of points: a manifold holds four, and a mesh pair may add a few.
+    impl_->collisionA.contacts.reserve(16);
+    impl_->collisionB.contacts.reserve(16);
     hook_ = engine_.loop().addHook(FramePhase::PhysicsStep, [this] { step(engine_.time().fixedDeltaTime()); });
 }
 
