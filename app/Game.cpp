@@ -30,6 +30,7 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/level/LevelScene.h"
 #include "game/race/RideTrace.h"
+#include "game/scenes/SceneId.h"
 #include "game/scenes/SceneList.h"
 #include "game/scenes/SceneNotice.h"
 #include "game/scenes/TestScenes.h"
@@ -90,7 +91,8 @@ Game::~Game() = default;
 void Game::openScenes(engine::Engine& engine) {
     game::SceneContext::Options choices;
     choices.testScene = options_.sceneTest;
-    choices.bicycle = options_.bicycle;
+    choices.bicycle = options_.bicycle.value_or(0);
+    if (options_.raceMap) choices.race = {options_.bicycle, options_.autopilot, options_.raceReport};
     choices.map = options_.map;
     choices.mission = options_.mission;
     scenes_ = std::make_unique<game::SceneList>(
@@ -208,7 +210,7 @@ int Game::run() {
     if (!options_.levelPreview.empty()) return previewLevel();
     // Until the menus exist, a player who just starts the game gets something to play.
     const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
-    if (wantsPicture && options_.sceneTest.empty() && !options_.scene)
+    if (wantsPicture && options_.sceneTest.empty() && !options_.scene && !options_.raceMap)
         options_.sceneTest = game::TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
@@ -221,6 +223,11 @@ int Game::run() {
     }
     openScenes(engine);
     openTrace();
+    if (options_.raceMap) {
+        game::GameData::SetCurrentMapIndex(*options_.raceMap);
+        game::GameData::SetCurrentMissionIndex(*options_.raceMission);
+        options_.scene = int(game::SceneId::Race);
+    }
     engine.scenes().loadScene(scenes_->FirstScene(options_.scene.value_or(0)));
     auto script = startScript(engine);
     if (!options_.script.empty() && !script) {

@@ -75,6 +75,26 @@ CLI::Validator wholeIn(long long min, long long max) {
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "the value cannot be empty" : ""; }, "");
 
+// Reads --race into its map and mission, and checks that the race's own options come with it.
+std::string checkRace(Options& o) {
+    if (o.race.empty()) {
+        if (o.autopilot) return "--autopilot needs --race MAP MISSION";
+        if (!o.raceReport.empty()) return "--race-report needs --race MAP MISSION";
+        return "";
+    }
+    int map = -1, mission = -1;
+    const auto whole = [](const std::string& text, int& value, int max) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= max;
+    };
+    if (o.race.size() != 2 || !whole(o.race[0], map, 2) || !whole(o.race[1], mission, 7))
+        return "--race takes MAP (0-2) MISSION (0-7), e.g. --race 0 2";
+    if (o.scene || !o.sceneTest.empty()) return "--race opens the race itself: leave out --scene and --scene-test";
+    o.raceMap = map;
+    o.raceMission = mission;
+    return "";
+}
+
 }  // namespace
 
 ParseResult parseOptions(int argc, char** argv, Options& o) {
@@ -120,7 +140,15 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--map", o.map, "With --scene-test ride: ride a mission of MAP (0 forest, 1 snow, 2 desert)")
         ->check(wholeIn(0, 2));
     cli.add_option("--mission", o.mission, "With --map: the mission, 0 to 7")->check(wholeIn(0, 7));
-    cli.add_option("--bicycle", o.bicycle, "With --scene-test ride: the bicycle, 0 to 17")->check(wholeIn(0, 17));
+    cli.add_option("--bicycle", o.bicycle, "With --scene-test ride or --race: the bicycle, 0 to 17")
+        ->check(wholeIn(0, 17));
+    cli.add_option("--race", o.race, "Open the race on mission MISSION (0-7) of MAP (0 forest, 1 snow, 2 desert)")
+        ->expected(2)
+        ->type_name("MAP MISSION");
+    cli.add_flag("--autopilot", o.autopilot, "With --race: the player's bicycle rides the race by itself");
+    cli.add_option("--race-report", o.raceReport,
+                   "With --race: write a JSON report of the race to FILE at the finish or when the run ends")
+        ->check(CLI::Validator(writableFile, "FILE"));
     cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(wholeIn(160, 7680));
     cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(wholeIn(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
@@ -137,6 +165,10 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
         return ParseResult::Exit;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", oneLine(e.what()).c_str());
+        return ParseResult::Error;
+    }
+    if (const std::string problem = checkRace(o); !problem.empty()) {
+        std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", problem.c_str());
         return ParseResult::Error;
     }
     if (!o.levelPreview.empty() && o.levelPreview.size() != 3) {

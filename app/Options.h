@@ -26,7 +26,11 @@ struct Options {
     std::vector<std::string> levelPreview;  // MAP MISSION PNG
     std::optional<int> map;                 // for --scene-test ride: ride this map's mission
     int mission = 0;
-    int bicycle = 0;
+    std::optional<int> bicycle;               // the riding ground's or the race's; else the saved one
+    std::vector<std::string> race;            // MAP MISSION: open the race on that mission
+    std::optional<int> raceMap, raceMission;  // --race read and checked
+    bool autopilot = false;                   // with --race: the player's bicycle rides itself
+    std::string raceReport;                   // with --race: JSON report of the race
     int width = 1280;
     int height = 720;
     bool noVsync = false;

@@ -23,6 +23,14 @@ public:
         int bicycle = 0;         // the riding ground's bicycle
         std::optional<int> map;  // the riding ground rides this map's mission instead
         int mission = 0;
+        // A race opened from the command line, without the menus. Its map and mission are made
+        // current in the save before the race scene opens, as the menus do.
+        struct Race {
+            std::optional<int> bicycle;  // this bicycle for this race only; else the saved one
+            bool autopilot = false;      // the player's bicycle rides itself
+            std::string report;          // where to write the race report; empty for none
+        };
+        std::optional<Race> race;
     };
 
     // Finds the content folder (`contentHint` when given, else next to the program) and reads

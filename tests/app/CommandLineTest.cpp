@@ -13,9 +13,9 @@ int lineCount(const std::string& s) {
 TEST_F(CommandLine, HelpDocumentsEveryOption) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds", "--data-dir", "--scene",
-          "--mute", "--screenshot", "--script", "--scene-test", "--render-sounds", "--print-save", "--trace"})
+    for (const char* option : {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds",
+                               "--data-dir", "--scene", "--mute", "--screenshot", "--script", "--scene-test",
+                               "--render-sounds", "--print-save", "--trace", "--race", "--autopilot", "--race-report"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -46,7 +46,16 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--content-dir ''",
                              "--ads ''",
                              "--trace /no/such/folder/trace.jsonl",
-                             "--trace /"}) {
+                             "--trace /",
+                             "--race 3 0",
+                             "--race 0 8",
+                             "--race 0",
+                             "--race x 1",
+                             "--race 0 1 --bicycle 18",
+                             "--race 0 1 --scene 1",
+                             "--autopilot",
+                             "--race-report r.json",
+                             "--race 0 1 --race-report /no/such/folder/r.json"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;
