@@ -61,7 +61,7 @@ Rigidbody* ConfigurableJoint::ownBody() const {
 
 void ConfigurableJoint::settingsChanged() {
     settingsDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->markJointsDirty();
 }
 
 Rigidbody* ConfigurableJoint::liveConnectedBody() const {
@@ -73,7 +73,7 @@ void ConfigurableJoint::framesChanged(bool reanchor) {
     Rigidbody* against = liveConnectedBody();
     captureFrames(against, reanchor || !framesCaptured_ || capturedWith_.get() != against);
     framesDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->markJointsDirty();
 }
 
 void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
@@ -115,14 +115,14 @@ void ConfigurableJoint::setSwapBodies(bool on) {
     if (on == swapBodies_) return;
     swapBodies_ = on;
     rebuild_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->markJointsDirty();
 }
 
 void ConfigurableJoint::setEnableCollision(bool on) {
     if (on == enableCollision_) return;
     enableCollision_ = on;
     rebuild_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->markJointsDirty();
 }
 
 void ConfigurableJoint::setMotion(int axis, ConfigurableJointMotion m) {

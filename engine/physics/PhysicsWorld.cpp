@@ -275,6 +275,7 @@ struct PhysicsWorld::Impl {
     uint64_t steps = 0;
     float stepLength = 0;
     bool dirty = true;
+    bool jointsDirty = false;
     bool ownershipDirty = true;
     bool reinsertAll = false;
     bool stepping = false;
@@ -357,6 +358,8 @@ bool PhysicsWorld::layerCollisionIgnored(int a, int b) const {
 }
 
 void PhysicsWorld::markDirty() { impl_->dirty = true; }
+
+void PhysicsWorld::markJointsDirty() { impl_->jointsDirty = true; }
 
 // ---- registration ----
 
@@ -456,8 +459,14 @@ void PhysicsWorld::prepare() {
     if (impl_->stepping) return;
     for (Rigidbody* b : impl_->bodies)
         if (b->massDirty_ || b->flagsDirty_) impl_->dirty = true;
-    if (!impl_->dirty) return;
+    // A steered wheel changes its joint every step: that alone needs no pass over the colliders.
+    if (!impl_->dirty) {
+        if (impl_->jointsDirty) rebuildJoints();
+        impl_->jointsDirty = false;
+        return;
+    }
     impl_->dirty = false;
+    impl_->jointsDirty = false;
     if (impl_->ownershipDirty) rebuildOwnership();
     rebuildColliderShapes();
     for (Rigidbody* b : impl_->bodies)
@@ -537,9 +546,9 @@ void PhysicsWorld::rebuildColliderShapes() {
 }
 
 void PhysicsWorld::centerOfMassChanged(Rigidbody& body) {
-    markDirty();
     if (!body.inWorld_ || body.massDirty_ || impl_->stepping) {
         body.massDirty_ = true;
+        markDirty();
         return;
     }
     // Moves the body frame in place, so that its contacts and pairs carry on.
@@ -560,11 +569,12 @@ void PhysicsWorld::centerOfMassChanged(Rigidbody& body) {
     body.comPosition_ = next;
     if (body.inWorld_) impl_->world.updateSingleAabb(&b);
     for (ConfigurableJoint* j : body.joints_) j->framesDirty_ = true;
+    markJointsDirty();
 }
 
 void PhysicsWorld::jointSettingsChanged(ConfigurableJoint& joint) {
     joint.settingsDirty_ = true;
-    markDirty();
+    markJointsDirty();
 }
 
 namespace {
@@ -783,6 +793,8 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         const Transform& t = c->transform();
         if (c->gameObject().layer() != c->builtLayer_) reinsert(*c);
         if (t.version() == c->syncedVersion_) continue;
+        // A collider that was scaled gets its shape made again before the next step.
+        if (glm::abs(t.lossyScale()) != c->builtScale_) c->shapeChanged();
         c->object_->setWorldTransform(btTransform(bt(t.rotation()), bt(t.transformPoint(c->shapeOffset()))));
         c->syncedVersion_ = t.version();
         impl_->world.updateSingleAabb(c->object_.get());

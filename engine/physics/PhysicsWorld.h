@@ -74,6 +74,8 @@ public:
     void removeJoint(ConfigurableJoint& joint);
     // Something changed that needs `prepare`.
     void markDirty();
+    // Only a joint's frames or settings changed: `prepare` rebuilds the joints and nothing else.
+    void markJointsDirty();
     void centerOfMassChanged(Rigidbody& body);
     void jointSettingsChanged(ConfigurableJoint& joint);
     btDiscreteDynamicsWorld& native();
