@@ -24,7 +24,9 @@ MeshRenderer::~MeshRenderer() { renderer_->removeMeshRenderer(*this); }
 
 void MeshRenderer::setInstances(std::vector<Mat4> poses) {
     instances_ = std::move(poses);
+    // New poses: both cached boxes are made again on the next call.
     boundsMesh_ = nullptr;
+    worldBoxMesh_ = nullptr;
 }
 
 void MeshRenderer::setLod(std::shared_ptr<Mesh> farMesh, float distance) {
@@ -34,6 +36,21 @@ void MeshRenderer::setLod(std::shared_ptr<Mesh> farMesh, float distance) {
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) return {};
+    const Bounds& meshBox = mesh_->bounds();
+    const uint64_t version = transform().version();
+    if (version == worldBoxVersion_ && mesh_.get() == worldBoxMesh_ && meshBox.min == worldBoxMeshBox_.min &&
+        meshBox.max == worldBoxMeshBox_.max && instances_.size() == worldBoxInstances_)
+        return worldBox_;
+    auto* self = const_cast<MeshRenderer*>(this);
+    self->worldBox_ = computeWorldBounds();
+    self->worldBoxVersion_ = version;
+    self->worldBoxMesh_ = mesh_.get();
+    self->worldBoxMeshBox_ = meshBox;
+    self->worldBoxInstances_ = instances_.size();
+    return worldBox_;
+}
+
+Bounds MeshRenderer::computeWorldBounds() const {
     const Mat4& m = transform().localToWorldMatrix();
     if (instances_.empty()) return mesh_->bounds().transformed(m);
     // Instance boxes are cached; they depend only on the mesh's box and the instance poses.

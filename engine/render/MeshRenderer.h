@@ -54,6 +54,7 @@ public:
 private:
     friend class Renderer;
     void init();
+    Bounds computeWorldBounds() const;
 
     Renderer* renderer_;
     std::shared_ptr<Mesh> mesh_;
@@ -68,6 +69,13 @@ private:
     Bounds instancesBox_;
     const Mesh* boundsMesh_ = nullptr;
     Bounds cachedMeshBox_;
+    // The world box of the last call, kept while the transform, the mesh and its box stay as they
+    // were: most renderers of a level never move.
+    Bounds worldBox_;
+    uint64_t worldBoxVersion_ = 0;
+    const Mesh* worldBoxMesh_ = nullptr;
+    Bounds worldBoxMeshBox_;
+    size_t worldBoxInstances_ = 0;
 };
 
 }  // namespace engine

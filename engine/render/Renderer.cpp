@@ -232,7 +232,8 @@ void Renderer::updateVisibility() {
     changes.clear();
     for (MeshRenderer* r : meshRenderers_) {
         bool seen = false;
-        if (r->isActiveAndEnabled() && r->mesh() && r->mesh()->vertexCount()) {
+        // With no camera nothing is seen, and no box is needed to say so.
+        if (!views.empty() && r->isActiveAndEnabled() && r->mesh() && r->mesh()->vertexCount()) {
             const Bounds box = r->worldBounds();
             const int layer = r->gameObject().layer();
             for (const View& v : views)

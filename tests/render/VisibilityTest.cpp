@@ -111,3 +111,26 @@ TEST(Visibility, HandlersMayDestroyObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Visibility, TheKeptWorldBoxFollowsAParentThatMovesAndNewInstances) {
+    engine::Engine e;
+    engine::MeshBuilder b;
+    b.box(Vec3(0), Vec3(1));
+    GameObject& parent = GameObject::create("Parent");
+    GameObject& child = GameObject::create("Child");
+    child.transform().setParent(&parent.transform(), false);
+    auto& renderer = child.addComponent<engine::MeshRenderer>(b.build(), engine::Material::unlit());
+    EXPECT_NEAR(renderer.worldBounds().center().x, 0, 1e-5f);
+
+    parent.transform().setPosition(Vec3(5, 0, 0));
+    EXPECT_NEAR(renderer.worldBounds().center().x, 5, 1e-5f);
+
+    renderer.setInstances({glm::translate(engine::Mat4(1), Vec3(0, 2, 0))});
+    EXPECT_NEAR(renderer.worldBounds().center().y, 2, 1e-5f);
+    renderer.setInstances({glm::translate(engine::Mat4(1), Vec3(0, -3, 0))});  // as many, elsewhere
+    EXPECT_NEAR(renderer.worldBounds().center().y, -3, 1e-5f);
+}
+
+}  // namespace
