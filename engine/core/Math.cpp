@@ -90,6 +90,13 @@ Quat slerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)));
 }
 
+Quat nlerp(const Quat& a, const Quat& b, float t) {
+    const Quat to = glm::dot(a, b) < 0 ? -b : b;
+    t = glm::clamp(t, 0.0f, 1.0f);
+    return glm::normalize(
+        Quat(a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t, a.z + (to.z - a.z) * t));
+}
+
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     const float total = angle(from, to);
     if (total <= 0.0f) return to;

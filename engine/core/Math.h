@@ -32,6 +32,8 @@ Quat fromToRotation(const Vec3& from, const Vec3& to);
 // Angle in degrees between two rotations.
 float angle(const Quat& a, const Quat& b);
 Quat slerp(const Quat& a, const Quat& b, float t);
+// Normalised linear interpolation along the shorter way; `t` is clamped to 0..1.
+Quat nlerp(const Quat& a, const Quat& b, float t);
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 Quat inverse(const Quat& q);
 // Wraps an angle into [0, 360).

@@ -44,13 +44,6 @@ constexpr float kStandingStillSpeed = 0.02f;
 engine::Input& input() { return engine::Engine::current().service<engine::Input>(); }
 engine::Time& time() { return engine::Engine::current().time(); }
 
-// Normalised linear interpolation along the shorter way.
-Quat Nlerp(const Quat& from, Quat to, float t) {
-    if (glm::dot(from, to) < 0) to = -to;
-    return glm::normalize(Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                               from.z + (to.z - from.z) * t));
-}
-
 template <class T>
 engine::Ref<T> ComponentOn(const engine::Ref<engine::GameObject>& object) {
     if (!object) return {};
@@ -409,10 +402,10 @@ void BicycleController::KeepUpright(float dt) {
     const Quat inAir = engine::rotation::euler(0, euler.y, r);
     const Quat onGround = engine::rotation::euler(euler.x, euler.y, r);
     if (!airTimeSettings.freestyle) {
-        transform().setRotation(isAirborne ? Nlerp(q, inAir, Mathf::Clamp01(dt * snap)) : onGround);
+        transform().setRotation(isAirborne ? engine::rotation::nlerp(q, inAir, Mathf::Clamp01(dt * snap)) : onGround);
     } else if (!stuntMode) {
-        transform().setRotation(isAirborne ? Nlerp(q, inAir, Mathf::Clamp01(dt * snap))
-                                           : Nlerp(q, onGround, Mathf::Clamp01(dt * 10 * snap)));
+        transform().setRotation(isAirborne ? engine::rotation::nlerp(q, inAir, Mathf::Clamp01(dt * snap))
+                                           : engine::rotation::nlerp(q, onGround, Mathf::Clamp01(dt * 10 * snap)));
     }
     if (!isAirborne) HoldRollRate();
 }

@@ -17,13 +17,6 @@ namespace {
 
 float frameTime() { return engine::Engine::current().time().deltaTime(); }
 
-engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
-    if (glm::dot(from, to) < 0) to = -to;
-    t = glm::clamp(t, 0.0f, 1.0f);
-    return glm::normalize(engine::Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
-                                       from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t));
-}
-
 }  // namespace
 
 void BicycleStatus::start() {
@@ -81,7 +74,7 @@ engine::Routine BicycleStatus::BikeStand(int instruction) {
         do {
             t += 5 * frameTime();
             const engine::Vec3 e = bike.eulerAngles();
-            bike.setRotation(Nlerp(bike.rotation(), engine::rotation::euler(e.x, e.y, 0), t));
+            bike.setRotation(engine::rotation::nlerp(bike.rotation(), engine::rotation::euler(e.x, e.y, 0), t));
             co_await engine::NextFrame{};
         } while (t <= 1);
         if (bicycleController) bicycleController->setEnabled(true);

@@ -9,16 +9,7 @@
 
 namespace game {
 
-namespace {
-
-// Normalised linear interpolation along the shorter way.
-engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
-    if (glm::dot(from, to) < 0) to = -to;
-    return glm::normalize(engine::Quat(from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
-                                       from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void PlaybackRideInput::Frame(BicycleController& b) {
     const engine::Time& time = engine::Engine::current().time();
@@ -30,7 +21,7 @@ void PlaybackRideInput::Frame(BicycleController& b) {
     engine::Transform& pose = b.transform();
     const engine::Vec3 p = pose.position();
     pose.setPosition(p + (record.bicyclePositionTransform[i] - p) * t);
-    pose.setRotation(Nlerp(pose.rotation(), record.bicycleRotationTransform[i], t));
+    pose.setRotation(engine::rotation::nlerp(pose.rotation(), record.bicycleRotationTransform[i], t));
     const WayPointSystem::Instruction instruction = record.movementInstructionSet[i];
     b.WayPointInput(float(instruction.x), b.customSteerAxis, 5, 5);
     b.WayPointInput(float(instruction.y), b.customAccelerationAxis, 1, 1);
