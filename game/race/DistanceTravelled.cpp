@@ -1,5 +1,7 @@
 #include "game/race/DistanceTravelled.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Collider.h"
@@ -142,7 +144,7 @@ void DistanceTravelled::UpdateProgress() {
     const bool isPlayer = rider() == Rider::Player;
     if (isPlayer && PlayerRanking) PlayerRanking->setText(RankText(CurrentPlayerRank));
     if (!slider || distanceTravelWaypoints.empty()) return;
-    const float toNext = glm::distance(transform().position(), WaypointPosition(OwnNextWaypoint()));
+    const float toNext = glm::distance(transform().position(), WaypointPosition(PathWaypoint(OwnNextWaypoint())));
     slider->setValue(OwnPrevDistance() - toNext);
     if (isPlayer) WrongWayTest(slider->value());
 }
@@ -196,13 +198,18 @@ void DistanceTravelled::onTriggerEnter(engine::Collider& other) {
 }
 
 // The waypoint has counted the crossing already; each counted waypoint adds the segment that
-// ends at it, once, so entering a waypoint again (or a wheel entering before the frame) adds
-// nothing twice and misses nothing.
+// ends at it, once, so entering a waypoint again after turning back adds nothing twice.
 void DistanceTravelled::CatchUpSegments() {
     if (distanceTravelWaypoints.empty()) return;
     float& distance = OwnPrevDistance();
-    for (const int counted = OwnNextWaypoint(); segmentsAdded_ < counted;) distance += SegmentLength(++segmentsAdded_);
+    for (const int counted = PathWaypoint(OwnNextWaypoint()); segmentsAdded_ < counted;)
+        distance += SegmentLength(++segmentsAdded_);
 }
+
+// The path is open: past its last waypoint a rider measures against that one, not against the
+// first again, which would pull the bar back by the whole track just before the destination plane
+// (that plane lies at the last waypoint, and the waypoint's deeper volume is entered first).
+int DistanceTravelled::PathWaypoint(int next) const { return std::min(next, int(distanceTravelWaypoints.size()) - 1); }
 
 void DistanceTravelled::OnEntryPlane() {
     engine::GameObject* figure = riderFigureOf ? riderFigureOf(gameObject()) : nullptr;

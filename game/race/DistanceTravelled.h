@@ -88,6 +88,7 @@ private:
     engine::ui::Slider* OwnSlider() const;
     float& OwnPrevDistance();
     int OwnNextWaypoint() const;
+    int PathWaypoint(int next) const;
     void CatchUpSegments();
     void UpdateProgress();
     void WrongWayTest(float value);

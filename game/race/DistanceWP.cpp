@@ -2,16 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/level/LevelDetail.h"
 #include "game/race/DistanceTravelled.h"
 
 namespace game {
 
 void DistanceWP::onTriggerEnter(engine::Collider& other) {
-    // A wheel is a body of its own under the frame, so the bicycle's progress is found upwards.
-    engine::GameObject& entering = other.gameObject();
-    DistanceTravelled* travelled = entering.getComponentInParent<DistanceTravelled>();
+    // Only the body that measures the progress counts: a wheel, a body of its own that reaches the
+    // volume first, would count the crossing before the frame adds the segment, and the bar would
+    // drop back by a whole segment for the steps in between.
+    engine::Rigidbody* body = other.attachedRigidbody();
+    DistanceTravelled* travelled = body ? body->getComponent<DistanceTravelled>() : nullptr;
     if (!travelled) return;
+    const engine::GameObject& entering = other.gameObject();
     if (entering.compareTag("Player")) {
         if (playerenter) return;
         ++travelled->tempwaypoint;

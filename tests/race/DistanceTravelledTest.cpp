@@ -44,6 +44,12 @@ TEST(RaceProgress, FollowsThePathLengthUpToEachWaypointAndCountsEachOnce) {
     EXPECT_EQ(rider.tempwaypoint, 3);
     EXPECT_FLOAT_EQ(rider.prevDistance, kUpTo[3]);
     EXPECT_TRUE(race.level->distanceWaypoints[1]->getComponent<game::DistanceWP>()->playerenter);
+    // Past the last waypoint the path is at its end: the bar measures back to that waypoint.
+    race.Move(rider, kPath[3]);
+    race.Move(rider, {6, 0, 31});
+    EXPECT_EQ(rider.tempwaypoint, 4);
+    EXPECT_FLOAT_EQ(rider.prevDistance, kPathLength);
+    EXPECT_NEAR(rider.progress(), kPathLength - 1, 1e-4f);
 }
 
 TEST(RaceProgress, TheWaypointCountsBeforeTheBicycleAddsItsSegmentInTheSameStep) {
