@@ -197,9 +197,12 @@ int NearColour(const engine::Image& image, const engine::Rgba8& colour) {
 TEST_F(CountdownPicture, TheNumbersStandOutlinedInTheMiddleOfEachShot) {
     const engine::Image three = At(1, "3");
     const engine::Image one = At(4, "1");
-    const engine::Rgba8 orange{255, 138, 31, 255}, cream{255, 245, 219, 255}, outline{13, 15, 23, 255};
+    const engine::Image go = At(2, "go");
+    const engine::Rgba8 orange{255, 138, 31, 255}, cream{255, 245, 219, 255}, green{61, 220, 132, 255},
+        outline{13, 15, 23, 255};
     EXPECT_GT(NearColour(three, orange), 2000) << "the 3 in the theme's orange";
     EXPECT_GT(NearColour(one, cream), 800) << "the 1";
+    EXPECT_GT(NearColour(go, green), 2000) << "GO! in green";
     EXPECT_GT(NearColour(three, outline), 500) << "its dark outline";
     // Two different shots: the pictures differ away from the number too.
     EXPECT_GT(Distance(three.average(0, 0.75f, 0.3f, 1), one.average(0, 0.75f, 0.3f, 1)) +
