@@ -2,11 +2,18 @@
 // Race progress of one bicycle along the level's progress path, shown on its progress bar of the
 // race HUD, and the ranking of the three riders from those bars. The player's instance also keeps
 // the rank text, the wrong-way warning and the mission's stars at the destination plane.
+//
+// Progress = the path length up to the rider's next waypoint less the straight distance to it,
+// kept within the bar's range. A waypoint's `DistanceWP` counts a crossing before this component
+// adds the segment, and a segment is added once however often its waypoint is entered.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class GreyscaleEffect;
@@ -40,6 +47,17 @@ public:
     engine::Ref<BicycleController> CurrentController;
     bool StopDistanceCalc = false;
 
+    // The rider of this bicycle crossed the destination plane, with the rank it had then.
+    engine::Signal<int> destinationReached;
+    // The player's stars for the mission were raised to this many.
+    engine::Signal<int> starsAwarded;
+
+    // What the rider models offer the finish, set by whoever puts riders on the bicycles; while
+    // either is empty the finish goes without it. `riderFigureOf` names the figure riding a bicycle,
+    // `playRiderState` plays an animation state ("Cheering", "Defeat") on a figure.
+    static inline std::function<engine::GameObject*(engine::GameObject& bicycle)> riderFigureOf;
+    static inline std::function<void(engine::GameObject& figure, const std::string& state)> playRiderState;
+
     void start() override;
     void fixedUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -47,6 +65,40 @@ public:
     void ActivateOnOffline();
     void ActivateOnOnline();
     void PlayAIAnim(int rankIndex, engine::GameObject* character);
+
+    // Which rider this bicycle carries.
+    enum class Rider { Player, AI1, AI2 };
+    Rider rider() const;
+    // This rider's progress as its bar shows it, and its rank as its own instance last decided it.
+    float progress() const;
+    int rank() const;
+
+    // "01/03" for rank 1; "00/03" before the first decision.
+    static std::string RankText(int rank);
+    // The finish animation state for a rank: "Cheering", "Defeat", or "" for none.
+    static std::string FinishState(int rank);
+    // Stars kept for the mission after finishing at `rank` with `stored` stars already kept.
+    static int StarsAfterFinish(int rank, int stored);
+
+private:
+    void Bind();
+    void BindWaypoints();
+    float SegmentLength(int toIndex) const;
+    engine::Vec3 WaypointPosition(int index) const;
+    engine::ui::Slider* OwnSlider() const;
+    float& OwnPrevDistance();
+    int OwnNextWaypoint() const;
+    int PathWaypoint(int next) const;
+    void CatchUpSegments();
+    void UpdateProgress();
+    void WrongWayTest(float value);
+    void ShowWrongWay(bool show);
+    void Rank();
+    void OnEntryPlane();
+    void OnDestinationPlane();
+    void Freeze();
+
+    int segmentsAdded_ = 0;
 };
 
 }  // namespace game

@@ -48,7 +48,7 @@ public:
     void start() override;
 
     // Shows the computer riders' portraits on their progress bars, by their rider indices.
-    void DistanceSliderIcons();
+    virtual void DistanceSliderIcons();
 };
 
 }  // namespace game

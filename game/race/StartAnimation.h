@@ -2,6 +2,10 @@
 // The start countdown: a camera fly-over in two shots with four numbers shown one after another
 // (8 s of game time), after which `isAnimOver` sets the computer riders going, lets the keyboard
 // drive the player's bicycle and switches the bicycles' riding sound on.
+//
+// The race scene starts it, e.g. `sa.startRoutine(sa.PlayStartAnimation())`, when the start
+// presentation begins; its waits are in game time, so a race held at time scale 0 holds it too.
+// It should not sit on the fly-over camera's object, which it deactivates before it ends.
 #include <array>
 
 #include "engine/core/Component.h"
@@ -9,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Camera;
@@ -26,7 +31,16 @@ public:
     engine::Ref<engine::TweenAnimation> DA;
     bool isAnimOver = false;
 
+    // Each number as it is shown (0 for the first), and the end of the countdown.
+    engine::Signal<int> numberShown;
+    engine::Signal<> animOver;
+
     engine::Routine PlayStartAnimation();
+
+private:
+    void Place(int shot);
+    void Show(int number, bool shown);
+    void SetDepthFromMain(float offset);
 };
 
 }  // namespace game

@@ -28,6 +28,9 @@ public:
 
     void DisplayTimer();
     void CountDownTimerDisplay();
+
+private:
+    void Show(float t);
 };
 
 }  // namespace game
