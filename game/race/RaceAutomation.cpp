@@ -1,0 +1,82 @@
+#include "game/race/RaceAutomation.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/level/LevelDetail.h"
+#include "game/level/MissionLevel.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameManager.h"
+#include "game/race/RaceReport.h"
+#include "game/race/RaceRiderRescue.h"
+
+namespace game {
+
+namespace {
+
+BicycleController* ControllerOf(const engine::Ref<engine::GameObject>& bicycle) {
+    return bicycle ? bicycle->getComponent<BicycleController>() : nullptr;
+}
+
+}  // namespace
+
+void RaceAutomation::start() {
+    GameManager* race = GameManager::Agent.get();
+    BicycleController* player = race ? race->playerBicycle.get() : nullptr;
+    if (!player) {
+        engine::Debug::logWarning("race: no player's bicycle to ride or report on");
+        return;
+    }
+    if (autopilot) {
+        MissionLevel* mission = LevelDetail::Agent ? LevelDetail::Agent->getComponent<MissionLevel>() : nullptr;
+        if (mission && mission->level && Autopilot::Engage(*player, *mission->level, mission->gameObject())) {
+            // Riding as a computer rider does, it is put back as one is when it gets stuck.
+            player->gameObject().addComponent<RaceRiderRescue>().level = mission->level;
+        } else {
+            engine::Debug::logWarning("race: no level to plan the autopilot's path on; the keys ride");
+        }
+    }
+    BicycleController* ai1 = ControllerOf(race->AI1);
+    BicycleController* ai2 = ControllerOf(race->AI2);
+    if (reportFile.empty()) return;
+    if (!ai1 || !ai2) {
+        engine::Debug::logWarning("race: the report needs both computer riders");
+        return;
+    }
+    report_ = &gameObject().addComponent<RaceReport>();
+    report_->Watch(*player, *ai1, *ai2);
+}
+
+void RaceAutomation::fixedUpdate() {
+    if (!report_) return;
+    const RaceReport::Record& record = report_->record();
+    if (!playerFinished_ && record.finished) {
+        playerFinished_ = true;
+        WriteReport();
+    }
+    if (playerFinished_) sincePlayerFinished_ += engine::Engine::current().time().fixedDeltaTime();
+    const bool all = record.riders[0].finished && record.riders[1].finished && record.riders[2].finished;
+    if (all && !allFinished_) {
+        allFinished_ = true;
+        WriteReport();
+    }
+    if (endRunWhenOver && (allFinished_ || sincePlayerFinished_ > kGraceAfterPlayer))
+        engine::Engine::current().requestQuit();
+}
+
+// The run ends, or the race scene closes: the report says how far the race got.
+void RaceAutomation::onApplicationQuit() {
+    if (report_) WriteReport();
+}
+
+void RaceAutomation::onDestroy() {
+    if (report_) WriteReport();
+}
+
+void RaceAutomation::WriteReport() {
+    if (const std::string error = report_->Write(reportFile); !error.empty())
+        engine::Debug::logError("race report: " + error);
+}
+
+}  // namespace game
