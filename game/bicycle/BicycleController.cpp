@@ -414,7 +414,9 @@ void BicycleController::HoldRollRate() {
     // On the ground the roll is set above, not simulated. A roll rate left in the frame would let
     // the round tyres roll sideways under it, so that they lose their sideways grip.
     const Vec3 forward = transform().forward();
-    const Vec3 frameRate = rb->angularVelocity() - forward * glm::dot(rb->angularVelocity(), forward);
+    const Vec3 rollRate = forward * glm::dot(rb->angularVelocity(), forward);
+    const Vec3 frameRate = rb->angularVelocity() - rollRate;
+    KeepSidewaysGrip(rollRate);
     rb->setAngularVelocity(frameRate);
     // Setting the frame's orientation turns the wheels' axles but not their spin, so a spinning
     // wheel would keep a rate off its axle: the joint hands that back to the frame, and through
@@ -425,6 +427,22 @@ void BicycleController::HoldRollRate() {
         const float spin = glm::dot(wheel->angularVelocity() - frameRate, axle);
         wheel->setAngularVelocity(frameRate + axle * spin);
     }
+}
+
+// The roll rate is mostly what the tyres' sideways grip did in the last step. Pushing at the
+// ground, well below the centre of mass, it tipped the light frame over far more than it slowed its
+// slide, and the tip is thrown away with the roll: the grip was lost, the bicycle slid on, and a
+// turn went on long after the handlebar was straight. With the roll held, the push would have
+// moved the whole bicycle as it moved the tyres' contact line, so the frame's slide is brought
+// toward the contact line's: by no more than the tip accounts for, and never past standing still
+// sideways, since grip only ever stops a slide.
+void BicycleController::KeepSidewaysGrip(const Vec3& rollRate) {
+    const Vec3 right = transform().right();
+    const Vec3 lever = rb->worldCenterOfMass() - transform().position();  // up from the tyres' contact line
+    const float slide = glm::dot(rb->velocity(), right);
+    const float push = -glm::dot(glm::cross(rollRate, lever), right);
+    if (slide * push >= 0) return;
+    rb->setVelocity(rb->velocity() + right * std::copysign(std::min(std::abs(push), std::abs(slide)), push));
 }
 
 void BicycleController::Wheelie() {

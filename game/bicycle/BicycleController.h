@@ -214,6 +214,7 @@ private:
     void AirborneAndAirRotation();
     void KeepUpright(float dt);
     void HoldRollRate();
+    void KeepSidewaysGrip(const engine::Vec3& rollRate);
     void Wheelie();
     void CountAirTime();
 
