@@ -20,7 +20,8 @@ void MultiAimConstraint::solve(float rigWeight) {
     const Vec3 toward = point / total - constrained->position();
     if (glm::dot(toward, toward) < 1e-12f) return;
     // The rotation that takes (aim, up) of the object's own axes onto (toward, world up).
-    const Quat goalFrame = rotation::lookRotation(toward, worldUp);
+    const Transform* upObject = worldUpObject.get();
+    const Quat goalFrame = rotation::lookRotation(toward, upObject ? upObject->up() : worldUp);
     const Quat axisFrame = rotation::lookRotation(aimAxis, upAxis);
     const Quat goal = goalFrame * rotation::inverse(axisFrame);
     constrained->setRotation(rotation::slerp(constrained->rotation(), goal, w));

@@ -3,6 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/rider/CyclistAnimController.h"
+#include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
 #include "game/state/GameData.h"
 
@@ -18,6 +20,15 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         RiderModel model = RiderModel::Build(rider, bike.transform());
         component.seats_.push_back(RiderSeat::Fit(model, bicycle, bike.transform(), controller.cycleGeometry,
                                                   pedals.crankRadius, pedals.lPedalOffset));
+        auto& animation = model.root->addComponent<CyclistAnimController>();
+        animation.hipIK = &model.hipIK->gameObject();
+        animation.chestIK = &model.chestIK->gameObject();
+        animation.leftFootIK = &model.leftFootIK->gameObject();
+        animation.leftFootIdleIK = &model.leftFootIdleIK->gameObject();
+        animation.rightFootIK = &model.rightFootIK->gameObject();
+        animation.headIK = &model.headIK->gameObject();
+        animation.CharacterIndex = rider.index;
+        model.root->addComponent<ProceduralIKHandler>();
         model.root->setActive(false);
         component.mCharacters.push_back(model.root);
         component.models_.push_back(std::move(model));

@@ -94,7 +94,7 @@ RiderModel RiderModel::Build(const RiderTemplate& rider, Transform& parent) {
     m.leftFootIdleIK = &Limb("LeftFootIdleIK", *m.rig, m, RiderBody::LeftUpLeg);
     m.leftFootIdleIK->target = m.leftFootIdleIKTarget;
     m.leftFootIdleIK->hint = &leftKnee;
-    m.leftFootIdleIK->setWeight(0);
+    m.leftFootIdleIK->setWeight(1);  // at rest the left foot is down; the rider animation blends it up
     m.rightFootIK = &Limb("RightFootIK", *m.rig, m, RiderBody::RightUpLeg);
     m.rightFootIK->hint = &rightKnee;
     m.leftHandIK = &Limb("LeftHandIK", *m.rig, m, RiderBody::LeftArm);
@@ -104,6 +104,7 @@ RiderModel RiderModel::Build(const RiderTemplate& rider, Transform& parent) {
     m.headIK = &Constraint<engine::MultiAimConstraint>("HeadIK", *m.rig);
     m.headIK->constrained = m.Bone(RiderBody::Head);
     m.headIK->addSource(*m.headIKTarget);
+    m.headIK->worldUpObject = &root;
     m.headIK->setWeight(0.6f);
     return m;
 }

@@ -113,6 +113,9 @@ TEST_F(RiderWorld, FeetStayOnThePedalsAndHandsOnTheGripsOverAWholeCrankTurnOnEve
         const int rider = (bicycle.index * 7) % 10;
         riders.ActivateCharacterOffline(rider);
         const game::RiderModel& m = riders.models()[size_t(rider)];
+        // Riding: the left foot blended up from the ground onto its pedal.
+        m.leftFootIK->setWeight(1);
+        m.leftFootIdleIK->setWeight(0);
         const RiderSeat& seat = riders.seats()[size_t(rider)];
         const float pedalUp = bicycle.geometry.pedal.thickness * 0.5f;
         float worstFoot = 0, worstHand = 0;
