@@ -1,5 +1,5 @@
-// Rider figures: building the ten riders' models; the animator and rig of one seated rider per
-// frame; and what three riders add to a 1280×720 frame of three bicycles.
+// Rider figures: building the ten riders' models; the per-frame work of one seated rider (its
+// animation component, body motion, animator, rig and skins); and what three riders add to a 1280×720 frame of three bicycles.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include "game/bicycle/BicycleFactory.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/rider/BicycleCharacters.h"
+#include "game/rider/CyclistAnimController.h"
+#include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
 #include "game/rider/RiderModelBuilder.h"
 
@@ -57,17 +59,22 @@ void BM_AnimatorAndRigOfOneRider(benchmark::State& state) {
     Engine engine;
     PreferencesStore::openInMemory();
     auto& bike = Bike(0, Vec3(0));
-    game::BicycleCharacters::AddTo(bike, *Bicycles().Find(0), &Riders());
+    auto& riders = game::BicycleCharacters::AddTo(bike, *Bicycles().Find(0), &Riders());
     engine.runFrame(0.02);
+    const game::RiderModel& shown = *riders.shownModel();
+    auto& animation = *shown.root->getComponent<game::CyclistAnimController>();
+    auto& motion = *shown.root->getComponent<game::ProceduralIKHandler>();
     auto& system = engine.service<AnimationSystem>();
     float crank = 0;
     for (auto _ : state) {
         crank += 7;
         bike.cycleGeometry.rPedal->setLocalPosition(Vec3(0.1f, 0.17f * std::cos(crank), 0.17f * std::sin(crank)));
+        animation.update();
+        motion.update();
         system.animate(0.016f);
         system.updateSkins();
     }
-    state.SetLabel("animator + rig + skins of one shown rider");
+    state.SetLabel("rider animation, body motion, animator, rig and skins of one rider");
     PreferencesStore::close();
 }
 BENCHMARK(BM_AnimatorAndRigOfOneRider)->Unit(benchmark::kMicrosecond);
@@ -94,6 +101,10 @@ void BM_ThreeBicyclesFrame(benchmark::State& state) {
     if (state.range(0) == 0)
         for (auto* r : riders)
             for (auto* g : r->mCharacters) g->setActive(false);
+    for (int warm = 0; warm < 10; ++warm) {
+        engine.runFrame(0.016);
+        renderer.renderToImage();
+    }
     for (auto _ : state) {
         engine.runFrame(0.016);
         benchmark::DoNotOptimize(renderer.renderToImage());
@@ -102,7 +113,7 @@ void BM_ThreeBicyclesFrame(benchmark::State& state) {
     renderer.closeSurface();
     PreferencesStore::close();
 }
-BENCHMARK(BM_ThreeBicyclesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ThreeBicyclesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

@@ -3,12 +3,27 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/BicycleStatus.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
 #include "game/state/GameData.h"
 
 namespace game {
+
+namespace {
+
+engine::GameObject* StandingFigure(const RiderTemplate& rider, engine::Transform& bicycle) {
+    RiderModel figure = RiderModel::Build(rider, bicycle);
+    figure.root->setName("Standing" + figure.root->name());
+    figure.rig->setWeight(0);
+    figure.animator->play("OffBike");
+    figure.root->transform().setLocalPosition(engine::Vec3(-0.5f, 0, 0.1f));
+    figure.root->setActive(false);
+    return figure.root;
+}
+
+}  // namespace
 
 BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const BicycleTemplate& bicycle,
                                             const RiderCatalog* catalog) {
@@ -29,6 +44,9 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         animation.headIK = &model.headIK->gameObject();
         animation.CharacterIndex = rider.index;
         model.root->addComponent<ProceduralIKHandler>();
+        // The player's bicycle (the one with the crash check) also gets each rider's standing
+        // figure, for getting off beside it.
+        if (bike.getComponent<BicycleStatus>()) animation.externalCharacter = StandingFigure(rider, bike.transform());
         model.root->setActive(false);
         component.mCharacters.push_back(model.root);
         component.models_.push_back(std::move(model));

@@ -11,6 +11,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
+#include "game/bicycle/BicycleStatus.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/rider/BicycleCharacters.h"
 #include "game/rider/CyclistAnimController.h"
@@ -144,6 +145,50 @@ TEST_F(RiddenBicycle, BunnyHopReleaseLiftsTheBodyThenItSinks) {
     EXPECT_GT(lifted, 0.5f);
     Frames(10);
     EXPECT_LT(motion.bunnyHopCounterWeight, lifted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RiddenBicycle, ReturnBesideAStoppedBicycleSwapsTheRiderForItsStandingFigure) {
+    auto& onBike = Spawn(0, "Player");
+    Frames(20);
+    const game::RiderModel& m = onBike.models()[2];
+    auto& animation = *m.root->getComponent<CyclistAnimController>();
+    ASSERT_NE(animation.externalCharacter, nullptr);
+    ASSERT_NE(animation.bicycleStatus, nullptr);
+    EXPECT_FALSE(animation.externalCharacter->activeSelf());
+    input().simulateKeyDown(engine::Key::Return);
+    Frames(1);
+    input().simulateKeyUp(engine::Key::Return);
+    EXPECT_FALSE(animation.bicycleStatus->onBike);
+    EXPECT_NEAR(animation.waitTime, 1.5f - kFrame, 1e-4f);
+    EXPECT_EQ(m.animator->currentState(), "OffBike");
+    // A second Return at once is ignored.
+    Frames(5);
+    input().simulateKeyDown(engine::Key::Return);
+    Frames(1);
+    input().simulateKeyUp(engine::Key::Return);
+    EXPECT_FALSE(animation.bicycleStatus->onBike);
+    Frames(70);
+    EXPECT_FALSE(m.root->activeSelf());
+    ASSERT_TRUE(animation.externalCharacter->activeSelf());
+    const Vec3 beside = animation.externalCharacter->transform().localPosition();
+    EXPECT_NEAR(beside.x, -0.5f, 0.05f);
+}
+
+TEST_F(RiddenBicycle, ReturnWhileRollingForwardDoesNothing) {
+    auto& onBike = Spawn(0, "Player");
+    const game::RiderModel& m = onBike.models()[2];
+    input().simulateKeyDown(engine::Key::UpArrow);
+    Frames(100);
+    auto& animation = *m.root->getComponent<CyclistAnimController>();
+    ASSERT_GT(animation.speed, 0.5f);
+    input().simulateKeyDown(engine::Key::Return);
+    Frames(1);
+    EXPECT_TRUE(animation.bicycleStatus->onBike);
+    EXPECT_EQ(animation.waitTime, 0);
 }
 
 }  // namespace
