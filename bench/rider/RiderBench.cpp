@@ -1,4 +1,4 @@
-// Rider figures: building the ten riders' models; the per-frame work of one seated rider (its
+// Rider figures: building the ten riders' models; a bicycle with its ten riders seated; the per-frame work of one seated rider (its
 // animation component, body motion, animator, rig and skins); and what three riders add to a 1280×720 frame of three bicycles.
 #include <benchmark/benchmark.h>
 
@@ -54,6 +54,25 @@ void BM_BuildTenRiderModels(benchmark::State& state) {
     state.SetLabel("ten riders, ms per iteration");
 }
 BENCHMARK(BM_BuildTenRiderModels)->Unit(benchmark::kMillisecond);
+
+// What a race pays per bicycle at set-up: the ten riders built and seated (meshes already made).
+void BM_AddRidersToABicycle(benchmark::State& state) {
+    Engine engine;
+    PreferencesStore::openInMemory();
+    auto& bike = Bike(0, Vec3(0));
+    game::BicycleCharacters::AddTo(bike, *Bicycles().Find(0), &Riders());
+    for (auto _ : state) {
+        auto& other = Bike(6, Vec3(5, 0, 0));
+        benchmark::DoNotOptimize(&game::BicycleCharacters::AddTo(other, *Bicycles().Find(6), &Riders()));
+        state.PauseTiming();
+        GameObject::destroy(&other.gameObject());
+        engine.runFrame(0.02);
+        state.ResumeTiming();
+    }
+    state.SetLabel("bicycle built and its ten riders seated");
+    PreferencesStore::close();
+}
+BENCHMARK(BM_AddRidersToABicycle)->Unit(benchmark::kMillisecond);
 
 void BM_AnimatorAndRigOfOneRider(benchmark::State& state) {
     Engine engine;
