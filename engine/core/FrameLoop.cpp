@@ -63,6 +63,7 @@ void FrameLoop::runFrame(double realDelta) {
     e.components().update();
     e.scheduler().resumeFrame();
     runHooks(FramePhase::AfterUpdate);
+    runHooks(FramePhase::Animate);
     e.components().lateUpdate();
     runHooks(FramePhase::AfterLateUpdate);
     runHooks(FramePhase::Render);

@@ -10,11 +10,13 @@
 //   6. every update
 //   7. routines waiting for the next frame or for seconds (game or real), then due scheduled calls;
 //      AfterUpdate hooks (tweens)
-//   8. every lateUpdate; AfterLateUpdate hooks
-//   9. Render hooks
-//  10. routines waiting for the end of the frame
-//  11. deferred destruction
-//  12. EndFrame hooks (the preferences store writes the frame's changes)
+//   8. Animate hooks: every animator poses its skeleton from its clips, then every rig solves its
+//      constraints over that pose (so the updates' parameters and targets are seen the same frame)
+//   9. every lateUpdate; AfterLateUpdate hooks (skinned meshes take their bones' final poses)
+//  10. Render hooks
+//  11. routines waiting for the end of the frame
+//  12. deferred destruction
+//  13. EndFrame hooks (the preferences store writes the frame's changes)
 // Other modules attach to the hooks so that core knows nothing of them.
 #include <cstdint>
 #include <functional>
@@ -24,7 +26,17 @@ namespace engine {
 
 class Engine;
 
-enum class FramePhase { BeginFrame, PhysicsStep, BeforeUpdate, AfterUpdate, AfterLateUpdate, Render, EndFrame, Count };
+enum class FramePhase {
+    BeginFrame,
+    PhysicsStep,
+    BeforeUpdate,
+    AfterUpdate,
+    Animate,
+    AfterLateUpdate,
+    Render,
+    EndFrame,
+    Count
+};
 
 struct HookId {
     uint64_t value = 0;

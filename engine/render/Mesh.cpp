@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-enum Buffer { kPositions, kNormals, kColors, kUvs, kIndices };
+enum Buffer { kPositions, kNormals, kColors, kUvs, kIndices, kBoneIndices, kBoneWeights, kBufferCount };
 
 // Re-specifies storage only when the data grew, so particle meshes can stream each frame.
 void fill(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
@@ -37,16 +37,18 @@ void Mesh::clear() {
     colors.clear();
     uvs.clear();
     indices.clear();
+    boneIndices.clear();
+    boneWeights.clear();
     markChanged();
 }
 
 void Mesh::release() const {
     if (GraphicsContext::alive(context_) && vao_) {
         glDeleteVertexArrays(1, &vao_);
-        glDeleteBuffers(5, buffers_);
+        glDeleteBuffers(kBufferCount, buffers_);
     }
     vao_ = 0;
-    for (int i = 0; i < 5; ++i) buffers_[i] = 0, capacity_[i] = 0;
+    for (int i = 0; i < kBufferCount; ++i) buffers_[i] = 0, capacity_[i] = 0;
     context_ = 0;
     uploadedVersion_ = 0;
 }
@@ -54,10 +56,10 @@ void Mesh::release() const {
 void Mesh::upload() const {
     if (!GraphicsContext::alive(context_)) {
         vao_ = 0;
-        for (int i = 0; i < 5; ++i) buffers_[i] = 0, capacity_[i] = 0;
+        for (int i = 0; i < kBufferCount; ++i) buffers_[i] = 0, capacity_[i] = 0;
         context_ = GraphicsContext::generation();
         glGenVertexArrays(1, &vao_);
-        glGenBuffers(5, buffers_);
+        glGenBuffers(kBufferCount, buffers_);
     }
     glBindVertexArray(vao_);
     const size_t n = positions.size();
@@ -84,6 +86,15 @@ void Mesh::upload() const {
     fill(GL_ARRAY_BUFFER, buffers_[kUvs], capacity_[kUvs], uv, n * sizeof(Vec2));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    // Bones after the instance poses (4..7); only the skinning programs read them.
+    if (skinned()) {
+        fill(GL_ARRAY_BUFFER, buffers_[kBoneIndices], capacity_[kBoneIndices], boneIndices.data(), n * sizeof(Vec4));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+        fill(GL_ARRAY_BUFFER, buffers_[kBoneWeights], capacity_[kBoneWeights], boneWeights.data(), n * sizeof(Vec4));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    }
     fill(GL_ELEMENT_ARRAY_BUFFER, buffers_[kIndices], capacity_[kIndices], indices.data(),
          indices.size() * sizeof(uint32_t));
     uploadedVersion_ = version_;

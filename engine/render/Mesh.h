@@ -1,6 +1,7 @@
 #pragma once
 // Triangle geometry: positions, normals, vertex colours and texture coordinates, with an index
-// list. The GPU copy is made on first draw and refreshed after `markChanged`.
+// list. The GPU copy is made on first draw and refreshed after `markChanged`. A skinned mesh also
+// gives each vertex up to four bones (indices into its renderer's skin) with weights summing to 1.
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +22,16 @@ public:
     std::vector<Color> colors;
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;
+    std::vector<Vec4> boneIndices;
+    std::vector<Vec4> boneWeights;
+
+    static constexpr int kMaxBones = 48;  // the size of the skinning shader's matrix array
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
+    bool skinned() const {
+        return !positions.empty() && boneWeights.size() == positions.size() && boneIndices.size() == positions.size();
+    }
     // Call after editing the arrays: recomputes the bounds and re-uploads on the next draw.
     void markChanged();
     const Bounds& bounds() const { return bounds_; }
@@ -41,8 +49,8 @@ private:
     mutable uint64_t uploadedVersion_ = 0;
     mutable uint64_t context_ = 0;
     mutable uint32_t vao_ = 0;
-    mutable uint32_t buffers_[5] = {0, 0, 0, 0, 0};
-    mutable size_t capacity_[5] = {0, 0, 0, 0, 0};
+    mutable uint32_t buffers_[7] = {0, 0, 0, 0, 0, 0, 0};
+    mutable size_t capacity_[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 }  // namespace engine

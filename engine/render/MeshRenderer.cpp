@@ -34,6 +34,12 @@ void MeshRenderer::setLod(std::shared_ptr<Mesh> farMesh, float distance) {
     lodDistance_ = std::max(distance, 0.0f);
 }
 
+void MeshRenderer::setSkin(const std::vector<Mat4>& bones, const Bounds& box) {
+    skin_.assign(bones.begin(),
+                 bones.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(bones.size()), Mesh::kMaxBones));
+    skinBox_ = box;
+}
+
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) return {};
     const Bounds& meshBox = mesh_->bounds();
@@ -52,6 +58,7 @@ Bounds MeshRenderer::worldBounds() const {
 
 Bounds MeshRenderer::computeWorldBounds() const {
     const Mat4& m = transform().localToWorldMatrix();
+    if (skinned()) return skinBox_.transformed(m);
     if (instances_.empty()) return mesh_->bounds().transformed(m);
     // Instance boxes are cached; they depend only on the mesh's box and the instance poses.
     auto* self = const_cast<MeshRenderer*>(this);

@@ -3,6 +3,8 @@
 // draws the mesh once per instance pose (relative to the object) in one call: repeated props.
 // With a level of detail, what lies farther than its distance from the drawing camera uses the
 // simpler mesh (or is left out when there is none): far trees and far terrain cost little.
+// With a skin (a skinned mesh and one matrix per bone, relative to the object), each vertex is
+// moved by its bones on the GPU; the skin's box stands for the mesh's then.
 // The renderer tells it whether any camera sees it, and on a change calls onBecameVisible or
 // onBecameInvisible on every component of its object.
 #include <memory>
@@ -44,6 +46,11 @@ public:
     void setInstances(std::vector<Mat4> poses);
     bool instanced() const { return !instances_.empty(); }
 
+    // Bone matrices beyond Mesh::kMaxBones are ignored. `box` bounds the posed mesh in the object's axes.
+    void setSkin(const std::vector<Mat4>& bones, const Bounds& box);
+    const std::vector<Mat4>& skin() const { return skin_; }
+    bool skinned() const { return !skin_.empty() && mesh_ && mesh_->skinned() && instances_.empty(); }
+
     // Seen by at least one camera in the last frame.
     bool isVisible() const { return visible_; }
     // World-space box around everything it draws.
@@ -65,6 +72,8 @@ private:
     bool receiveShadows_ = true;
     bool visible_ = false;
     std::vector<Mat4> instances_;
+    std::vector<Mat4> skin_;
+    Bounds skinBox_;
     std::vector<Bounds> instanceBounds_;
     Bounds instancesBox_;
     const Mesh* boundsMesh_ = nullptr;

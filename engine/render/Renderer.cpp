@@ -64,18 +64,21 @@ struct Drawn {
 
 }  // namespace
 
+// How a renderer's vertices are placed: as they are, once per instance pose, or by their bones.
+enum Geometry { kSingle, kInstanced, kSkinned };
+
 // Everything that lives in the OpenGL context.
 struct Renderer::Gpu {
     static constexpr int kKinds = 3;
-    // One world program per material kind, per instanced and textured drawing and per number
-    // of shadow lookups (0, 1 or 4), built when first needed.
-    static constexpr int kVariants = kKinds * 12;
-    static int variant(int kind, bool instanced, bool textured, int shadowTaps) {
-        return kind * 12 + (instanced ? 6 : 0) + (textured ? 3 : 0) + (shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0);
+    // One world program per material kind, per single, instanced or skinned drawing, per textured
+    // drawing and per number of shadow lookups (0, 1 or 4), built when first needed.
+    static constexpr int kVariants = kKinds * 18;
+    static int variant(int kind, int geometry, bool textured, int shadowTaps) {
+        return kind * 18 + geometry * 6 + (textured ? 3 : 0) + (shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0);
     }
     ShaderProgram world[kVariants];
     bool worldFailed[kVariants] = {};
-    ShaderProgram depth[2][2], sky, particle;  // depth: [instanced][dissolving]
+    ShaderProgram depth[3][2], sky, particle;  // depth: [geometry][dissolving]
     // The camera's uniforms go to a world program only when it is first used for that camera.
     uint64_t cameraStamp = 0;
     uint64_t worldStamp[kVariants] = {};
@@ -157,12 +160,13 @@ std::string Renderer::startGpu() {
     std::string error;
     // The plain program of each kind is built now, so a shader fault shows at start-up.
     for (int kind = 0; kind < Gpu::kKinds && error.empty(); ++kind)
-        error = g.world[Gpu::variant(kind, false, false, 0)].build(ShaderSources::worldVertex(false, false),
-                                                                   ShaderSources::worldFragment(kind, false, 0));
-    for (int instanced = 0; instanced < 2 && error.empty(); ++instanced)
+        error = g.world[Gpu::variant(kind, kSingle, false, 0)].build(ShaderSources::worldVertex(false, false),
+                                                                     ShaderSources::worldFragment(kind, false, 0));
+    for (int geometry = 0; geometry < 3 && error.empty(); ++geometry)
         for (int dissolve = 0; dissolve < 2 && error.empty(); ++dissolve)
-            error = g.depth[instanced][dissolve].build(ShaderSources::worldVertex(instanced != 0, false),
-                                                       ShaderSources::depthFragment(dissolve != 0));
+            error = g.depth[geometry][dissolve].build(
+                ShaderSources::worldVertex(geometry == kInstanced, false, geometry == kSkinned),
+                ShaderSources::depthFragment(dissolve != 0));
     if (error.empty()) error = g.sky.build(ShaderSources::skyVertex(), ShaderSources::skyFragment());
     if (error.empty()) error = g.particle.build(ShaderSources::particleVertex(), ShaderSources::particleFragment());
     if (!error.empty()) {
@@ -390,16 +394,17 @@ std::string Renderer::captureScreenshot(const std::string& path) {
 
 // ---- one camera ----
 
-ShaderProgram* Renderer::useWorld(int kind, bool instanced, bool textured, int shadowTaps) {
+ShaderProgram* Renderer::useWorld(int kind, int geometry, bool textured, int shadowTaps) {
     Gpu& g = *gpu_;
     kind = std::clamp(kind, 0, Gpu::kKinds - 1);
     shadowTaps = shadowTaps >= 4 ? 4 : shadowTaps > 0 ? 1 : 0;
-    const int v = Gpu::variant(kind, instanced, textured, shadowTaps);
+    const int v = Gpu::variant(kind, geometry, textured, shadowTaps);
     ShaderProgram& p = g.world[v];
     if (!p.valid()) {
         if (g.worldFailed[v]) return nullptr;
-        const std::string error = p.build(ShaderSources::worldVertex(instanced, shadowTaps > 0),
-                                          ShaderSources::worldFragment(kind, textured, shadowTaps));
+        const std::string error = p.build(
+            ShaderSources::worldVertex(geometry == kInstanced, shadowTaps > 0, geometry == kSkinned),
+            ShaderSources::worldFragment(kind, textured, shadowTaps));
         if (!error.empty()) {
             Debug::logError("A world shader does not build: " + error);
             g.worldFailed[v] = true;
@@ -531,7 +536,8 @@ void Renderer::drawShadows(Camera& camera, DirectionalLight& light) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
 
-    for (ShaderProgram* p : {&g.depth[0][0], &g.depth[0][1], &g.depth[1][0], &g.depth[1][1]}) {
+    for (ShaderProgram* p :
+         {&g.depth[0][0], &g.depth[0][1], &g.depth[1][0], &g.depth[1][1], &g.depth[2][0], &g.depth[2][1]}) {
         p->use();
         p->set("uView", g.shadow.view());
         p->set("uProjection", g.shadow.projection());
@@ -590,21 +596,24 @@ void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum)
     const Material& m = *r.material();
     const Mat4& model = r.transform().localToWorldMatrix();
     const bool instanced = r.instanced();
+    const int geometry = r.skinned() ? kSkinned : instanced ? kInstanced : kSingle;
     // Switches to the program for a draw whose nearest point is `nearest` metres from the camera;
     // what lies wholly beyond the shadow distance gets the program without shadow lookups.
     auto prepare = [&](float nearest) -> ShaderProgram* {
         if (depthOnly) {
             const bool dissolve = m.kind == MaterialKind::Dissolve;
-            ShaderProgram& p = g.depth[instanced ? 1 : 0][dissolve ? 1 : 0];
+            ShaderProgram& p = g.depth[geometry][dissolve ? 1 : 0];
             p.use();
             p.set("uModel", model);
+            if (geometry == kSkinned) p.set("uBones", r.skin().data(), int(r.skin().size()));
             if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
             return &p;
         }
         const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
-        ShaderProgram* p = useWorld(int(m.kind), instanced, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+        ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
         if (!p) return nullptr;
         p->set("uModel", model);
+        if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
         p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
         p->set("uColor", m.color);
         p->set("uProgress", m.getFloat("_Progress", 1));
@@ -621,7 +630,7 @@ void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum)
     if (!instanced) {
         const float nearest = distanceTo(r.worldBounds(), g.eye);
         const Mesh* mesh = r.mesh().get();
-        if (r.lodDistance() > 0 && nearest > r.lodDistance()) mesh = r.lodMesh().get();
+        if (geometry != kSkinned && r.lodDistance() > 0 && nearest > r.lodDistance()) mesh = r.lodMesh().get();
         if (!mesh || mesh->indices.empty() || !prepare(nearest)) return;
         mesh->bind();
         glDrawElements(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -106,7 +106,7 @@ private:
     void drawSky(Camera& camera);
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
     // nullptr when that program does not build (the fault is logged once).
-    class ShaderProgram* useWorld(int kind, bool instanced, bool textured, int shadowTaps);
+    class ShaderProgram* useWorld(int kind, int geometry, bool textured, int shadowTaps);
     void drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum);
     void drawInstances(const class Mesh& mesh, const std::vector<Mat4>& poses);
     Image readSurface();

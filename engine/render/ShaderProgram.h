@@ -30,6 +30,8 @@ public:
     void set(const char* name, const Vec4& v);
     void set(const char* name, const Color& c);
     void set(const char* name, const Mat4& m);
+    // An array uniform of `count` matrices.
+    void set(const char* name, const Mat4* m, int count);
 
 private:
     uint32_t program_ = 0;

@@ -24,17 +24,22 @@ float valueNoise(vec3 x) {
 
 }  // namespace
 
-std::string ShaderSources::worldVertex(bool instanced, bool shadowed) {
-    // Separate programs for single and instanced drawing: a per-vertex choice would cost every
-    // vertex the instance multiply.
+std::string ShaderSources::worldVertex(bool instanced, bool shadowed, bool skinned) {
+    // Separate programs for single, instanced and skinned drawing: a per-vertex choice would cost
+    // every vertex the instance multiply.
     return std::string("#version 330 core\n#define INSTANCED ") + (instanced ? "1" : "0") + "\n#define SHADOWED " +
-           (shadowed ? "1" : "0") + R"(
+           (shadowed ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aInstance;
+layout(location = 8) in vec4 aBoneIndex;
+layout(location = 9) in vec4 aBoneWeight;
 uniform mat4 uModel;
+#if SKINNED
+uniform mat4 uBones[48];
+#endif
 uniform mat4 uNormalMatrix;
 uniform mat4 uView;
 uniform mat4 uProjection;
@@ -57,7 +62,13 @@ vec3 bend(vec3 w) {
 }
 
 void main() {
-#if INSTANCED
+#if SKINNED
+    // The same weighted sum as SkinMath's reference on the CPU.
+    mat4 skin = uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w;
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    vNormal = mat3(uNormalMatrix) * (mat3(skin) * aNormal);
+#elif INSTANCED
     vec4 world = uModel * (aInstance * vec4(aPosition, 1.0));
     vNormal = mat3(uNormalMatrix) * (mat3(aInstance) * aNormal);
 #else

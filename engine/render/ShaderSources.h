@@ -7,8 +7,9 @@ namespace engine {
 namespace ShaderSources {
 
 // `instanced`: every vertex is also moved by its instance's pose (attributes 4..7);
-// `shadowed`: it passes on its place in the shadow map.
-std::string worldVertex(bool instanced, bool shadowed);
+// `shadowed`: it passes on its place in the shadow map; `skinned`: each vertex is first moved by
+// up to four of the skin's matrices (attributes 8 and 9), weighted.
+std::string worldVertex(bool instanced, bool shadowed, bool skinned = false);
 // kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind). Texturing and shadows are
 // compiled in or out: the software rasteriser runs both sides of a branch on a uniform.
 // `shadowTaps`: 0 no shadows, 1 one filtered lookup, 4 four of them (a softer edge).

@@ -34,6 +34,7 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
+#include "game/rider/BicycleCharacters.h"
 
 namespace game {
 
@@ -453,6 +454,7 @@ engine::Camera& RideTestScene::build(const Options& options) {
     }
     BicycleController& controller = BicycleFactory::Build(*bicycle, options.start, options.rotation);
     controller.isParticleOn = true;
+    BicycleCharacters::AddTo(controller, *bicycle);
     GameObject::create("RideKeys").addComponent<RideKeys>().bicycle = &controller;
     if (auto* watch = controller.getComponent<WedgeWatch>()) watch->notice = &WedgeNotice();
     if (controls) controls->bicycle = &controller;
