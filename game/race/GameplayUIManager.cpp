@@ -1,7 +1,11 @@
 #include "game/race/GameplayUIManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/MobileButtonHandler.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/state/GameData.h"
@@ -48,6 +52,35 @@ void GameplayUIManager::start() {
     }
 }
 
+void GameplayUIManager::update() { ShareWithKeys(); }
+
+void GameplayUIManager::BindControls() {
+    if (!GM || !PlayerController) return;
+    PlayerController->InitilizeControls();
+    onScreen_ = true;
+}
+
+void GameplayUIManager::ShareWithKeys() {
+    BicycleController* bicycle = PlayerController.get();
+    if (!bicycle) return;
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    const bool keys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
+    if (onScreen_ && keys) {
+        bicycle->mobileControls = MobileControls{};
+        bicycle->floatingJoystick = nullptr;
+        onScreen_ = false;
+    } else if (!onScreen_ && ScreenHeld()) {
+        BindControls();
+    }
+}
+
+bool GameplayUIManager::ScreenHeld() const {
+    for (const auto& button : riderButtons)
+        if (button && button->buttonPressed != 0) return true;
+    const auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
+    return stick && stick->held();
+}
+
 void GameplayUIManager::lateUpdate() {
     if (tempGyro) return;
     DefaultControls();
@@ -67,7 +100,7 @@ void GameplayUIManager::ControlButtons() {
     Show(JoystickControls, false);
     Show(GyroControls, false);
     for (const auto* button : {&mButtonLeft, &mButtonRight, &mButtonSprint, &mButtonBHop}) Show(*button, true);
-    if (GM && PlayerController) PlayerController->InitilizeControls();
+    BindControls();
     GameData::SetCurrentControls(0);
 }
 
@@ -76,7 +109,7 @@ void GameplayUIManager::ControlJoystick() {
     Show(ButtonControls, false);
     Show(JoystickControls, true);
     Show(GyroControls, false);
-    if (GM && PlayerController) PlayerController->InitilizeControls();
+    BindControls();
     GameData::SetCurrentControls(1);
 }
 
@@ -86,7 +119,7 @@ void GameplayUIManager::ControlGyro() {
     Show(ButtonControls, true);
     Show(JoystickControls, false);
     for (const auto* button : {&mButtonLeft, &mButtonRight, &mButtonSprint, &mButtonBHop}) Show(*button, false);
-    if (GM && PlayerController) PlayerController->InitilizeControls();
+    BindControls();
     GameData::SetCurrentControls(2);
 }
 

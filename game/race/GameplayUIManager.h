@@ -4,6 +4,10 @@
 // stored control layout (buttons, joystick, or tilt with the pedal buttons only), and at first
 // activation takes the three riders' controllers and the player's progress from the race
 // controller. The in-race panel stays hidden until the start presentation ends.
+//
+// On a desktop the keys ride as well as the screen: while the on-screen pedal buttons are bound
+// they decide the pedal input, so keys in use hand the bicycle back to the keys (its on-screen
+// controls unbound), and the next press on the screen binds them again.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -23,6 +27,7 @@ namespace game {
 class BicycleController;
 class DistanceTravelled;
 class GameManager;
+class MobileButtonHandler;
 
 class GameplayUIManager : public ControlsHud {
 public:
@@ -52,9 +57,12 @@ public:
     bool ConnectionSuccesfull = true;
     // The control layout has been applied again on the first late frame.
     bool tempGyro = false;
+    // Every riding button of the layouts, to tell when the screen is pressed.
+    std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
 
     void awake() override;
     void start() override;
+    void update() override;
     void lateUpdate() override;
 
     // The layout by `GameData.GetCurrentControls()`: 1 joystick, 0 buttons, anything else tilt.
@@ -66,6 +74,13 @@ public:
 
     // Shows the computer riders' portraits on their progress bars, by their rider indices.
     void DistanceSliderIcons();
+
+private:
+    void BindControls();
+    void ShareWithKeys();
+    bool ScreenHeld() const;
+
+    bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
 };
 
 }  // namespace game

@@ -223,8 +223,7 @@ GameplayUIManager& Hud(GameManager& race) {
     hud.GM = &race;
     GameObject& controls = ui.node("Controls", canvas.transform(), Vec2(0));
     UiBuilder::rect(controls).stretchToParent();
-    std::vector<engine::Ref<MobileButtonHandler>> handlers;
-    const OnScreenControls::Layouts layouts = OnScreenControls::Build(ui, hud, controls.transform(), handlers);
+    const OnScreenControls::Layouts layouts = OnScreenControls::Build(ui, hud, controls.transform(), hud.riderButtons);
     hud.ButtonControls = layouts.buttons;
     hud.JoystickControls = layouts.joystick;
     GameObject& tilt = ui.node("GyroControls", controls.transform(), Vec2(0));

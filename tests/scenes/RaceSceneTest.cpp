@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/render/GreyscaleEffect.h"
 #include "engine/ui/Button.h"
@@ -65,11 +66,15 @@ TEST_F(RaceScene, ARaceAfterAStarRunsWithThreeBicyclesOnTheSavedMission) {
     EXPECT_EQ(GameObject::findObjectsOfType<game::NameTag>().size(), 2u);
 
     const engine::Vec3 ai1 = race->AI1->transform().position();
+    const engine::Vec3 player = race->CurrentBicycle->transform().position();
+    // The keys ride although the HUD's pedal buttons are bound: using them hands the bicycle over.
+    e.service<engine::Input>().simulateKeyDown(engine::Key::UpArrow);
     for (int frame = 0; frame < 4 * 50; ++frame) e.runFrame(0.02);
     EXPECT_EQ(e.time().timeScale(), 1);
     EXPECT_TRUE(race->SA->isAnimOver) << "no countdown yet: the start ends as play begins";
     EXPECT_TRUE(game::GameplayUIManager::Agent->GameplayUIPanel->activeSelf());
     EXPECT_GT(glm::distance(race->AI1->transform().position(), ai1), 5.0f) << "AI1 rides off";
+    EXPECT_GT(glm::distance(race->CurrentBicycle->transform().position(), player), 5.0f) << "the player rides off";
     for (const auto& bicycle : {race->CurrentBicycle, race->AI1, race->AI2})
         EXPECT_GT(bicycle->transform().position().y, start->transform().position().y - 5) << bicycle->name();
 }
