@@ -29,7 +29,7 @@ class Text;
 namespace game {
 
 class BicycleController;
-class BicycleTemplate;
+struct BicycleTemplate;
 class MyAudioManager;
 class NameTag;
 class StartAnimation;
