@@ -315,6 +315,14 @@ void GameManager::CloseTut() {
     ReleaseStart();
 }
 
+void GameManager::PLayerJump() {
+    if (playerBicycle) playerBicycle->Jump();
+}
+
+void GameManager::RespawnPlayer(const char* cause) {
+    if (playerBicycle) playerBicycle->RespawnCycle(cause);
+}
+
 void GameManager::SetAnim() {
     GameplayUIManager* hud = Hud();
     if (hud && hud->GameplayUIPanel) hud->GameplayUIPanel->setActive(true);

@@ -98,6 +98,10 @@ public:
     void CloseBoosterPanel();
     void CloseTut();
     void SetAnim();
+    // Play: a jump of the player's bicycle, and putting it back at its last respawn point.
+    void PLayerJump();
+    // `cause` is kept for the trace, as the bicycle's own respawns keep theirs (a literal).
+    void RespawnPlayer(const char* cause = "respawn");
     engine::Routine ResetFPCamera();
 
     // The music of a map: "forestA", "snowA" or "dessertA".

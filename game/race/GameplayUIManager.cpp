@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/bicycle/WedgeWatch.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/state/GameData.h"
@@ -46,13 +47,28 @@ void GameplayUIManager::start() {
 #ifdef BIKESTUNT_HAS_RACE_PROGRESS
     if (GM->CurrentBicycle) distancetravelWp = GM->CurrentBicycle->getComponent<DistanceTravelled>();
 #endif
+    if (PlayerController)
+        if (auto* watch = PlayerController->getComponent<WedgeWatch>()) watch->notice = wedgeNotice;
     if (GM->SpawnAI) {
         AI1Controller = ControllerOf(GM->AI1);
         AI2Controller = ControllerOf(GM->AI2);
     }
 }
 
-void GameplayUIManager::update() { ShareWithKeys(); }
+void GameplayUIManager::update() {
+    ShareWithKeys();
+    JumpAndRespawn();
+}
+
+void GameplayUIManager::JumpAndRespawn() {
+    BicycleController* bicycle = PlayerController.get();
+    if (!bicycle || !GM) return;
+    const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
+    const bool held = hop && hop->buttonPressed != 0;
+    if (held && !hopWasHeld_) GM->PLayerJump();
+    hopWasHeld_ = held;
+    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::R)) GM->RespawnPlayer("key R");
+}
 
 void GameplayUIManager::BindControls() {
     if (!GM || !PlayerController) return;

@@ -7,7 +7,8 @@
 //
 // On a desktop the keys ride as well as the screen: while the on-screen pedal buttons are bound
 // they decide the pedal input, so keys in use hand the bicycle back to the keys (its on-screen
-// controls unbound), and the next press on the screen binds them again.
+// controls unbound), and the next press on the screen binds them again. A press of the hop button
+// jumps and the R key puts the bicycle back, through the race controller.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -59,6 +60,8 @@ public:
     bool tempGyro = false;
     // Every riding button of the layouts, to tell when the screen is pressed.
     std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
+    // Where the player's bicycle says it is stuck; hidden until then.
+    engine::Ref<engine::ui::Text> wedgeNotice;
 
     void awake() override;
     void start() override;
@@ -79,8 +82,10 @@ private:
     void BindControls();
     void ShareWithKeys();
     bool ScreenHeld() const;
+    void JumpAndRespawn();
 
     bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
+    bool hopWasHeld_ = false;
 };
 
 }  // namespace game

@@ -187,7 +187,7 @@ void TutorialLine(UiBuilder& ui, engine::Transform& parent, const char* name, co
 void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, GameManager& race) {
     GameObject& shade = ui.image("TutorialPanel", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
     UiBuilder::rect(shade).stretchToParent();
-    engine::ui::Image& card = ui.panel("TutorialCard", shade.transform(), Vec2(780, 500));
+    engine::ui::Image& card = ui.panel("TutorialCard", shade.transform(), Vec2(780, 590));
     Place(card.gameObject(), kCentre, {0, 0});
     engine::Transform& c = card.transform();
     engine::ui::Text& title = ui.text("TutorialTitle", c, "HOW TO RIDE", ui.theme().fontSizes.heading, Vec2(700, 56));
@@ -197,13 +197,15 @@ void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, 
     TutorialLine(ui, c, "Brake", "Down arrow / S", "brake, then reverse", -156);
     TutorialLine(ui, c, "Steer", "Left, Right / A, D", "steer", -200);
     TutorialLine(ui, c, "Sprint", "Left Shift", "sprint", -244);
+    TutorialLine(ui, c, "Hop", "Space", "hop", -288);
+    TutorialLine(ui, c, "Respawn", "R", "put the bicycle back", -332);
     engine::ui::Text& screen = ui.text(
         "TutorialScreen", c,
-        "On the screen: the arrow buttons steer, pedal and brake; the lightning button sprints. "
-        "Beat both riders to the finish line!",
+        "On the screen: the arrow buttons steer, pedal and brake, the lightning button sprints "
+        "and the flag hops. Beat both riders to the finish line!",
         24, Vec2(680, 76));
     screen.color = ui.theme().colors.textDim;
-    Place(screen.gameObject(), kTop, {0, -316});
+    Place(screen.gameObject(), kTop, {0, -404});
     engine::ui::Button& ride = ui.button("CloseTutorial", c, "RIDE!", Vec2(260, 76));
     Place(ride.gameObject(), {0.5f, 0}, {0, 62});
     engine::Ref<GameManager> controller = &race;
@@ -240,6 +242,12 @@ GameplayUIManager& Hud(GameManager& race) {
     Place(firstPerson.gameObject(), kTopRight, {-60, -62});
     hud.FpCameraButton = &firstPerson;
     WrongWay(ui, hud, panel.transform());
+    engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
+                                      Vec2(1200, 80));
+    stuck.bold = true;
+    Place(stuck.gameObject(), kCentre, {0, 220});
+    stuck.gameObject().setActive(false);
+    hud.wedgeNotice = &stuck;
     Tutorial(ui, hud, canvas.transform(), race);
     hud.PlayerIcon = hud.AIIcon = RiderNamePool::Portraits(GameManager::kRiderModels);
     // The computer riders show a plain portrait until they pass the start plane.

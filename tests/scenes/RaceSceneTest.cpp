@@ -2,6 +2,7 @@
 // bicycles are spawned on their start marks, and a race after a first star runs headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/GreyscaleEffect.h"
 #include "engine/ui/Button.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/MobileButtonHandler.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
 #include "game/race/NameTag.h"
@@ -96,6 +98,31 @@ TEST_F(RaceScene, AFirstRaceShowsHowToRideAndWaitsForIt) {
     EXPECT_EQ(e.time().timeScale(), 1);
     EXPECT_TRUE(game::GameManager::Agent->SA->isAnimOver);
     EXPECT_FALSE(hud->TutorialPanel->activeInHierarchy());
+}
+
+TEST_F(RaceScene, TheHopButtonJumpsAndTheRKeyPutsTheBicycleBack) {
+    engine::Engine e;
+    game::GameData::SetCurrentMissionStars(0, 0, 1);
+    const game::SceneList list(Context(e));
+    Open(e, list);
+    for (int frame = 0; frame < 50; ++frame) e.runFrame(0.02);
+    game::BicycleController& bike = *game::GameManager::Agent->playerBicycle;
+    auto* hop = game::GameplayUIManager::Agent->mButtonBHop->getComponent<game::MobileButtonHandler>();
+    ASSERT_TRUE(hop);
+    const float standing = bike.transform().position().y;
+    hop->Press();
+    float highest = standing;
+    for (int frame = 0; frame < 25; ++frame) {
+        e.runFrame(0.02);
+        highest = std::max(highest, bike.transform().position().y);
+    }
+    hop->Release();
+    EXPECT_GT(highest, standing + 0.2f) << "the hop button jumps";
+    EXPECT_EQ(bike.respawnCount, 0);
+    e.service<engine::Input>().simulateKeyDown(engine::Key::R);
+    e.runFrame(0.02);
+    EXPECT_EQ(bike.respawnCount, 1);
+    EXPECT_STREQ(bike.lastRespawnCause, "key R");
 }
 
 }  // namespace
