@@ -10,6 +10,7 @@
 
 namespace {
 
+using engine::GameObject;
 using racetest::RaceSetUp;
 
 TEST_F(RaceSetUp, TheComputerRidersTopSpeedsFollowTheMapAndMission) {
@@ -184,6 +185,39 @@ TEST_F(RaceSetUp, TheSpeedMeterAndTheFollowCameraAreSetByBicycle) {
         EXPECT_EQ(race.SpeedUI->transform().parent(), &race.CurrentBicycle->transform());
         EXPECT_EQ(follow->lookAtHeight, c.lookAtHeight) << "bicycle " << c.bicycle;
         EXPECT_EQ(follow->height, c.height) << "bicycle " << c.bicycle;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RaceSetUp, TheStoredControlsPickTheLayout) {
+    const struct {
+        int stored;
+        int dropdown, storedAfter;
+        bool buttons, joystick, tilt, steering;
+    } cases[] = {
+        {0, 0, 0, true, false, false, true},
+        {1, 1, 1, false, true, false, true},
+        {2, 0, 2, true, false, true, false},
+        {7, 0, 2, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        Choose(0, 0, 0, 1);
+        game::GameData::SetCurrentControls(c.stored);
+        game::GameManager& race = Race();
+        GameObject& root = hud_->gameObject();
+        hud_->ButtonControls = &GameObject::create("ButtonControls", &root.transform());
+        hud_->JoystickControls = &GameObject::create("JoystickControls", &root.transform());
+        hud_->GyroControls = &GameObject::create("GyroControls", &root.transform());
+        hud_->mButtonLeft = &GameObject::create("Left", &hud_->ButtonControls->transform());
+        hud_->DefaultControls();
+        EXPECT_EQ(hud_->ControlsDropdownIndex, c.dropdown) << "stored " << c.stored;
+        EXPECT_EQ(hud_->ButtonControls->activeSelf(), c.buttons) << "stored " << c.stored;
+        EXPECT_EQ(hud_->JoystickControls->activeSelf(), c.joystick) << "stored " << c.stored;
+        EXPECT_EQ(hud_->GyroControls->activeSelf(), c.tilt) << "stored " << c.stored;
+        EXPECT_EQ(hud_->mButtonLeft->activeSelf(), c.steering) << "stored " << c.stored;
+        EXPECT_EQ(game::GameData::GetCurrentControls(), c.storedAfter);
+        EXPECT_TRUE(race.playerBicycle);
         TearDown();
         SetUp();
     }
