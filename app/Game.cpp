@@ -92,7 +92,9 @@ void Game::openScenes(engine::Engine& engine) {
     game::SceneContext::Options choices;
     choices.testScene = options_.sceneTest;
     choices.bicycle = options_.bicycle.value_or(0);
-    if (options_.raceMap) choices.race = {options_.bicycle, options_.autopilot, options_.raceReport};
+    if (options_.raceMap)
+        choices.race = {options_.bicycle, options_.autopilot, options_.raceReport,
+                        options_.headless && !options_.frames && !options_.seconds};
     choices.map = options_.map;
     choices.mission = options_.mission;
     scenes_ = std::make_unique<game::SceneList>(

@@ -20,6 +20,7 @@
 #include "game/audio/SFX.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/bicycle/RideSession.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -174,8 +175,9 @@ void BicycleController::fixedUpdate() {
     RideInput& source = CurrentRideInput();
     source.StepStart(*this);
     LeanFromSteering(dt);
-    // The race controller enables the bicycle's sound once its start animation is over; without
-    // one the source keeps the state it was given.
+    // A race starts its bicycles silent and switches their sound on once its start presentation is
+    // over; without a race the source keeps the state it was given.
+    if (pedalSource && RideSession::RaceStarted()) pedalSource->setEnabled(true);
     LandingAndRotationLock();
     RearWheelProbe();
     const float speed = Speed();  // measured once, before this step's forces

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/RideSession.h"
 
 namespace game {
 
@@ -13,7 +14,9 @@ using engine::Mathf;
 using engine::Vec3;
 
 void GuidanceRideInput::BeforeSteering(BicycleController& b, float dt, float speed) {
-    // No race controller means no start presentation to wait for.
+    // A race's riders stand still until its start presentation is over; without a race there is
+    // nothing to wait for.
+    if (RideSession::RaceStartHeld()) return;
     b.startRoutine(AIDelay(b));
     const auto& waypoint = b.waypoint;
     if (waypoint.empty()) return;

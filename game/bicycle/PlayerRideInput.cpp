@@ -8,6 +8,7 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/bicycle/RideSession.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -36,8 +37,10 @@ void PlayerRideInput::TiltSteering(BicycleController& bicycle) {
 }
 
 // Without a keyboard this still runs, and decays the axes before the on-screen input adds to them.
-// No race controller here means no start presentation holding the keyboard back.
+// A race holds the keyboard back until its start presentation is over; the on-screen controls act
+// as soon as time runs.
 void PlayerRideInput::KeyboardInput(BicycleController& b) {
+    if (RideSession::RaceStartHeld()) return;
     b.CustomInput("Horizontal", b.customSteerAxis, 5, 5);
     b.CustomInput("Vertical", b.customAccelerationAxis, 1, 1);
     b.CustomInput("Horizontal", b.customLeanAxis, 1, 1);

@@ -41,7 +41,11 @@ void BicycleCamera::start() {
 #ifdef BIKESTUNT_HAS_FREE_LOOK
     perfectMouseLook = getComponent<PerfectMouseLook>();
 #endif
-    if (BicycleController* bicycle = engine::GameObject::findObjectOfType<BicycleController>()) {
+    // A race or the training ground names the player's bicycle; elsewhere the scene has one.
+    const RideSession* live = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    BicycleController* followed = live ? ControllerOf(live->CurrentBicycle) : nullptr;
+    if (!followed) followed = engine::GameObject::findObjectOfType<BicycleController>();
+    if (BicycleController* bicycle = followed) {
         engine::Transform& bike = bicycle->transform();
         if (stuntCamera) {
             // Follow the middle of the frame rather than its ground point.

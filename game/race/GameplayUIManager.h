@@ -1,10 +1,19 @@
 #pragma once
 // The race HUD: owns every on-screen element of a race and publishes itself in `Agent`. It derives
-// from `ControlsHud`, so the player's bicycle binds its on-screen controls from it.
+// from `ControlsHud`, so the player's bicycle binds its on-screen controls from it. It picks the
+// stored control layout (buttons, joystick, or tilt with the pedal buttons only), and at first
+// activation takes the three riders' controllers and the player's progress from the race
+// controller. The in-race panel stays hidden until the start presentation ends.
+//
+// On a desktop the keys ride as well as the screen: while the on-screen pedal buttons are bound
+// they decide the pedal input, so keys in use hand the bicycle back to the keys (its on-screen
+// controls unbound), and the next press on the screen binds them again. A press of the hop button
+// jumps and the R key puts the bicycle back, through the race controller.
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Sprite.h"
 #include "game/bicycle/ControlsHud.h"
 
 namespace engine::ui {
@@ -19,20 +28,24 @@ namespace game {
 class BicycleController;
 class DistanceTravelled;
 class GameManager;
+class MobileButtonHandler;
 
 class GameplayUIManager : public ControlsHud {
 public:
     static inline engine::Ref<GameplayUIManager> Agent;
 
     engine::Ref<GameManager> GM;
+    engine::Ref<engine::GameObject> ButtonControls, JoystickControls, GyroControls;
     engine::Ref<engine::ui::Button> FpCameraButton;
     engine::Ref<engine::GameObject> TutorialPanel;
     engine::Ref<engine::ui::Slider> DistanceSlider;
     engine::Ref<engine::ui::Image> PlayericonImg;
+    std::vector<engine::ui::Sprite> PlayerIcon;  // portraits by rider index
     engine::Ref<engine::ui::Slider> AI1_Slider;
     engine::Ref<engine::ui::Slider> AI2_Slider;
     engine::Ref<engine::ui::Image> AI1IconImg;
     engine::Ref<engine::ui::Image> AI2IconImg;
+    std::vector<engine::ui::Sprite> AIIcon;  // portraits by rider index
     engine::Ref<engine::ui::Text> TimerText;
     engine::Ref<engine::GameObject> WrongWayPanel;
     engine::Ref<engine::ui::Text> Ranking;
@@ -43,12 +56,36 @@ public:
     engine::Ref<BicycleController> PlayerController;
     // The connectivity test's result; true until a test says otherwise (the probe is off by default).
     bool ConnectionSuccesfull = true;
+    // The control layout has been applied again on the first late frame.
+    bool tempGyro = false;
+    // Every riding button of the layouts, to tell when the screen is pressed.
+    std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
+    // Where the player's bicycle says it is stuck; hidden until then.
+    engine::Ref<engine::ui::Text> wedgeNotice;
 
     void awake() override;
     void start() override;
+    void update() override;
+    void lateUpdate() override;
+
+    // The layout by `GameData.GetCurrentControls()`: 1 joystick, 0 buttons, anything else tilt.
+    void DefaultControls();
+    void ControlButtons();
+    void ControlJoystick();
+    // Tilt steers; of the button layout only the pedal buttons stay.
+    void ControlGyro();
 
     // Shows the computer riders' portraits on their progress bars, by their rider indices.
     virtual void DistanceSliderIcons();
+
+private:
+    void BindControls();
+    void ShareWithKeys();
+    bool ScreenHeld() const;
+    void JumpAndRespawn();
+
+    bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
+    bool hopWasHeld_ = false;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/level/MissionLevel.h"
 #include "game/race/Autopilot.h"
 #include "game/race/GameManager.h"
+#include "game/race/GameplayUIManager.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceRiderRescue.h"
 
@@ -30,6 +31,9 @@ void RaceAutomation::start() {
     }
     if (autopilot) {
         MissionLevel* mission = LevelDetail::Agent ? LevelDetail::Agent->getComponent<MissionLevel>() : nullptr;
+        // Nobody is there to read the first race's how-to-ride panel.
+        const GameplayUIManager* hud = GameplayUIManager::Agent.get();
+        if (hud && hud->TutorialPanel && hud->TutorialPanel->activeSelf()) race->CloseTut();
         if (mission && mission->level && Autopilot::Engage(*player, *mission->level, mission->gameObject())) {
             // Riding as a computer rider does, it is put back as one is when it gets stuck.
             player->gameObject().addComponent<RaceRiderRescue>().level = mission->level;

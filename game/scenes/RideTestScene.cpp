@@ -35,6 +35,7 @@
 #include "game/content/BicycleCatalog.h"
 #include "game/content/ContentFolder.h"
 #include "game/rider/BicycleCharacters.h"
+#include "game/scenes/OnScreenControls.h"
 
 namespace game {
 
@@ -288,32 +289,8 @@ private:
     }
 };
 
-using engine::ui::RectTransform;
 using engine::ui::UiBuilder;
-
-RectTransform& Place(engine::GameObject& g, Vec2 anchor, Vec2 offset) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.setAnchors(anchor, anchor);
-    r.anchoredPosition = offset;
-    return r;
-}
-
-const Color kFace{0.05f, 0.07f, 0.1f, 0.42f};
-
-// A round riding button with an icon; the icon is its glow, white at rest.
-MobileButtonHandler& RideButton(UiBuilder& ui, RideControls& hud, const char* name, engine::Transform& parent,
-                                Vec2 anchor, Vec2 offset, float size, engine::ui::Icon icon, int direction) {
-    engine::ui::Image& face = ui.image(name, parent, Vec2(size), kFace);
-    face.cornerRadius = size * 0.5f;
-    Place(face.gameObject(), anchor, offset);
-    ui.icon("Icon", face.transform(), icon, size * 0.55f).raycastTarget = false;
-    auto& handler = face.gameObject().addComponent<MobileButtonHandler>();
-    handler.direction = direction;
-    hud.handlers.push_back(&handler);
-    return handler;
-}
-
-engine::GameObject& IconOf(MobileButtonHandler& button) { return button.transform().child(0)->gameObject(); }
+using OnScreenControls::Place;
 
 RideControls& BuildControls() {
     using engine::ui::Icon;
@@ -321,42 +298,11 @@ RideControls& BuildControls() {
     engine::GameObject& canvas = ui.canvas("RideControls", 5);
     auto& hud = canvas.addComponent<RideControls>();
     hud.ControlsDropdownIndex = 2;  // the keys drive until the screen is pressed
-    const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, topRight{1, 1};
+    const Vec2 topRight{1, 1};
     engine::GameObject& controls = ui.node("OnScreenControls", canvas.transform(), Vec2(0));
     UiBuilder::rect(controls).stretchToParent();
 
-    engine::GameObject& buttons = ui.node("ButtonsLayout", controls.transform(), Vec2(0));
-    UiBuilder::rect(buttons).stretchToParent();
-    engine::Transform& b = buttons.transform();
-    // The steering buttons light their icons; a tilting steering bar over them meant nothing to
-    // a player, so there is none.
-    MobileButtonHandler& left = RideButton(ui, hud, "Left", b, bottomLeft, {110, 110}, 130, Icon::ArrowLeft, -1);
-    MobileButtonHandler& right = RideButton(ui, hud, "Right", b, bottomLeft, {270, 110}, 130, Icon::ArrowRight, 1);
-    for (MobileButtonHandler* steer : {&left, &right}) {
-        steer->LeftGlow = &IconOf(left);
-        steer->RightGlow = &IconOf(right);
-    }
-    hud.mButtonLeft = &left.gameObject();
-    hud.mButtonRight = &right.gameObject();
-    hud.mButtonForward =
-        &RideButton(ui, hud, "Forward", b, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
-    hud.mButtonBackward =
-        &RideButton(ui, hud, "Backward", b, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
-    hud.mButtonSprint = &RideButton(ui, hud, "Sprint", b, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
-    hud.mButtonBHop = &RideButton(ui, hud, "BHop", b, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
-
-    engine::GameObject& stickLayout = ui.node("JoystickLayout", controls.transform(), Vec2(0));
-    UiBuilder::rect(stickLayout).stretchToParent();
-    engine::Transform& j = stickLayout.transform();
-    engine::ui::FloatingJoystick& stick = ui.joystick("Joystick", j, Vec2(560, 480), 190);
-    Place(stick.gameObject(), bottomLeft, {300, 250});
-    hud.floatingJoystick = &stick.gameObject();
-    hud.mButtonForwardJ =
-        &RideButton(ui, hud, "Forward", j, bottomRight, {-110, 230}, 130, Icon::ArrowUp, 1).gameObject();
-    hud.mButtonBackwardJ =
-        &RideButton(ui, hud, "Backward", j, bottomRight, {-110, 80}, 110, Icon::ArrowDown, -1).gameObject();
-    hud.mJoystickSprint = &RideButton(ui, hud, "Sprint", j, bottomRight, {-260, 80}, 100, Icon::Nitro, 1).gameObject();
-    hud.mJoystickBHop = &RideButton(ui, hud, "BHop", j, bottomRight, {-260, 220}, 110, Icon::Flag, 1).gameObject();
+    const OnScreenControls::Layouts layouts = OnScreenControls::Build(ui, hud, controls.transform(), hud.handlers);
 
     engine::ui::Button& respawn = ui.button("Respawn", controls.transform(), "", Vec2(84),
                                             engine::ui::ButtonStyle::Secondary, Icon::Restart);
@@ -370,38 +316,19 @@ RideControls& BuildControls() {
     layout.onClick.addListener([&hud] { hud.SwitchLayout(); });
 
     hud.controls = &controls;
-    hud.buttonsLayout = &buttons;
-    hud.joystickLayout = &stickLayout;
+    hud.buttonsLayout = layouts.buttons;
+    hud.joystickLayout = layouts.joystick;
     hud.ShowLayout();
     return hud;
 }
 
-// The speed meter, top left: the speed in whole km/h over its unit, and a bar that fills toward
-// the bicycle's top speed. The bicycle's speed display writes both every fixed step.
+// The speed meter, top left. The bicycle's speed display writes it every fixed step.
 void BuildSpeedMeter(BicycleController& bicycle) {
     UiBuilder ui;
     engine::GameObject& canvas = ui.canvas("SpeedMeter", 4);
-    engine::ui::Image& panel = ui.image("SpeedPanel", canvas.transform(), Vec2(200, 112), kFace);
-    panel.cornerRadius = 18;
-    panel.raycastTarget = false;
-    Place(panel.gameObject(), {0, 1}, {124, -76});
-    engine::Transform& p = panel.transform();
-    engine::ui::Text& speed = ui.text("SpeedText", p, "0", 46, Vec2(110, 56));
-    speed.bold = true;
-    speed.alignment = engine::ui::TextAlign::MiddleRight;
-    Place(speed.gameObject(), {0.5f, 1}, {-28, -36});
-    engine::ui::Text& unit = ui.text("SpeedUnit", p, "km/h", 22, Vec2(70, 56));
-    unit.alignment = engine::ui::TextAlign::MiddleLeft;
-    Place(unit.gameObject(), {0.5f, 1}, {64, -40});
-    engine::ui::Slider& bar = ui.slider("SpeedBar", p, Vec2(168, 14));
-    bar.interactable = false;
-    // A meter, not a control: no knob, and it catches no press.
-    bar.getComponent<engine::ui::Image>()->raycastTarget = false;
-    bar.handleRect->gameObject().setActive(false);
-    bar.handleRect = nullptr;
-    Place(bar.gameObject(), {0.5f, 0}, {0, 24});
-    bicycle.speedtext = &speed;
-    bicycle.SpeedSlider = &bar;
+    const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
+    bicycle.speedtext = meter.speed;
+    bicycle.SpeedSlider = meter.bar;
 }
 
 const BicycleTemplate* PickBicycle(int index, const BicycleCatalog& catalog) {

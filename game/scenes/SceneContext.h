@@ -26,9 +26,10 @@ public:
         // A race opened from the command line, without the menus. Its map and mission are made
         // current in the save before the race scene opens, as the menus do.
         struct Race {
-            std::optional<int> bicycle;  // this bicycle for this race only; else the saved one
-            bool autopilot = false;      // the player's bicycle rides itself
-            std::string report;          // where to write the race report; empty for none
+            std::optional<int> bicycle;   // this bicycle for this race only; else the saved one
+            bool autopilot = false;       // the player's bicycle rides itself
+            std::string report;           // where to write the race report; empty for none
+            bool endRunWhenOver = false;  // a headless run given no length ends with the race
         };
         std::optional<Race> race;
     };

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/RaceScene.h"
 #include "game/scenes/SceneNotice.h"
 #include "game/scenes/TestScenes.h"
 
@@ -29,6 +30,8 @@ void SceneList::Register(engine::SceneManager& scenes) const {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { EnvironmentScene::Build(s, context_); });
+        else if (id == SceneId::Race)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { RaceScene::Build(s, context_); });
         else scenes.registerScene(i, SceneName(id), BuildNotYet);
     }
     if (!context_.options().testScene.empty())

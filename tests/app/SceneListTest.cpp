@@ -44,4 +44,29 @@ TEST_F(SceneRun, AnEnvironmentOpenedOnItsOwnIsSeenFromThePlayersStart) {
     EXPECT_TRUE(std::filesystem::exists(file("snow.png")));
 }
 
+TEST_F(SceneRun, TheRaceSceneOpensOnTheTutorialOfAFirstRaceAndRidesOnceItIsClosed) {
+    const auto script = writeFile("race.txt",
+                                  "scene 2\n"
+                                  "expect visible TutorialPanel\n"
+                                  "expect hidden GameplayUIPanel\n"
+                                  "expect visible Forward\n"
+                                  "click CloseTutorial\n"
+                                  "frames 3\n"
+                                  "expect hidden TutorialPanel\n"
+                                  "expect visible StartNumber_3\n"
+                                  "expect hidden GameplayUIPanel\n"
+                                  "frames 410\n"
+                                  "expect visible StartNumber_GO!\n"
+                                  "expect visible GameplayUIPanel\n"
+                                  "expect text TimerText \"00:00:00\"\n"
+                                  "expect visible AI2_Slider\n"
+                                  "expect hidden WrongWayPanel\n"
+                                  "screenshot " +
+                                      file("race.png").string() + "\nquit\n");
+    const auto r = run("--headless --fixed-dt 0.02 --width 320 --height 180 --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(file("race.png")));
+}
+
 }  // namespace

@@ -1,0 +1,145 @@
+#include "game/race/GameplayUIManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/bicycle/MobileButtonHandler.h"
+#include "game/bicycle/WedgeWatch.h"
+#include "game/race/DistanceTravelled.h"
+#include "game/race/GameManager.h"
+#include "game/state/GameData.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+BicycleController* ControllerOf(const engine::Ref<engine::GameObject>& bicycle) {
+    return bicycle ? bicycle->getComponent<BicycleController>() : nullptr;
+}
+
+void ShowPortrait(const engine::Ref<engine::ui::Image>& image, const std::vector<engine::ui::Sprite>& portraits,
+                  int index) {
+    if (image && index >= 0 && size_t(index) < portraits.size()) image->sprite = portraits[size_t(index)];
+}
+
+}  // namespace
+
+void GameplayUIManager::awake() {
+    Agent = this;
+    RaceHud = this;
+    Show(GameplayUIPanel, false);
+}
+
+void GameplayUIManager::start() {
+    if (GM) PlayerController = ControllerOf(GM->CurrentBicycle);
+    DefaultControls();
+    ShowPortrait(PlayericonImg, PlayerIcon, GameData::GetCurrentCharacterIndex());
+    // The connectivity probe is off: the race plays offline, so the test counts as passed and
+    // leaves the start hold to the race controller.
+    ConnectionSuccesfull = true;
+    if (!GM) return;
+    if (GM->CurrentBicycle) distancetravelWp = GM->CurrentBicycle->getComponent<DistanceTravelled>();
+    if (PlayerController)
+        if (auto* watch = PlayerController->getComponent<WedgeWatch>()) watch->notice = wedgeNotice;
+    if (GM->SpawnAI) {
+        AI1Controller = ControllerOf(GM->AI1);
+        AI2Controller = ControllerOf(GM->AI2);
+    }
+}
+
+void GameplayUIManager::update() {
+    ShareWithKeys();
+    JumpAndRespawn();
+}
+
+void GameplayUIManager::JumpAndRespawn() {
+    BicycleController* bicycle = PlayerController.get();
+    if (!bicycle || !GM) return;
+    const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
+    const bool held = hop && hop->buttonPressed != 0;
+    if (held && !hopWasHeld_) GM->PLayerJump();
+    hopWasHeld_ = held;
+    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::R)) GM->RespawnPlayer("key R");
+}
+
+void GameplayUIManager::BindControls() {
+    if (!GM || !PlayerController) return;
+    PlayerController->InitilizeControls();
+    onScreen_ = true;
+}
+
+void GameplayUIManager::ShareWithKeys() {
+    BicycleController* bicycle = PlayerController.get();
+    if (!bicycle) return;
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    const bool keys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
+    if (onScreen_ && keys) {
+        bicycle->mobileControls = MobileControls{};
+        bicycle->floatingJoystick = nullptr;
+        onScreen_ = false;
+    } else if (!onScreen_ && ScreenHeld()) {
+        BindControls();
+    }
+}
+
+bool GameplayUIManager::ScreenHeld() const {
+    for (const auto& button : riderButtons)
+        if (button && button->buttonPressed != 0) return true;
+    const auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
+    return stick && stick->held();
+}
+
+void GameplayUIManager::lateUpdate() {
+    if (tempGyro) return;
+    DefaultControls();
+    tempGyro = true;
+}
+
+void GameplayUIManager::DefaultControls() {
+    const int controls = GameData::GetCurrentControls();
+    if (controls == 1) ControlJoystick();
+    else if (controls == 0) ControlButtons();
+    else ControlGyro();
+}
+
+void GameplayUIManager::ControlButtons() {
+    ControlsDropdownIndex = 0;
+    Show(ButtonControls, true);
+    Show(JoystickControls, false);
+    Show(GyroControls, false);
+    for (const auto* button : {&mButtonLeft, &mButtonRight, &mButtonSprint, &mButtonBHop}) Show(*button, true);
+    BindControls();
+    GameData::SetCurrentControls(0);
+}
+
+void GameplayUIManager::ControlJoystick() {
+    ControlsDropdownIndex = 1;
+    Show(ButtonControls, false);
+    Show(JoystickControls, true);
+    Show(GyroControls, false);
+    BindControls();
+    GameData::SetCurrentControls(1);
+}
+
+void GameplayUIManager::ControlGyro() {
+    ControlsDropdownIndex = 0;
+    Show(GyroControls, true);
+    Show(ButtonControls, true);
+    Show(JoystickControls, false);
+    for (const auto* button : {&mButtonLeft, &mButtonRight, &mButtonSprint, &mButtonBHop}) Show(*button, false);
+    BindControls();
+    GameData::SetCurrentControls(2);
+}
+
+void GameplayUIManager::DistanceSliderIcons() {
+    ShowPortrait(AI1IconImg, AIIcon, AI1Controller ? AI1Controller->AI1CharacterIndex : -1);
+    ShowPortrait(AI2IconImg, AIIcon, AI2Controller ? AI2Controller->AI2CharacterIndex : -1);
+}
+
+}  // namespace game

@@ -1,0 +1,317 @@
+#include "game/scenes/RaceScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GreyscaleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/camera/BicycleCamera.h"
+#include "game/level/LevelGenerator.h"
+#include "game/race/DistanceTravelled.h"
+#include "game/race/GameManager.h"
+#include "game/race/GameplayUIManager.h"
+#include "game/race/NameTag.h"
+#include "game/race/RaceAutomation.h"
+#include "game/race/RaceStartPresentation.h"
+#include "game/race/RiderNamePool.h"
+#include "game/race/StartAnimation.h"
+#include "game/race/TimerController.h"
+#include "game/scenes/OnScreenControls.h"
+#include "game/scenes/SceneContext.h"
+#include "game/scenes/SceneNotice.h"
+#include "game/state/GameData.h"
+
+namespace game::RaceScene {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::ui::Icon;
+using engine::ui::UiBuilder;
+using OnScreenControls::Place;
+
+namespace {
+
+constexpr int kFlagPool = 8;
+const Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
+
+// The follow camera behind the player's bicycle; the race controller enables it once there is one.
+GameObject& MainCamera(int map) {
+    GameObject& object = GameObject::create("Main Camera");
+    object.setTag("MainCamera");
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.setFieldOfView(40);
+    camera.setClipPlanes(0.1f, LevelGenerator::ViewDistance(map));
+    auto& follow = object.addComponent<BicycleCamera>();
+    follow.distance = 7;
+    follow.height = 2;
+    follow.lookAtHeight = 1;
+    object.addComponent<engine::GreyscaleEffect>().setEnabled(false);
+    return object;
+}
+
+// Rides on the player's bicycle; switched to by the camera button.
+GameObject& FirstPersonCamera(int map) {
+    GameObject& object = GameObject::create("FPCamera");
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.setFieldOfView(60);
+    camera.setClipPlanes(0.05f, LevelGenerator::ViewDistance(map));
+    camera.setDepth(-1);
+    camera.setEnabled(false);
+    return object;
+}
+
+// A plate with a flag and a name that the tag keeps over its rider on the screen.
+NameTag& NameTagTemplate() {
+    UiBuilder ui;
+    GameObject& canvas = ui.canvas("PlayerNameUI", 3);
+    auto& tag = canvas.addComponent<NameTag>();
+    engine::ui::Image& plate = ui.image("Plate", canvas.transform(), Vec2(236, 38), OnScreenControls::kFace);
+    plate.cornerRadius = 12;
+    plate.raycastTarget = false;
+    UiBuilder::rect(plate.gameObject()).pivot = {0.5f, 0};
+    engine::ui::Image& flag = ui.image("FlagImage", plate.transform(), Vec2(36, 24), {1, 1, 1, 1});
+    flag.cornerRadius = 3;
+    flag.raycastTarget = false;
+    Place(flag.gameObject(), {0, 0.5f}, {26, 0});
+    engine::ui::Text& name = ui.text("PlayerName", plate.transform(), "", 20, Vec2(180, 32));
+    name.bold = true;
+    name.alignment = engine::ui::TextAlign::MiddleLeft;
+    Place(name.gameObject(), {0, 0.5f}, {142, 0});
+    tag.FlagImage = &flag;
+    tag.PlayerName = &name;
+    tag.plate = &UiBuilder::rect(plate.gameObject());
+    return tag;
+}
+
+// The speed meter of the player's bicycle, top left, written by the bicycle's speed display.
+GameObject& SpeedMeterTemplate(BicycleController& bicycle) {
+    UiBuilder ui;
+    GameObject& canvas = ui.canvas("SpeedmeterUI", 4);
+    const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
+    bicycle.speedtext = meter.speed;
+    bicycle.SpeedSlider = meter.bar;
+    return canvas;
+}
+
+engine::ui::Image& Panel(UiBuilder& ui, const char* name, engine::Transform& parent, Vec2 size, Vec2 anchor,
+                         Vec2 offset) {
+    engine::ui::Image& panel = ui.image(name, parent, size, OnScreenControls::kFace);
+    panel.cornerRadius = 16;
+    panel.raycastTarget = false;
+    Place(panel.gameObject(), anchor, offset);
+    return panel;
+}
+
+// One rider's row of the progress panel: a portrait and a bar in the rider's colour.
+engine::ui::Slider& ProgressRow(UiBuilder& ui, const char* name, engine::Transform& parent, float y,
+                                engine::Ref<engine::ui::Image>& portrait, const engine::Color& colour) {
+    engine::ui::Image& icon = ui.image(std::string(name) + "Icon", parent, Vec2(30), {1, 1, 1, 1});
+    icon.cornerRadius = 15;
+    icon.raycastTarget = false;
+    Place(icon.gameObject(), {0, 1}, {30, y});
+    portrait = &icon;
+    engine::ui::Slider& bar = ui.slider(name, parent, Vec2(300, 10));
+    bar.interactable = false;
+    bar.getComponent<engine::ui::Image>()->raycastTarget = false;
+    bar.handleRect->gameObject().setActive(false);
+    bar.handleRect = nullptr;
+    if (bar.fillRect)
+        if (auto* fill = bar.fillRect->gameObject().getComponent<engine::ui::Image>()) fill->color = colour;
+    Place(bar.gameObject(), {0, 1}, {210, y});
+    return bar;
+}
+
+void ProgressPanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    const auto& colours = ui.theme().colors;
+    engine::ui::Image& panel = Panel(ui, "ProgressPanel", parent, Vec2(380, 116), kTopLeft, {214, -208});
+    engine::Transform& p = panel.transform();
+    hud.DistanceSlider = &ProgressRow(ui, "DistanceSlider", p, -22, hud.PlayericonImg, colours.primary);
+    hud.AI1_Slider = &ProgressRow(ui, "AI1_Slider", p, -58, hud.AI1IconImg, colours.accent);
+    hud.AI2_Slider = &ProgressRow(ui, "AI2_Slider", p, -94, hud.AI2IconImg, colours.danger);
+}
+
+void TimerAndRank(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Image& timer = Panel(ui, "TimerPanel", parent, Vec2(220, 64), kTop, {0, -46});
+    engine::ui::Text& time = ui.text("TimerText", timer.transform(), "00:00:00", 40, Vec2(200, 56));
+    time.bold = true;
+    hud.TimerText = &time;
+    engine::ui::Image& rank = Panel(ui, "RankPanel", parent, Vec2(150, 96), kTopRight, {-196, -62});
+    engine::ui::Text& label = ui.text("RankLabel", rank.transform(), "POSITION", 18, Vec2(140, 24));
+    label.color = ui.theme().colors.textDim;
+    Place(label.gameObject(), kTop, {0, -18});
+    engine::ui::Text& place = ui.text("Ranking", rank.transform(), "1/3", 44, Vec2(140, 56));
+    place.bold = true;
+    Place(place.gameObject(), {0.5f, 0}, {0, 34});
+    hud.Ranking = &place;
+}
+
+// Red and plain, in the middle of the screen; the picture turns grey behind it.
+void WrongWay(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Image& panel = ui.image("WrongWayPanel", parent, Vec2(520, 150), ui.theme().colors.danger);
+    panel.cornerRadius = 24;
+    panel.shadowSize = 16;
+    panel.raycastTarget = false;
+    Place(panel.gameObject(), kCentre, {0, 110});
+    engine::ui::Text& warning = ui.text("WrongWayText", panel.transform(), "WRONG WAY", 64, Vec2(500, 80));
+    warning.bold = true;
+    Place(warning.gameObject(), kCentre, {0, 18});
+    engine::ui::Text& hint = ui.text("WrongWayHint", panel.transform(), "Turn around and follow the track", 24,
+                                     Vec2(500, 36));
+    Place(hint.gameObject(), kCentre, {0, -42});
+    panel.gameObject().setActive(false);
+    hud.WrongWayPanel = &panel.gameObject();
+}
+
+void TutorialLine(UiBuilder& ui, engine::Transform& parent, const char* name, const char* keys, const char* does,
+                  float y) {
+    engine::ui::Text& key = ui.text(std::string(name) + "Keys", parent, keys, 26, Vec2(330, 40));
+    key.bold = true;
+    key.color = ui.theme().colors.gold;
+    key.alignment = engine::ui::TextAlign::MiddleRight;
+    Place(key.gameObject(), kTop, {-175, y});
+    engine::ui::Text& what = ui.text(std::string(name) + "Does", parent, does, 26, Vec2(330, 40));
+    what.alignment = engine::ui::TextAlign::MiddleLeft;
+    Place(what.gameObject(), kTop, {185, y});
+}
+
+// How to ride, over the race held still; its button releases the race.
+void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, GameManager& race) {
+    GameObject& shade = ui.image("TutorialPanel", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
+    UiBuilder::rect(shade).stretchToParent();
+    engine::ui::Image& card = ui.panel("TutorialCard", shade.transform(), Vec2(780, 590));
+    Place(card.gameObject(), kCentre, {0, 0});
+    engine::Transform& c = card.transform();
+    engine::ui::Text& title = ui.text("TutorialTitle", c, "HOW TO RIDE", ui.theme().fontSizes.heading, Vec2(700, 56));
+    title.bold = true;
+    Place(title.gameObject(), kTop, {0, -46});
+    TutorialLine(ui, c, "Pedal", "Up arrow / W", "pedal", -112);
+    TutorialLine(ui, c, "Brake", "Down arrow / S", "brake, then reverse", -156);
+    TutorialLine(ui, c, "Steer", "Left, Right / A, D", "steer", -200);
+    TutorialLine(ui, c, "Sprint", "Left Shift", "sprint", -244);
+    TutorialLine(ui, c, "Hop", "Space", "hop", -288);
+    TutorialLine(ui, c, "Respawn", "R", "put the bicycle back", -332);
+    engine::ui::Text& screen = ui.text(
+        "TutorialScreen", c,
+        "On the screen: the arrow buttons steer, pedal and brake, the lightning button sprints "
+        "and the flag hops. Beat both riders to the finish line!",
+        24, Vec2(680, 76));
+    screen.color = ui.theme().colors.textDim;
+    Place(screen.gameObject(), kTop, {0, -404});
+    engine::ui::Button& ride = ui.button("CloseTutorial", c, "RIDE!", Vec2(260, 76));
+    Place(ride.gameObject(), {0.5f, 0}, {0, 62});
+    engine::Ref<GameManager> controller = &race;
+    ride.onClick.addListener([controller] {
+        if (controller) controller->CloseTut();
+    });
+    shade.setActive(false);
+    hud.TutorialPanel = &shade;
+}
+
+GameplayUIManager& Hud(GameManager& race) {
+    UiBuilder ui;
+    GameObject& canvas = ui.canvas("GameplayUI", 5);
+    // Held inactive while it is put together, so that it hides its in-race panel complete.
+    canvas.setActive(false);
+    auto& hud = canvas.addComponent<GameplayUIManager>();
+    hud.GM = &race;
+    GameObject& controls = ui.node("Controls", canvas.transform(), Vec2(0));
+    UiBuilder::rect(controls).stretchToParent();
+    const OnScreenControls::Layouts layouts = OnScreenControls::Build(ui, hud, controls.transform(), hud.riderButtons);
+    hud.ButtonControls = layouts.buttons;
+    hud.JoystickControls = layouts.joystick;
+    GameObject& tilt = ui.node("GyroControls", controls.transform(), Vec2(0));
+    UiBuilder::rect(tilt).stretchToParent();
+    hud.GyroControls = &tilt;
+
+    GameObject& panel = ui.node("GameplayUIPanel", canvas.transform(), Vec2(0));
+    UiBuilder::rect(panel).stretchToParent();
+    hud.GameplayUIPanel = &panel;
+    TimerAndRank(ui, hud, panel.transform());
+    ProgressPanel(ui, hud, panel.transform());
+    engine::ui::Button& firstPerson = ui.button("FpCameraButton", panel.transform(), "", Vec2(84),
+                                                engine::ui::ButtonStyle::Secondary, Icon::Camera);
+    Place(firstPerson.gameObject(), kTopRight, {-60, -62});
+    hud.FpCameraButton = &firstPerson;
+    WrongWay(ui, hud, panel.transform());
+    engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
+                                      Vec2(1200, 80));
+    stuck.bold = true;
+    Place(stuck.gameObject(), kCentre, {0, 220});
+    stuck.gameObject().setActive(false);
+    hud.wedgeNotice = &stuck;
+    Tutorial(ui, hud, canvas.transform(), race);
+    hud.PlayerIcon = hud.AIIcon = RiderNamePool::Portraits(GameManager::kRiderModels);
+    // The computer riders show a plain portrait until they pass the start plane.
+    const engine::ui::Sprite stranger = RiderNamePool::Stranger();
+    hud.AI1IconImg->sprite = hud.AI2IconImg->sprite = stranger;
+    canvas.setActive(true);
+    return hud;
+}
+
+GameManager& RaceController(const SceneContext& context, GameObject& camera, GameObject& firstPerson,
+                            MyAudioManager& audio) {
+    GameObject& object = GameObject::create("GameManager");
+    // Held inactive while its scene values are set: it acts on them when created.
+    object.setActive(false);
+    auto& race = object.addComponent<GameManager>();
+    for (const BicycleTemplate& bicycle : context.bicycles()->bicycles()) race.mBicycles.push_back(&bicycle);
+    race.TPCamera = &camera;
+    race.FPCamera = &firstPerson;
+    race.InActiveColliders = &GameObject::create("InActiveColliders");
+    race.myAudioManager = &audio;
+    race.PlayerNameUI = NameTagTemplate;
+    race.Flags = RiderNamePool::Flags(kFlagPool);
+    race.AINames = RiderNamePool::Names();
+    race.SpeedmeterUI = SpeedMeterTemplate;
+    race.AIFollowObj = {&GameObject::create("AI1FollowObj"), &GameObject::create("AI2FollowObj")};
+    race.raceParts = [](GameObject& bicycle) {
+        bicycle.addComponent<DistanceTravelled>();
+        bicycle.addComponent<TimerController>();
+    };
+    object.setActive(true);
+    // A bicycle chosen on the command line is for this race only: the save keeps the player's own.
+    if (context.options().race && context.options().race->bicycle)
+        race.CurrentBicycleIndex = *context.options().race->bicycle;
+    return race;
+}
+
+// A race opened from the command line: the autopilot and the report, after the controller.
+void Automation(const SceneContext& context) {
+    const auto& race = context.options().race;
+    if (!race || (!race->autopilot && race->report.empty())) return;
+    auto& automation = GameObject::create("RaceAutomation").addComponent<RaceAutomation>();
+    automation.autopilot = race->autopilot;
+    automation.reportFile = race->report;
+    automation.endRunWhenOver = race->endRunWhenOver;
+}
+
+}  // namespace
+
+void Build(engine::Scene&, const SceneContext& context) {
+    if (!context.bicycles()) {
+        SceneNotice::Show("Race", context.bicycleProblem(), true);
+        return;
+    }
+    const int map = GameData::GetCurrentMapIndex();
+    MyAudioManager& audio = MyAudioManager::addTo(GameObject::create("Audio"));
+    GameObject& camera = MainCamera(map);
+    GameObject& firstPerson = FirstPersonCamera(map);
+    // The controller's first activation comes before the HUD's: it is created first. It builds the
+    // start countdown once the environment stands, and the presentation plays it.
+    GameManager& race = RaceController(context, camera, firstPerson, audio);
+    Hud(race);
+    GameObject::create("StartPresentation").addComponent<RaceStartPresentation>();
+    Automation(context);
+}
+
+}  // namespace game::RaceScene
