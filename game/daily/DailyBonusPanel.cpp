@@ -120,9 +120,10 @@ DailyRewardsData Card(UiBuilder& ui, Transform& row, DailyBonusManager& manager,
     tint.raycastTarget = false;
     data.tint = &tint.gameObject();
 
-    Text& status = ui.text("Status", card.transform(), "DAY " + std::to_string(day + 1), theme.fontSizes.body,
+    Text& status = ui.text("Status", card.transform(), "DAY " + std::to_string(day + 1), theme.fontSizes.body * 0.86f,
                            {kCardWidth - 8, 44});
     status.bold = true;
+    status.wrap = false;
     Place(status, {0, 118});
     data.rewardStatusText = &status;
 
@@ -164,11 +165,11 @@ DailyBonusPanel DailyBonusPanel::Build(engine::Transform& parent, const DailyCon
     out.manager = &holder.addComponent<DailyBonusManager>();
     out.recorder = &holder.addComponent<DayRecorder>();
 
-    out.openButton = &ui.button("DailyBonusButton", holder.transform(), "DAILY BONUS", {300, 76}, ButtonStyle::Primary,
+    out.openButton = &ui.button("DailyBonusButton", holder.transform(), "DAILY BONUS", {340, 76}, ButtonStyle::Primary,
                                 Icon::Star);
     RectTransform& openRect = UiBuilder::rect(out.openButton->gameObject());
     openRect.anchorMin = openRect.anchorMax = {0, 0};
-    openRect.anchoredPosition = {190, 70};
+    openRect.anchoredPosition = {210, 70};
     out.marker = &Marker(ui, out.openButton->transform()).gameObject();
     out.marker->setActive(false);
 

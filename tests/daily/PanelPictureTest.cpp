@@ -1,0 +1,55 @@
+// The daily panels drawn headless: each is photographed next to the test programs (for a look)
+// and checked where its parts should show the theme's colours.
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/daily/DailyFixture.h"
+
+namespace {
+
+using engine::Rgba8;
+
+class PanelPicture : public test::DailyFixture {
+protected:
+    engine::Image Photograph(const std::string& name) {
+        auto& renderer = engine_->service<engine::Renderer>();
+        EXPECT_EQ(renderer.openHeadless(1280, 720), "");
+        Frames(1);
+        engine_->service<engine::ui::UiSystem>().layout(1280, 720);
+        const engine::Image image = renderer.renderToImage();
+        image.savePng(std::string(BIKESTUNT_BINARY_DIR) + "/daily-" + name + ".png");
+        return image;
+    }
+    // The colour at the centre of a widget (screen points count from the bottom, rows from the top).
+    static Rgba8 At(const engine::Image& image, engine::GameObject& widget, engine::Vec2 offset = {0, 0}) {
+        const engine::Vec2 p = engine::ui::UiBuilder::rect(widget).screenCenter() + offset;
+        return image.at(int(p.x), image.height() - 1 - int(p.y));
+    }
+};
+
+TEST_F(PanelPicture, TheCalendarShowsTheDaysRewardGlowingWithItsClaimButton) {
+    content.calendar[3] = {game::DailyRewardsType::bikes, 0};
+    Launch();
+    Launch(24);
+    Launch(24);  // day 2 of the week, days 0 and 1 past
+    Seconds(1.2);
+    bonus.openButton->click();
+    const engine::Image image = Photograph("calendar");
+    const Rgba8 claim = At(image, Claim(2).gameObject(), {0, -18});
+    EXPECT_GT(claim.g, claim.r + 60) << "the claim button is green";
+    const Rgba8 glow = At(image, *Entry(2).RewardGlow, {0, 158});
+    EXPECT_GT(glow.r, 150);
+    EXPECT_GT(glow.r, glow.b + 60) << "the day's entry glows gold";
+    // The coins' pictures, 96 points below the day captions.
+    const Rgba8 past = At(image, Entry(0).rewardStatusText->gameObject(), {0, -96});
+    const Rgba8 waiting = At(image, Entry(4).rewardStatusText->gameObject(), {0, -96});
+    EXPECT_LT(past.r + past.g + past.b, waiting.r + waiting.g + waiting.b) << "a past day is tinted darker";
+
+    Claim(2).click();
+    const engine::Image claimed = Photograph("calendar-claimed");
+    const Rgba8 coin = At(claimed, Entry(2).rewardStatusText->gameObject(), {0, -96});
+    EXPECT_LT(coin.r + coin.g + coin.b, waiting.r + waiting.g + waiting.b) << "a claimed day is tinted too";
+}
+
+}  // namespace
