@@ -4,10 +4,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/daily/DailyMissionManager.h"
+#include "game/daily/DailyMissionPanel.h"
+#include "game/daily/DailyMissionUIData.h"
 #include "tests/daily/DailyFixture.h"
 
 namespace {
 
+using engine::Prefs;
 using engine::Rgba8;
 
 class PanelPicture : public test::DailyFixture {
@@ -50,6 +54,31 @@ TEST_F(PanelPicture, TheCalendarShowsTheDaysRewardGlowingWithItsClaimButton) {
     const engine::Image claimed = Photograph("calendar-claimed");
     const Rgba8 coin = At(claimed, Entry(2).rewardStatusText->gameObject(), {0, -96});
     EXPECT_LT(coin.r + coin.g + coin.b, waiting.r + waiting.g + waiting.b) << "a claimed day is tinted too";
+}
+
+TEST_F(PanelPicture, TheMissionsShowTheirProgressAndACompleteOneOffersItsClaim) {
+    using game::DailyMissionManager;
+    Launch(0, [this] {
+        Prefs::SetString("ShuffleList", "4,0,3,1,2,5");
+        Prefs::SetString("LastDate", DailyMissionManager::DateText(clock));
+        Prefs::SetInt(DailyMissionManager::ProgressKey(4), 3);
+        Prefs::SetInt(DailyMissionManager::ProgressKey(0), 2);
+    });
+    Seconds(1.2);
+    game::DailyMissionPanel missions = game::DailyMissionPanel::Build(engine::GameObject::find("Menu")->transform(),
+                                                                      content);
+    missions.openButton->click();
+    Seconds(0.6);
+    const engine::Image image = Photograph("missions");
+    auto& slots = missions.manager->missionUIDatas;
+    const Rgba8 claim = At(image, slots[0]->missionData.claimBtn->gameObject());
+    EXPECT_GT(claim.g, claim.r + 60) << "the complete mission's claim button is green";
+    const Rgba8 done = At(image, slots[0]->missionData.bgImage->gameObject(), {-150, -50});
+    const Rgba8 open = At(image, slots[1]->missionData.bgImage->gameObject(), {-150, -50});
+    EXPECT_NE(done, open) << "a complete mission's slot has its own background";
+    const Rgba8 filled = At(image, slots[1]->missionData.progressFillImage->gameObject(), {-150, 0});
+    const Rgba8 empty = At(image, slots[1]->missionData.progressFillImage->gameObject(), {150, 0});
+    EXPECT_GT(filled.g, empty.g + 60) << "two of three races fill the bar two thirds";
 }
 
 }  // namespace
