@@ -139,7 +139,7 @@ DailyMissionPanel DailyMissionPanel::Build(engine::Transform& parent, const Dail
     const Theme& theme = ui.theme();
     DailyMissionPanel out;
 
-    out.openButton = &ui.button("DailyMissionsButton", parent, "MISSIONS", {300, 76}, ButtonStyle::Secondary,
+    out.openButton = &ui.button("DailyMissionsButton", parent, "MISSIONS", {340, 76}, ButtonStyle::Secondary,
                                 Icon::Flag);
     RectTransform& openRect = UiBuilder::rect(out.openButton->gameObject());
     openRect.anchorMin = openRect.anchorMax = {0, 0};

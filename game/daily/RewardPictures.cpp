@@ -92,8 +92,9 @@ engine::ui::Sprite RewardPictures::Heart(const Color& color) {
             const float lobes = std::min(Circle(p, {-22, 14}, 28), Circle(p, {22, 14}, 28));
             // The point: a wedge from the bottom tip up to the lobes.
             const Vec2 q(std::abs(p.x), p.y);
-            const float side = glm::dot(q - Vec2(0, -50), glm::normalize(Vec2(1, -0.86f)));
-            return std::min(lobes, std::max(side, q.y - 20));
+            // Its sides are the tangents from the tip to the lobes.
+            const float side = glm::dot(q - Vec2(0, -52), glm::normalize(Vec2(1, -0.903f)));
+            return std::min(lobes, std::max(side, q.y + 4.8f));  // up to where the tangents touch
         },
         color);
     return c.sprite();

@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/daily/DailyMissionPanel.h"
+#include "game/daily/DailyMissionPopUp.h"
+#include "game/daily/DailyMissionPopUpPanel.h"
 #include "game/daily/DailyMissionUIData.h"
 #include "tests/daily/DailyFixture.h"
 
@@ -79,6 +81,28 @@ TEST_F(PanelPicture, TheMissionsShowTheirProgressAndACompleteOneOffersItsClaim) 
     const Rgba8 filled = At(image, slots[1]->missionData.progressFillImage->gameObject(), {-150, 0});
     const Rgba8 empty = At(image, slots[1]->missionData.progressFillImage->gameObject(), {150, 0});
     EXPECT_GT(filled.g, empty.g + 60) << "two of three races fill the bar two thirds";
+}
+
+TEST_F(PanelPicture, ThePopUpShowsOpenMissionsWhiteAndCompleteOnesGreyed) {
+    Launch(0, [] {
+        game::GameData::SetRacesFinished(2);
+        game::GameData::SetDMission2(5);
+    });
+    Seconds(1.2);
+    game::DailyMissionPopUpPanel popUp = game::DailyMissionPopUpPanel::Build(
+        engine::GameObject::find("Menu")->transform(), content);
+    Frames(1);
+    popUp.openButton->click();
+    const engine::Image image = Photograph("popup");
+    auto background = [&](int slot) -> engine::GameObject& {
+        return popUp.popUp->dailymissions[size_t(slot)]->transform().child(0)->gameObject();
+    };
+    const Rgba8 done = At(image, background(0), {-250, 40});
+    const Rgba8 open = At(image, background(1), {-250, 40});
+    EXPECT_GT(open.r, 235) << "an open mission's slot is white";
+    EXPECT_LT(done.r, open.r - 25) << "a complete one is greyed";
+    const Rgba8 frame = At(image, popUp.popUp->dailymissions[0]->transform().child(1)->gameObject(), {0, 40});
+    EXPECT_GT(frame.g, frame.r + 60) << "with the complete mission's green frame";
 }
 
 }  // namespace
