@@ -13,9 +13,9 @@ int lineCount(const std::string& s) {
 TEST_F(CommandLine, HelpDocumentsEveryOption) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds", "--data-dir", "--scene",
-          "--mute", "--screenshot", "--script", "--scene-test", "--render-sounds", "--print-save", "--trace"})
+    for (const char* option : {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds",
+                               "--data-dir", "--scene", "--mute", "--screenshot", "--script", "--scene-test",
+                               "--render-sounds", "--print-save", "--trace", "--clock-offset"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -46,7 +46,10 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--content-dir ''",
                              "--ads ''",
                              "--trace /no/such/folder/trace.jsonl",
-                             "--trace /"}) {
+                             "--trace /",
+                             "--clock-offset soon",
+                             "--clock-offset 1e9",
+                             "--clock-offset nan"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;
