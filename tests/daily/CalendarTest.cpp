@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/daily/DailyFixture.h"
 
 namespace {
@@ -107,6 +108,28 @@ TEST_F(Calendar, AfterTheSeventhEntryTheNextDayHighlightsTheFirstOfAFreshWeek) {
     EXPECT_FALSE(Highlighted(6));
     EXPECT_EQ(Prefs::GetInt("CurrentRewardDayIndex", -1), 0);
     EXPECT_EQ(Status(6), "DAY 7") << "last week's claims are cleared";
+}
+
+TEST_F(Calendar, AFingerOrTheMouseOpensTheCalendarAndClaimsButNotThroughTheBlocker) {
+    Launch();
+    auto& input = engine_->service<engine::Input>();
+    const auto tap = [&](engine::GameObject& widget) {
+        Frames(1);  // a panel just opened is laid out at the next frame
+        const engine::Vec2 p = engine::ui::UiBuilder::rect(widget).screenCenter();
+        input.simulateTouchBegin(0, p);
+        Frames(1);
+        input.simulateTouchEnd(0, p);
+        Frames(1);
+    };
+    tap(bonus.openButton->gameObject());
+    EXPECT_FALSE(bonus.panel->activeSelf()) << "the blocker is up while the day is prepared";
+    Seconds(1.2);
+    tap(bonus.openButton->gameObject());
+    ASSERT_TRUE(bonus.panel->activeSelf());
+    tap(Claim(0).gameObject());
+    EXPECT_EQ(GameData::GetTotalCoins(), 100);
+    tap(*bonus.manager->closeButton);
+    EXPECT_FALSE(bonus.panel->activeSelf());
 }
 
 TEST_F(Calendar, TheKeysAndAControllerClaimAndClose) {

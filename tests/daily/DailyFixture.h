@@ -74,6 +74,7 @@ protected:
     void Open() {
         engine_ = std::make_unique<engine::Engine>();
         engine::Screen::setSize(1280, 720);
+        engine_->service<engine::ui::UiSystem>();  // pointers reach the widgets
         engine::ui::UiBuilder ui;
         engine::GameObject& canvas = ui.canvas("Menu");
         bonus = game::DailyBonusPanel::Build(canvas.transform(), content);
