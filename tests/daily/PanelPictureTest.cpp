@@ -1,5 +1,6 @@
 // The daily panels drawn headless: each is photographed next to the test programs (for a look)
 // and checked where its parts should show the theme's colours.
+#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
@@ -81,6 +82,13 @@ TEST_F(PanelPicture, TheMissionsShowTheirProgressAndACompleteOneOffersItsClaim) 
     const Rgba8 filled = At(image, slots[1]->missionData.progressFillImage->gameObject(), {-150, 0});
     const Rgba8 empty = At(image, slots[1]->missionData.progressFillImage->gameObject(), {150, 0});
     EXPECT_GT(filled.g, empty.g + 60) << "two of three races fill the bar two thirds";
+
+    // On the keys, a ring marks the button that Return would press: the first one shown.
+    engine_->service<engine::Input>().simulateKeyDown(engine::Key::DownArrow);
+    Frames(1);
+    const engine::Image focused = Photograph("missions-focus");
+    const Rgba8 ringed = At(focused, slots[0]->missionData.claimBtn->gameObject());
+    EXPECT_GT(ringed.b, claim.b + 40) << "the theme's accent lies over the focused button";
 }
 
 TEST_F(PanelPicture, ThePopUpShowsOpenMissionsWhiteAndCompleteOnesGreyed) {
