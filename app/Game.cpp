@@ -22,6 +22,7 @@
 #include "engine/core/TextFormat.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
@@ -160,6 +161,7 @@ void Game::followWithTrace() {
 int Game::openSave() {
     const auto folder = engine::DataFolder::resolve(options_.dataDir);
     engine::DataFolder::setCurrent(folder);
+    engine::LocalClock::setOffset(int64_t(options_.clockOffsetHours * double(engine::LocalClock::ticksPerHour)));
     const auto opened = engine::PreferencesStore::open(folder);
     if (opened.status == engine::PrefsOpenStatus::InUse) {
         std::fprintf(stderr, "bikestunt: %s\n", opened.message.c_str());

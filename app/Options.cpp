@@ -16,6 +16,7 @@ namespace {
 // A day of frames at 1000 a second, or of frame time: longer runs are mistakes.
 constexpr long long kMaxFrames = 86'400'000;
 constexpr double kMaxSeconds = 86400;
+constexpr double kMaxClockOffset = 24 * 366 * 100;  // a century
 
 // CLI11's messages end in a newline or span lines; the program reports one line.
 std::string oneLine(std::string text) {
@@ -114,6 +115,9 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
            "--content-dir", o.contentDir,
            "Read the game's designer data from DIR (default: the content folder next to the program or above it)")
         ->check(kNotEmpty);
+    cli.add_option("--clock-offset", o.clockOffsetHours, "Run the local clock HOURS ahead (negative: behind)")
+        ->check(numberIn(-kMaxClockOffset, kMaxClockOffset))
+        ->type_name("HOURS");
     cli.add_flag("--print-save", o.printSave, "Print every stored key with its type and value as JSON and exit");
     cli.add_option("--ads", o.ads, "Advert fill: always, never or SECONDS of loading")->check(kNotEmpty);
     cli.add_option("--scene", o.scene, "Start in scene N (0 splash, 1 menu, 2 race, 6 training ground)")

@@ -13,6 +13,7 @@ struct Options {
     std::optional<double> fixedDt;
     std::optional<long> frames;
     std::optional<double> seconds;
+    double clockOffsetHours = 0;  // added to the local clock (checking the daily bonus by hand)
     std::string dataDir;
     std::string contentDir;
     std::optional<int> scene;

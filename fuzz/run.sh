@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(level_reader bicycle_reader theme ad_settings scenario_script json_record)
+[ ${#targets[@]} -eq 0 ] && targets=(level_reader bicycle_reader theme ad_settings scenario_script json_record daily_content)
 
 seeds_of() {
   echo "fuzz/corpus/$1"
@@ -20,6 +20,7 @@ seeds_of() {
     bicycle_reader) echo content/bicycles ;;
     theme) echo content/ui ;;
     scenario_script) echo docs ;;
+    daily_content) echo content/daily ;;
   esac
 }
 

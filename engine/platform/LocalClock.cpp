@@ -22,6 +22,24 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     return era * 146097 + int64_t(doe) - 719468;
 }
 
+// The civil date of a day count from 1970-01-01 (the inverse of daysFromCivil).
+LocalClock::Date civilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {int(int64_t(yoe) + era * 400 + (m <= 2)), int(m), int(d)};
+}
+
+int64_t& offsetTicks() {
+    static int64_t offset = 0;
+    return offset;
+}
+
 const int64_t kUnixEpochTicks = -daysFromCivil(1, 1, 1) * LocalClock::ticksPerDay;
 
 int64_t realNow() {
@@ -36,12 +54,20 @@ int64_t realNow() {
 
 }  // namespace
 
-int64_t LocalClock::nowTicks() { return source() ? source()() : realNow(); }
+int64_t LocalClock::nowTicks() { return (source() ? source()() : realNow()) + offsetTicks(); }
 
 int64_t LocalClock::ticksOf(int year, int month, int day, int hour, int minute, int second) {
     const int64_t days = daysFromCivil(year, unsigned(month), unsigned(day)) - daysFromCivil(1, 1, 1);
     return days * ticksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * ticksPerSecond;
 }
+
+LocalClock::Date LocalClock::dateOf(int64_t ticks) {
+    return civilFromDays(ticks / ticksPerDay + daysFromCivil(1, 1, 1));
+}
+
+void LocalClock::setOffset(int64_t ticks) { offsetTicks() = ticks; }
+
+int64_t LocalClock::offset() { return offsetTicks(); }
 
 void LocalClock::setSource(std::function<int64_t()> s) { source() = std::move(s); }
 

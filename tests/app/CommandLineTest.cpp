@@ -13,9 +13,10 @@ int lineCount(const std::string& s) {
 TEST_F(CommandLine, HelpDocumentsEveryOption) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--help", "--version", "--headless", "--seed", "--fixed-dt", "--frames", "--seconds",
-                               "--data-dir", "--scene", "--mute", "--screenshot", "--script", "--scene-test",
-                               "--render-sounds", "--print-save", "--trace", "--race", "--autopilot", "--race-report"})
+    for (const char* option : {"--help",       "--version", "--headless",   "--seed",          "--fixed-dt",
+                               "--frames",     "--seconds", "--data-dir",   "--scene",         "--mute",
+                               "--screenshot", "--script",  "--scene-test", "--render-sounds", "--print-save",
+                               "--trace",      "--race",    "--autopilot",  "--race-report",   "--clock-offset"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -55,7 +56,10 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--race 0 1 --scene 1",
                              "--autopilot",
                              "--race-report r.json",
-                             "--race 0 1 --race-report /no/such/folder/r.json"}) {
+                             "--race 0 1 --race-report /no/such/folder/r.json",
+                             "--clock-offset soon",
+                             "--clock-offset 1e9",
+                             "--clock-offset nan"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;

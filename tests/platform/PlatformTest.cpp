@@ -109,6 +109,24 @@ TEST(LocalClockTest, NowIsTheLocalWallClock) {
     EXPECT_GT(LocalClock::nowTicks(), LocalClock::ticksOf(2020, 1, 1));
 }
 
+TEST(LocalClockTest, DatesReadBackFromTicksAndTheOffsetShiftsEveryReading) {
+    using Date = LocalClock::Date;
+    for (const Date d :
+         {Date{1, 1, 1}, Date{1969, 12, 31}, Date{2000, 2, 29}, Date{2026, 12, 25}, Date{9999, 12, 31}}) {
+        EXPECT_EQ(LocalClock::dateOf(LocalClock::ticksOf(d.year, d.month, d.day)), d) << d.year;
+        EXPECT_EQ(LocalClock::dateOf(LocalClock::ticksOf(d.year, d.month, d.day, 23, 59, 59)), d) << d.year;
+    }
+    EXPECT_EQ(LocalClock::dateOf(LocalClock::maxTicks), (Date{9999, 12, 31}));
+    EXPECT_EQ(LocalClock::maxTicks + 1, LocalClock::ticksOf(10000, 1, 1));
+
+    LocalClock::setSource([] { return int64_t(1000); });
+    LocalClock::setOffset(25 * LocalClock::ticksPerHour);
+    EXPECT_EQ(LocalClock::nowTicks(), 1000 + 25 * LocalClock::ticksPerHour);
+    LocalClock::setOffset(0);
+    EXPECT_EQ(LocalClock::nowTicks(), 1000);
+    LocalClock::setSource(nullptr);
+}
+
 TEST(JsonRecordTest, TheTickRecordIsWrittenCompactlyAndReadBack) {
     test::TempFolder dir;
     for (int64_t ticks : {int64_t(0), int64_t(639000000000000000), int64_t(-5), INT64_MAX, INT64_MIN}) {
