@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/bicycle/BicycleStatus.h"
+#include "game/content/BicycleTemplate.h"
 #include "game/level/LevelDetail.h"
 #include "game/level/MissionLevel.h"
 #include "game/race/Autopilot.h"
@@ -35,7 +37,9 @@ void RaceAutomation::start() {
         const GameplayUIManager* hud = GameplayUIManager::Agent.get();
         if (hud && hud->TutorialPanel && hud->TutorialPanel->activeSelf()) race->CloseTut();
         if (mission && mission->level && Autopilot::Engage(*player, *mission->level, mission->gameObject())) {
-            // Riding as a computer rider does, it is put back as one is when it gets stuck.
+            // It rides as a computer rider does: over the logs a player would hop (the guidance
+            // never hops), so without the crash check, and put back as one is when it gets stuck.
+            if (auto* status = player->getComponent<BicycleStatus>()) engine::GameObject::destroy(status);
             player->gameObject().addComponent<RaceRiderRescue>().level = mission->level;
         } else {
             engine::Debug::logWarning("race: no level to plan the autopilot's path on; the keys ride");
@@ -50,6 +54,8 @@ void RaceAutomation::start() {
     }
     report_ = &gameObject().addComponent<RaceReport>();
     report_->Watch(*player, *ai1, *ai2);
+    const auto indexOf = [&](size_t i) { return i < race->mBicycle.size() ? race->mBicycle[i]->index : -1; };
+    report_->SetBicycles(race->CurrentBicycleIndex, indexOf(0), indexOf(1));
 }
 
 void RaceAutomation::fixedUpdate() {

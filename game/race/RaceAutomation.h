@@ -1,6 +1,6 @@
 #pragma once
 // What a race opened from the command line adds to the race scene: the autopilot on the player's
-// bicycle, and the race report. Put it in the scene after the race controller, so that it starts
+// bicycle (which, like the computer riders, rides without the crash check), and the race report. Put it in the scene after the race controller, so that it starts
 // after the bicycles have been spawned.
 //
 // The report is written when the player crosses the destination plane, and written again, with

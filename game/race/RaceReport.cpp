@@ -30,8 +30,9 @@ int StarsForPlace(int place) { return place >= 1 && place <= 3 ? 4 - place : 0; 
 
 Json RiderJson(const RaceReport::Rider& r) {
     return Json{
-        {"name", r.name}, {"progress", r.progress}, {"prevDistance", r.prevDistance}, {"waypoints", r.waypoints},
-        {"rank", r.rank}, {"finished", r.finished}, {"finishTime", r.finishTime},     {"respawns", r.respawns}};
+        {"name", r.name},           {"bicycle", r.bicycle}, {"progress", r.progress}, {"prevDistance", r.prevDistance},
+        {"waypoints", r.waypoints}, {"rank", r.rank},       {"finished", r.finished}, {"finishTime", r.finishTime},
+        {"respawns", r.respawns}};
 }
 
 // Reads the fields of one JSON object, remembering the first that is missing or of the wrong
@@ -226,6 +227,7 @@ std::optional<RaceReport::Record> RaceReport::Read(const std::filesystem::path& 
             Fields f((*riders)[i], "riders[" + std::to_string(i) + "]", error);
             Rider& rider = r.riders[i];
             f.text("name", rider.name);
+            f.number("bicycle", rider.bicycle);
             f.number("progress", rider.progress);
             f.number("prevDistance", rider.prevDistance);
             f.number("waypoints", rider.waypoints);

@@ -21,7 +21,7 @@
 //     "pathDistance": 640.5,           // length of the progress path, m
 //     "seconds": 95.3,                 // game time observed
 //     "riders": [                      // Player, AI1, AI2 in this order
-//       {"name": "Player", "progress": 640.5, "prevDistance": 640.5, "waypoints": 33,
+//       {"name": "Player", "bicycle": 0, "progress": 640.5, "prevDistance": 640.5, "waypoints": 33,
 //        "rank": 1, "finished": true, "finishTime": 90.1, "respawns": 1}, ...],
 //     "rankChanges": [{"t": 8.02, "ranks": [2, 1, 3]}, ...],   // ranks of Player, AI1, AI2
 //     "respawns": [{"t": 40.2, "rider": "Player", "cause": "crash"}, ...]
@@ -51,6 +51,7 @@ public:
 
     struct Rider {
         std::string name;
+        int bicycle = -1;  // its bicycle index, when told
         float progress = 0;
         float prevDistance = 0;
         int waypoints = 0;
@@ -95,6 +96,12 @@ public:
     void AddCoins(int count) { record_.coins += count; }
     void AddGems(int count) { record_.gems += count; }
     void AddFlips(int count) { record_.flips += count; }
+    // The bicycle indices of Player, AI1 and AI2, for the record.
+    void SetBicycles(int player, int ai1, int ai2) {
+        record_.riders[0].bicycle = player;
+        record_.riders[1].bicycle = ai1;
+        record_.riders[2].bicycle = ai2;
+    }
 
     void fixedUpdate() override;
 

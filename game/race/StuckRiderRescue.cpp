@@ -44,7 +44,6 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
 void StuckRiderRescue::putBack(double now, const char* why) {
     bike_.RespawnCycle(why);
     RestartWatch(now);
-    if (keepWaypoint) return;
     // Nothing in a race rewinds a computer rider's path, so it takes up the path again at the
     // first waypoint ahead of where it was put.
     float unused = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // Puts a computer rider that is stuck back on the track: one that has fallen below the deck or far
 // off its side, has lain on its side for 2 s or has made no headway for 6 s goes back to its last
-// respawn point and takes up its path at the first waypoint ahead of it (or, with `keepWaypoint`,
-// at the one it was heading for). Headless rides use it so that one bad jump does not end a whole
-// sweep, and a race uses it so that a rider stuck for good does not leave a race that is no race.
+// respawn point and takes up its path at the first waypoint ahead of it. Headless rides use it so
+// that one bad jump does not end a whole sweep, and a race so that a rider stuck for good does not
+// leave a race that is no race.
 #include <optional>
 
 #include "game/bicycle/BicycleController.h"
@@ -22,8 +22,6 @@ public:
     // All three must outlive the rescue.
     // Seconds without a metre of headway before the rider is put back.
     double noHeadwayFor = 6;
-    // Keep heading for the waypoint it was heading for when put back.
-    bool keepWaypoint = false;
 
     StuckRiderRescue(BicycleController& bike, const TrackPath& path, const LevelData& level)
         : bike_(bike), path_(path), level_(level) {}
