@@ -25,6 +25,7 @@
 #include "game/race/RiderNamePool.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
+#include "game/rider/CyclistAnimController.h"
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneNotice.h"
@@ -67,6 +68,8 @@ GameObject& FirstPersonCamera(int map) {
     camera.setClipPlanes(0.05f, LevelGenerator::ViewDistance(map));
     camera.setDepth(-1);
     camera.setEnabled(false);
+    // Seen from inside the rider's head, the head's own parts would fill the picture.
+    camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
     return object;
 }
 
