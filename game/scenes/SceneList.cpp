@@ -5,7 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SplashScene.h"
 #include "game/scenes/TestScenes.h"
 
 namespace game {
@@ -29,6 +31,10 @@ void SceneList::Register(engine::SceneManager& scenes) const {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { EnvironmentScene::Build(s, context_); });
+        else if (id == SceneId::Splash)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { SplashScene::Build(s, context_); });
+        else if (id == SceneId::Menu)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { MenuScene::Build(s, context_); });
         else scenes.registerScene(i, SceneName(id), BuildNotYet);
     }
     if (!context_.options().testScene.empty())
