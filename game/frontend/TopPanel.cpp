@@ -96,6 +96,7 @@ void TopPanel::OnClickHomeBtn() {
     SelectTab(HomeTab);
     const bool phone = PhoneLayout();
     Pose(Bikpos.get(), phone ? kBikePhone : kBikeTablet, kBikeTurn);
+    stageShift_ = phone ? 0 : kBikeTablet.x - kBikePhone.x;
     Pose(CharacterPos.get(), phone ? kRiderPhone : kRiderTablet, kRiderTurn);
     Show(Bikpos, true);
     ShowPanel(Home);
@@ -108,6 +109,7 @@ void TopPanel::OnClickMapBtn() {
     SelectTab(MapTab);
     Pose(Bikpos.get(), kBikePhone, kBikeTurn);
     Pose(CharacterPos.get(), kRiderPhone, kRiderTurn);
+    stageShift_ = 0;
     Show(MapBG, true);
     Show(Bikpos, true);
     ShowPanel(isMultiplayer ? EnvironmentOnly : Missions);
@@ -118,7 +120,9 @@ void TopPanel::OnClickMapBtn() {
 
 void TopPanel::OnClickBicycleBtn() {
     SelectTab(BicycleTab);
-    Pose(Bikpos.get(), PhoneLayout() ? kGarageBikePhone : kGarageBikeTablet, kGarageBikeTurn);
+    const bool phone = PhoneLayout();
+    Pose(Bikpos.get(), phone ? kGarageBikePhone : kGarageBikeTablet, kGarageBikeTurn);
+    stageShift_ = phone ? 0 : kGarageBikeTablet.x - kGarageBikePhone.x;
     Show(Bikpos, true);
     ShowPanel(Garage);
     Show(BackGround, true);

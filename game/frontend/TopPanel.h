@@ -68,6 +68,9 @@ public:
     int OpenSlot() const;
     // The phone layout of the stage (wide screens); the tablet layout otherwise.
     static bool PhoneLayout();
+    // How far right of their wide-screen places the stands are posed (metres): the stage camera
+    // follows, so the tablet layout frames the bicycle as the phone layout does.
+    float StageShift() const { return stageShift_; }
     // The backdrop's scale for a screen of width ÷ height `ratio`.
     static float BackgroundScale(float ratio);
 
@@ -81,6 +84,7 @@ private:
     void ShowAdLoading(bool loading);
 
     float fittedRatio_ = 0;
+    float stageShift_ = 0;
 };
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/scenes/MenuScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +17,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/frontend/BalanceDisplay.h"
+#include "game/frontend/BicycleWarmUp.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
@@ -23,6 +26,7 @@
 #include "game/frontend/MenuPanelController.h"
 #include "game/frontend/Mp_MapPanelController.h"
 #include "game/frontend/ScreenFit.h"
+#include "game/frontend/StageCamera.h"
 #include "game/frontend/TopPanel.h"
 #include "game/scenes/MenuStage.h"
 #include "game/scenes/SceneContext.h"
@@ -602,6 +606,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     menu.PlayerShadows = {stage.shadow};
     menu.DirectionalLight = stage.light;
     menu.StarsText = bar.stars;
+    stage.camera->getComponent<StageCamera>()->menu = &menu;
     auto& back = menuObject.addComponent<MenuBackKey>();
     back.menu = &menu;
     back.popups = {&exitPopup, &trainingPopup};
@@ -609,6 +614,11 @@ void Build(engine::Scene&, const SceneContext& context) {
 
     GameObject& flow = GameObject::create("SceneFlow");
     LoadingScreen::Build(flow, int(SceneId::Race));
+    auto warmUp = std::make_shared<BicycleWarmUp>(context.bicycles());
+    LoadScene::prepare = [warmUp](int index, double budget) {
+        return index != int(SceneId::Race) || warmUp->Step(budget);
+    };
+    GameObject::create("Focus").addComponent<engine::ui::FocusNavigator>();
 }
 
 }  // namespace game::MenuScene

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/bicycle/BicycleModelBuilder.h"
+#include "game/frontend/StageCamera.h"
 #include "game/frontend/Turntable.h"
 
 namespace game::MenuStage {
@@ -36,7 +37,7 @@ GameObject& Solid(const std::string& name, engine::Transform* parent, const Mesh
 
 // Looks over the stand from the height of a standing player; on narrow screens it stands to the
 // right, so the bicycle of the tablet layout sits left of the panels as on wide screens.
-void AddCamera() {
+GameObject& AddCamera() {
     GameObject& object = GameObject::create("Main Camera");
     object.setTag("MainCamera");
     object.transform().setPosition(Vec3(0, 1.05f, 1.4f));
@@ -44,13 +45,16 @@ void AddCamera() {
     auto& camera = object.addComponent<engine::Camera>();
     camera.setFieldOfView(36);
     camera.setClipPlanes(0.1f, 160);
+    object.addComponent<StageCamera>().fieldOfView = 36;
+    return object;
 }
 
 // The showroom, in units the menu scales to the screen's shape (about 7 to 9 metres a unit): a
 // curved wall that fades from white to lilac behind a round floor.
 GameObject& AddBackdrop() {
     GameObject& root = GameObject::create("BackGround");
-    root.transform().setPosition(Vec3(0, 0, 6));
+    // A little below the stands: the tablet layout stands the bicycle 10 cm lower than the phone's.
+    root.transform().setPosition(Vec3(0, -0.2f, 6));
     MeshBuilder wall;
     const int segments = 28;
     const float radius = 1.25f, height = 1.4f;
@@ -89,7 +93,7 @@ GameObject& AddShadow(engine::Transform& parent, float radius) {
 GameObject& AddBicycleStand(const BicycleTemplate* bicycle, Built& built) {
     GameObject& stand = GameObject::create("Bikpos");
     MeshBuilder plinth;
-    plinth.setColor(rgb(58, 64, 82)).tube(Vec3(0, -0.12f, 0), Vec3(0, -0.005f, 0), 1.0f, 40);
+    plinth.setColor(rgb(58, 64, 82)).tube(Vec3(0, -0.32f, 0), Vec3(0, -0.005f, 0), 1.0f, 40);
     plinth.setColor(rgb(255, 138, 31)).tube(Vec3(0, -0.03f, 0), Vec3(0, -0.004f, 0), 1.015f, 40, false);
     Solid("Plinth", &stand.transform(), plinth, engine::Material::lit());
     GameObject& turntable = GameObject::create("Turntable", &stand.transform());
@@ -199,7 +203,7 @@ GameObject& AddLandscape(int map, engine::Transform& parent) {
 
 Built Build(const BicycleTemplate* bicycle) {
     Built built;
-    AddCamera();
+    built.camera = &AddCamera();
     built.backdrop = &AddBackdrop();
     built.bicycleStand = &AddBicycleStand(bicycle, built);
     GameObject& rider = GameObject::create("CharacterPos");

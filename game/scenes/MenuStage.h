@@ -15,6 +15,7 @@ class BicycleTemplate;
 namespace MenuStage {
 
 struct Built {
+    engine::GameObject* camera = nullptr;
     engine::GameObject* bicycleStand = nullptr;  // `Bikpos`
     engine::GameObject* riderStand = nullptr;    // `CharacterPos`
     engine::GameObject* backdrop = nullptr;      // `BackGround`

@@ -17,6 +17,7 @@
 #include "game/ads/DontDestroyOnLoadAds.h"
 #include "game/ads/HouseAdvert.h"
 #include "game/ads/RewardedAdController.h"
+#include "game/bicycle/BicycleModelBuilder.h"
 #include "game/frontend/MapPanelController.h"
 #include "game/frontend/MenuPanelController.h"
 #include "game/frontend/Mp_MapPanelController.h"
@@ -227,6 +228,17 @@ TEST_F(Menu, MultiplayerChoiceOfTheLockedDesertMakesItAndItsFirstMissionCurrent)
     EXPECT_EQ(GameData::GetCurrentMapIndex(), 2);
     EXPECT_EQ(GameData::GetCurrentMissionIndex(), 0);
     EXPECT_EQ(text("MpMapPanel/MpCard/CenterMapName"), "SCHILTHORN");
+}
+
+TEST_F(Menu, WhilePlayCountsTheBicyclesOfTheRaceAreMadeAheadAndTheRaceOpensAfterTheCount) {
+    open();
+    game::BicycleModelBuilder::Shared().ClearCache();
+    game::MenuPanelController::Agent->OnPlaySolo();
+    e.runFrames(50, 0.02);  // a second of the count
+    EXPECT_EQ(int(game::BicycleModelBuilder::Shared().cachedCount()), list->context().bicycles()->count());
+    EXPECT_TRUE(shown("LoadingScreen"));
+    e.runFrames(220, 0.02);
+    EXPECT_EQ(e.scenes().activeScene()->buildIndex(), 2);
 }
 
 }  // namespace
