@@ -23,6 +23,7 @@ public:
     void resize(int width, int height);
 
 private:
+    uint64_t previousGeneration_ = 0;  // of the context that lived when this one was made
     HeadlessContext() = default;
     void makeBuffers();
     void freeBuffers();

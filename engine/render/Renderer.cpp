@@ -140,6 +140,10 @@ std::string Renderer::openHeadless(int width, int height) {
     return startGpu();
 }
 
+void Renderer::makeCurrent() {
+    if (surface_) surface_->makeCurrent();
+}
+
 void Renderer::closeSurface() {
     if (!surface_) return;
     surface_->makeCurrent();

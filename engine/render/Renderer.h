@@ -45,6 +45,8 @@ public:
     std::string openHeadless(int width, int height);
     void closeSurface();
     bool hasSurface() const { return surface_ != nullptr; }
+    // Makes this renderer's context current again (after another engine drew off screen).
+    void makeCurrent();
     // The window, or nullptr when headless or closed.
     Window* window() const;
     // Headless only: draw every frame (benchmarks) instead of only frames with a screenshot.

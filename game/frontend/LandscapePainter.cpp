@@ -267,12 +267,22 @@ std::shared_ptr<engine::ui::Texture> Render(int map, int width, int height) {
     return texture;
 }
 
+using Painting = std::map<std::array<int, 3>, std::shared_ptr<engine::ui::Texture>>;
+
+Painting& Paintings() {
+    static Painting painted;
+    return painted;
+}
+
 }  // namespace
 
+bool Painted(int map, int width, int height) {
+    return Paintings().count({std::clamp(map, 0, kPictures - 1), width, height}) != 0;
+}
+
 std::shared_ptr<engine::ui::Texture> Paint(int map, int width, int height) {
-    static std::map<std::array<int, 3>, std::shared_ptr<engine::ui::Texture>> painted;
     map = std::clamp(map, 0, kPictures - 1);
-    auto& slot = painted[{map, width, height}];
+    auto& slot = Paintings()[{map, width, height}];
     if (!slot) slot = Render(map, width, height);
     return slot;
 }

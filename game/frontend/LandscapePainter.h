@@ -15,5 +15,7 @@ inline constexpr int kPictures = 3;  // forest, snowy mountains, desert, by map 
 
 // The picture of map `map` (0..2), `width` x `height` pixels.
 std::shared_ptr<engine::ui::Texture> Paint(int map, int width = 960, int height = 540);
+// Whether that picture has been painted already (so showing it costs nothing).
+bool Painted(int map, int width = 960, int height = 540);
 
 }  // namespace game::LandscapePainter

@@ -11,6 +11,7 @@
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingPanel.h"
+#include "game/frontend/PaintedPicture.h"
 
 namespace game::LoadingScreen {
 
@@ -53,12 +54,12 @@ LoadScene& Build(engine::GameObject& host, int sceneToLoad) {
     for (int i = 0; i < LandscapePainter::kPictures; ++i) {
         engine::ui::Image& picture = ui.image("LoadingBG_" + std::to_string(i), root, Vec2(0), Color{1, 1, 1, 1});
         UiBuilder::rect(picture.gameObject()).stretchToParent();
-        picture.sprite = engine::ui::Sprite::whole(LandscapePainter::Paint(i));
+        picture.gameObject().setActive(false);
+        picture.gameObject().addComponent<PaintedPicture>().map = i;
         picture.gameObject().addComponent<CoverPicture>();
         engine::ui::Text& hint = ui.text("Hint", picture.transform(), HintFor(i), theme.fontSizes.body, {1000, 44});
         hint.color = Color{1, 1, 1, 0.92f};
         Anchor(hint.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 150});
-        picture.gameObject().setActive(false);
         panel.BG.emplace_back(&picture.gameObject());
     }
 

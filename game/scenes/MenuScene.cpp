@@ -18,6 +18,7 @@
 #include "game/content/BicycleCatalog.h"
 #include "game/frontend/BalanceDisplay.h"
 #include "game/frontend/BicycleWarmUp.h"
+#include "game/frontend/EnvironmentPictures.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
@@ -70,8 +71,7 @@ Text& Label(UiBuilder& ui, const std::string& name, Transform& parent, const std
 
 std::vector<engine::ui::Sprite> EnvironmentPictures() {
     std::vector<engine::ui::Sprite> pictures;
-    for (int m = 0; m < LandscapePainter::kPictures; ++m)
-        pictures.push_back(engine::ui::Sprite::whole(LandscapePainter::Paint(m, 640, 300)));
+    for (int m = 0; m < LandscapePainter::kPictures; ++m) pictures.push_back(EnvironmentPictures::For(m));
     return pictures;
 }
 

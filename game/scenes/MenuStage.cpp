@@ -54,7 +54,7 @@ GameObject& AddCamera() {
 GameObject& AddBackdrop() {
     GameObject& root = GameObject::create("BackGround");
     // A little below the stands: the tablet layout stands the bicycle 10 cm lower than the phone's.
-    root.transform().setPosition(Vec3(0, -0.2f, 6));
+    root.transform().setPosition(Vec3(0, -0.12f, 6));
     MeshBuilder wall;
     const int segments = 28;
     const float radius = 1.25f, height = 1.4f;
@@ -93,7 +93,7 @@ GameObject& AddShadow(engine::Transform& parent, float radius) {
 GameObject& AddBicycleStand(const BicycleTemplate* bicycle, Built& built) {
     GameObject& stand = GameObject::create("Bikpos");
     MeshBuilder plinth;
-    plinth.setColor(rgb(58, 64, 82)).tube(Vec3(0, -0.32f, 0), Vec3(0, -0.005f, 0), 1.0f, 40);
+    plinth.setColor(rgb(58, 64, 82)).tube(Vec3(0, -0.24f, 0), Vec3(0, -0.005f, 0), 1.0f, 40);
     plinth.setColor(rgb(255, 138, 31)).tube(Vec3(0, -0.03f, 0), Vec3(0, -0.004f, 0), 1.015f, 40, false);
     Solid("Plinth", &stand.transform(), plinth, engine::Material::lit());
     GameObject& turntable = GameObject::create("Turntable", &stand.transform());

@@ -13,11 +13,14 @@
 #include "game/ads/InterstitialAdController.h"
 #include "game/ads/RewardedAdController.h"
 #include "game/frontend/CoverPicture.h"
+#include "game/frontend/EnvironmentPictures.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
+#include "game/frontend/PaintedPicture.h"
 #include "game/frontend/SplashScreenLoader.h"
 #include "game/frontend/TestConnection.h"
+#include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneId.h"
 
 namespace game::SplashScene {
@@ -52,7 +55,7 @@ void BuildSplash() {
     for (int i = 0; i < LandscapePainter::kPictures; ++i) {
         engine::ui::Image& picture = ui.image("SplashBG_" + std::to_string(i), holder.transform(), Vec2(0), Color{});
         UiBuilder::rect(picture.gameObject()).stretchToParent();
-        picture.sprite = engine::ui::Sprite::whole(LandscapePainter::Paint(i));
+        picture.gameObject().addComponent<PaintedPicture>().map = i;
         picture.gameObject().addComponent<CoverPicture>();
         splash.LoadingBGs.emplace_back(&picture.gameObject());
     }
@@ -75,10 +78,12 @@ void BuildSplash() {
 
 }  // namespace
 
-void Build(engine::Scene&, const SceneContext&) {
+void Build(engine::Scene&, const SceneContext& context) {
     AddAdvertising();
     BuildSplash();
     GameObject& flow = GameObject::create("SceneFlow");
+    // The menu's pictures of the environments are drawn while the splash shows.
+    if (context.hasContent()) flow.addComponent<EnvironmentPictures>().content = context.content();
     LoadingScreen::Build(flow, int(SceneId::Menu));
     // The menu opens through the loader once the app-open step is over: the step starts the
     // connection test, which starts the loader.
