@@ -113,6 +113,14 @@ void FocusNavigator::update() {
     if (input.getKeyDown(Key::Tab)) step = shift ? -1 : 1;
     if (input.getKeyDown(Key::DownArrow)) step = 1;
     if (input.getKeyDown(Key::UpArrow)) step = -1;
+    // A controller's stick steps once each time it is pushed up or down past half way.
+    if (input.lastDevice() == InputDevice::Controller) {
+        const float stick = input.getAxisRaw("Vertical");
+        if (stickReleased_ && std::abs(stick) > 0.5f) {
+            step = stick < 0 ? 1 : -1;
+            stickReleased_ = false;
+        } else if (std::abs(stick) < 0.3f) stickReleased_ = true;
+    }
     if (step != 0) {
         keysInUse_ = true;
         moveFocus(step);

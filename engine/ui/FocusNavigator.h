@@ -1,8 +1,8 @@
 #pragma once
-// Keyboard and game-controller use of the buttons on screen: Tab or the down arrow moves a visible
-// focus ring to the next button in reading order (top to bottom, then left to right), Shift+Tab
-// or the up arrow to the one before, and Return or Space (a controller's A) presses the focused
-// button. Only buttons that are shown, can be pressed and are not cut off by a scroll view take
+// Keyboard and game-controller use of the buttons on screen: Tab or the down arrow (a controller's
+// pad, or its stick pushed down) moves a visible focus ring to the next button in reading order
+// (top to bottom, then left to right), Shift+Tab or the up arrow to the one before, and Return or
+// Space (a controller's A) presses the focused button. Only buttons that are shown, can be pressed and are not cut off by a scroll view take
 // the focus, and only those of the top-most canvas that has any, so an open pop-up keeps the
 // focus to itself. The ring shows from the first key press and hides when the pointer is used.
 #include <vector>
@@ -43,6 +43,7 @@ private:
     Ref<GameObject> ring_;
     std::vector<Ref<Image>> edges_;
     bool keysInUse_ = false;
+    bool stickReleased_ = true;
 };
 
 }  // namespace engine::ui

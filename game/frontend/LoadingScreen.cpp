@@ -64,7 +64,7 @@ LoadScene& Build(engine::GameObject& host, int sceneToLoad) {
     }
 
     // A dark band along the bottom, so the count reads over any picture.
-    engine::ui::Image& shade = ui.image("Shade", root, Vec2(0, 240), Color{0.02f, 0.03f, 0.05f, 0});
+    engine::ui::Image& shade = ui.image("Shade", root, Vec2(0, 240), Color{0.02f, 0.03f, 0.05f, 0.01f});
     shade.bottomColor = Color{0.02f, 0.03f, 0.05f, 0.82f};
     shade.raycastTarget = false;
     RectTransform& shadeRect = UiBuilder::rect(shade.gameObject());

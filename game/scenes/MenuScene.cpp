@@ -293,7 +293,7 @@ Text& EnvironmentHeader(UiBuilder& ui, Transform& c, const std::string& prefix, 
 Image& EnvironmentPicture(UiBuilder& ui, Transform& c, float height, float y, Text*& header, GameObject** lock) {
     const auto& theme = ui.theme();
     Image& picture = Picture(ui, "MapPicture", c, {520, height}, {0, y});
-    Image& band = ui.image("NameBand", picture.transform(), {520, 44}, Color{0, 0, 0, 0});
+    Image& band = ui.image("NameBand", picture.transform(), {520, 44}, Color{0, 0, 0, 0.01f});
     band.bottomColor = Color{0, 0, 0, 0.55f};
     band.raycastTarget = false;
     Place(band.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0});

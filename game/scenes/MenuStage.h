@@ -10,7 +10,7 @@ class GameObject;
 
 namespace game {
 
-class BicycleTemplate;
+struct BicycleTemplate;
 
 namespace MenuStage {
 

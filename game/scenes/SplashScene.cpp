@@ -61,7 +61,7 @@ void BuildSplash() {
     }
     holder.setActive(true);
 
-    engine::ui::Image& band = ui.image("TitleBand", canvas.transform(), {0, 260}, Color{0.02f, 0.03f, 0.06f, 0.0f});
+    engine::ui::Image& band = ui.image("TitleBand", canvas.transform(), {0, 260}, Color{0.02f, 0.03f, 0.06f, 0.01f});
     band.bottomColor = Color{0.02f, 0.03f, 0.06f, 0.55f};
     band.raycastTarget = false;
     auto& bandRect = UiBuilder::rect(band.gameObject());
