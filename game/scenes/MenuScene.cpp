@@ -227,7 +227,8 @@ GameObject& BuildHome(UiBuilder& ui, Transform& canvas, TopPanel& menu, const st
     Place(training.gameObject(), {0.5f, 0}, {1, 0}, {250, 24});
     for (Button* b : {&multi, &training}) b->transform().child(0)->gameObject().getComponent<Text>()->fontSize = 26;
 
-    auto& home = panel.addComponent<MenuPanelController>();
+    // On the canvas, not the panel: the tabs hide the panel, which would end its first-open routine.
+    auto& home = canvas.gameObject().addComponent<MenuPanelController>();
     home.mapHeader = &header;
     home.mapInfoText = &info;
     home.mapBG = &picture;
@@ -549,6 +550,11 @@ GameObject& BuildTrainingPopup(UiBuilder& ui, MenuPanelController& home) {
     return canvas;
 }
 
+std::vector<PanelBuilder>& PanelBuilders() {
+    static std::vector<PanelBuilder> builders;
+    return builders;
+}
+
 const BicycleTemplate* ShownBicycle(const SceneContext& context) {
     const BicycleCatalog* catalog = context.bicycles();
     if (!catalog || catalog->count() == 0) return nullptr;
@@ -557,6 +563,8 @@ const BicycleTemplate* ShownBicycle(const SceneContext& context) {
 }
 
 }  // namespace
+
+void AddPanelBuilder(PanelBuilder builder) { PanelBuilders().push_back(std::move(builder)); }
 
 void Build(engine::Scene&, const SceneContext& context) {
     if (!MyAudioManager::instance) MyAudioManager::addTo(GameObject::create("Audio"));
@@ -610,6 +618,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     auto& back = menuObject.addComponent<MenuBackKey>();
     back.menu = &menu;
     back.popups = {&exitPopup, &trainingPopup};
+    for (const PanelBuilder& builder : PanelBuilders()) builder(Extension{root, menu, *home, context});
     menuObject.setActive(true);
 
     GameObject& flow = GameObject::create("SceneFlow");

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScenarioRunner.h"
@@ -22,8 +23,10 @@
 #include "game/frontend/MenuPanelController.h"
 #include "game/frontend/Mp_MapPanelController.h"
 #include "game/frontend/TopPanel.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneList.h"
 #include "game/state/GameData.h"
+#include "game/state/Preferences.h"
 
 namespace {
 
@@ -239,6 +242,32 @@ TEST_F(Menu, WhilePlayCountsTheBicyclesOfTheRaceAreMadeAheadAndTheRaceOpensAfter
     EXPECT_TRUE(shown("LoadingScreen"));
     e.runFrames(220, 0.02);
     EXPECT_EQ(e.scenes().activeScene()->buildIndex(), 2);
+}
+
+TEST_F(Menu, TheFirstOpenRoutineMarksTheInstallationOnceASecondAfterTheMenuOpens) {
+    open();
+    EXPECT_FALSE(game::Preferences::AppOpen());
+    EXPECT_FALSE(engine::Prefs::HasKey("FirstTimeOpen"));
+    e.runFrames(60, 0.02);
+    EXPECT_TRUE(game::Preferences::AppOpen());
+    EXPECT_EQ(engine::Prefs::GetString("FirstTimeOpen"), "True");
+}
+
+TEST_F(Menu, APanelAddedByAnotherScreenOpensInItsSlotLikeATab) {
+    static int built = 0;
+    game::MenuScene::AddPanelBuilder([](const game::MenuScene::Extension& menu) {
+        engine::GameObject& panel = engine::GameObject::create("DailyPanel", &menu.canvas);
+        panel.setActive(false);
+        menu.menu.UIPanels.resize(7);
+        menu.menu.UIPanels[6] = &panel;
+        ++built;
+    });
+    open();
+    EXPECT_EQ(built, 1);
+    menu->OpenPanel(6);
+    EXPECT_EQ(menu->OpenSlot(), 6);
+    menu->OnClickBackBtn();
+    EXPECT_EQ(menu->OpenSlot(), game::TopPanel::Home);
 }
 
 }  // namespace
