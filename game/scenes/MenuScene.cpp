@@ -259,13 +259,13 @@ GameObject& BuildComing(UiBuilder& ui, Transform& canvas, const std::string& nam
     const auto& theme = ui.theme();
     GameObject& panel = ui.node(name, canvas, Vec2(0));
     UiBuilder::rect(panel).stretchToParent();
-    Image& card = Card(ui, name + "Card", panel.transform(), 360);
+    Image& card = Card(ui, name + "Card", panel.transform(), 390);
     Transform& c = card.transform();
     Place(ui.icon("Icon", c, Icon::Lock, 64, theme.colors.primary).gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -28});
     Text& heading = Label(ui, "Title", c, title, theme.fontSizes.heading, {500, 50}, TextAlign::MiddleCenter);
     heading.bold = true;
     Place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -100});
-    Text& body = Label(ui, "ComingText", c, text, theme.fontSizes.body - 2, {480, 90}, TextAlign::UpperCenter);
+    Text& body = Label(ui, "ComingText", c, text, theme.fontSizes.body - 2, {480, 112}, TextAlign::UpperCenter);
     body.color = theme.colors.textDim;
     Place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -160});
     Button& go = ui.button(name + "Continue", c, action, {420, 64}, ButtonStyle::Primary, Icon::ArrowRight);

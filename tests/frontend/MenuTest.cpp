@@ -12,8 +12,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/DontDestroyOnLoadAds.h"
 #include "game/ads/HouseAdvert.h"
@@ -41,6 +43,7 @@ protected:
         GameData::EnsureFirstUse();
         game::AdSettings::current() = game::AdSettings{};
         engine::Screen::setSize(1280, 720);
+        e.service<engine::ui::UiSystem>();  // lays the screens out every frame
     }
     void TearDown() override {
         game::AdSettings::current() = game::AdSettings{};
@@ -242,6 +245,42 @@ TEST_F(Menu, WhilePlayCountsTheBicyclesOfTheRaceAreMadeAheadAndTheRaceOpensAfter
     EXPECT_TRUE(shown("LoadingScreen"));
     e.runFrames(220, 0.02);
     EXPECT_EQ(e.scenes().activeScene()->buildIndex(), 2);
+}
+
+TEST_F(Menu, EveryPanelFitsUnderTheTabBarWithItsTextWholeOnWideAndNarrowScreens) {
+    struct Shape {
+        int width, height;
+    };
+    const Shape shapes[] = {{1280, 720}, {1920, 1080}, {1280, 800}, {1024, 768}, {2560, 1080}};
+    open();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        engine::Screen::setSize(shape.width, shape.height);
+        for (auto tab : {&game::TopPanel::OnClickHomeBtn, &game::TopPanel::OnClickMapBtn,
+                         &game::TopPanel::OnClickBicycleBtn, &game::TopPanel::OnClickMultiplayerBtn}) {
+            (menu->*tab)();
+            if (tab == &game::TopPanel::OnClickMultiplayerBtn) menu->OnClickMapBtn();
+            e.runFrames(2, 0.02);
+            const auto bar =
+                ScenarioRunner::findObject("TopBar")->getComponent<engine::ui::RectTransform>()->screenBounds();
+            EXPECT_GE(bar.min.x, -0.5f);
+            EXPECT_LE(bar.max.x, float(shape.width) + 0.5f);
+            GameObject* panel = menu->UIPanels[size_t(menu->OpenSlot())].get();
+            const auto* card = panel->transform().child(0)->gameObject().getComponent<engine::ui::RectTransform>();
+            const auto bounds = card->screenBounds();
+            EXPECT_LE(bounds.max.y, bar.min.y + 0.5f) << panel->name();
+            EXPECT_GE(bounds.min.y, -0.5f) << panel->name();
+            EXPECT_GE(bounds.min.x, -0.5f) << panel->name();
+            EXPECT_LE(bounds.max.x, float(shape.width) + 0.5f) << panel->name();
+            for (auto* text : GameObject::findObjectsOfType<engine::ui::Text>()) {
+                auto* rect = text->getComponent<engine::ui::RectTransform>();
+                if (!rect || text->text().empty()) continue;
+                const engine::Vec2 size = rect->rect().size();
+                EXPECT_LE(text->preferredSize(size.x).y, size.y + 0.5f)
+                    << text->gameObject().name() << " \"" << text->text() << "\"";
+            }
+        }
+    }
 }
 
 TEST_F(Menu, TheFirstOpenRoutineMarksTheInstallationOnceASecondAfterTheMenuOpens) {
