@@ -13,6 +13,8 @@
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingPanel.h"
 #include "game/frontend/LoadingScreen.h"
+#include "game/frontend/SplashScreenLoader.h"
+#include "game/frontend/TestConnection.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -104,6 +106,49 @@ TEST_F(Loader, TheFirstStartMarkerIsSetOnceAndLoggedOnce) {
     e.runFrames(2, 0.02);
     EXPECT_TRUE(game::GameData::IsGameStarted());
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(Loader, TheConnectionTestStartsTheLoaderOnceOrTwiceAsTheSceneSays) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        nextOpened = 0;
+        e.scenes().loadScene(0);
+        e.runFrame(0.02);
+        auto& test = engine::GameObject::create("TestConnection").addComponent<game::TestConnection>();
+        test.ConnectionSuccesfull = twice;
+        e.runFrames(270, 0.02);
+        // Two routines watch the same count and each opens the scene when it reaches 100.
+        EXPECT_EQ(nextOpened, twice ? 2 : 1);
+    }
+}
+
+TEST(TestConnectionAlone, DoesNothingWithoutALoader) {
+    engine::Engine e;
+    LoadScene::Agent = nullptr;
+    auto& test = engine::GameObject::create("TestConnection").addComponent<game::TestConnection>();
+    e.runFrames(300, 0.02);
+    EXPECT_TRUE(test.connectionSuccesfull);
+    EXPECT_FALSE(e.scenes().hasPendingLoads());
+}
+
+TEST(SplashPicture, OneOfThePicturesIsShownAndEachCanBe) {
+    engine::Engine e;
+    int shown[3] = {};
+    for (int run = 0; run < 60; ++run) {
+        engine::GameObject& holder = engine::GameObject::create("Splash");
+        holder.setActive(false);
+        auto& splash = holder.addComponent<game::SplashScreenLoader>();
+        for (int i = 0; i < 3; ++i)
+            splash.LoadingBGs.emplace_back(&engine::GameObject::create("BG", &holder.transform()));
+        holder.setActive(true);
+        int active = 0;
+        for (int i = 0; i < 3; ++i)
+            if (splash.LoadingBGs[size_t(i)]->activeSelf()) ++active, ++shown[i];
+        EXPECT_EQ(active, 1);
+        engine::GameObject::destroy(&holder);
+        e.runFrame(0.02);
+    }
+    for (int count : shown) EXPECT_GT(count, 0);
 }
 
 TEST(LoadingPanelCount, ALastStepPastAHundredShowsItsWholePartAndTheCountStopsThere) {
