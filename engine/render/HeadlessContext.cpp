@@ -116,6 +116,8 @@ void HeadlessContext::freeBuffers() {
 
 void HeadlessContext::makeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
 
+void HeadlessContext::releaseCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
 void HeadlessContext::present() { glFlush(); }
 
 void HeadlessContext::resize(int width, int height) {

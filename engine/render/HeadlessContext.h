@@ -15,6 +15,7 @@ public:
     ~HeadlessContext() override;
 
     void makeCurrent() override;
+    void releaseCurrent() override;
     int width() const override { return width_; }
     int height() const override { return height_; }
     uint32_t framebuffer() const override { return framebuffer_; }

@@ -144,6 +144,10 @@ void Renderer::makeCurrent() {
     if (surface_) surface_->makeCurrent();
 }
 
+void Renderer::releaseCurrent() {
+    if (surface_) surface_->releaseCurrent();
+}
+
 void Renderer::closeSurface() {
     if (!surface_) return;
     surface_->makeCurrent();

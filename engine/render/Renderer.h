@@ -45,7 +45,9 @@ public:
     std::string openHeadless(int width, int height);
     void closeSurface();
     bool hasSurface() const { return surface_ != nullptr; }
-    // Makes this renderer's context current again (after another engine drew off screen).
+    // Lets another engine draw off screen on this thread (`releaseCurrent`), and takes this
+    // renderer's context back afterwards (`makeCurrent`).
+    void releaseCurrent();
     void makeCurrent();
     // The window, or nullptr when headless or closed.
     Window* window() const;

@@ -54,10 +54,12 @@ bool EnvironmentPictures::DrawNext(const std::filesystem::path& content) {
     // The picture is drawn by an engine of its own: the screen's size and the game's context are
     // put back afterwards.
     const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Renderer& renderer = engine::Engine::current().service<engine::Renderer>();
+    renderer.releaseCurrent();
     engine::Image image;
     const std::string error = LevelScene::PreviewImage(map, 0, image, content, kWidth, kHeight);
     engine::Screen::setSize(width, height);
-    engine::Engine::current().service<engine::Renderer>().makeCurrent();
+    renderer.makeCurrent();
     if (!error.empty()) {
         store.failed = true;
         engine::Debug::logWarning("Environment pictures: " + error + "; the painted ones stand in");

@@ -2,8 +2,7 @@
 // The pictures of the three environments that the menu shows: each environment's first mission
 // seen from above, drawn by the game's own renderer off screen, one a frame while the first scene
 // shows its splash picture, and kept for the run. Until one is drawn (or where nothing can be
-// drawn: a window's context does not let an off-screen one be made current beside it) the
-// environment's painted picture stands in. The same component paints the loading screens'
+// drawn off screen) the environment's painted picture stands in. The same component paints the loading screens'
 // pictures first, since they are shown next.
 #include <filesystem>
 
