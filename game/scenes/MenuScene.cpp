@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/audio/GameSounds.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/content/BicycleCatalog.h"
 #include "game/frontend/BalanceDisplay.h"
@@ -567,7 +568,11 @@ const BicycleTemplate* ShownBicycle(const SceneContext& context) {
 void AddPanelBuilder(PanelBuilder builder) { PanelBuilders().push_back(std::move(builder)); }
 
 void Build(engine::Scene&, const SceneContext& context) {
-    if (!MyAudioManager::instance) MyAudioManager::addTo(GameObject::create("Audio"));
+    if (!MyAudioManager::instance) {
+        // The menu plays the forest's tune as its own background loop.
+        MyAudioManager& audio = MyAudioManager::addTo(GameObject::create("Audio"));
+        if (audio.BGMAudioSource) audio.BGMAudioSource->setClip(GameSounds::clip(SFX::forestA));
+    }
     const MenuStage::Built stage = MenuStage::Build(ShownBicycle(context));
 
     UiBuilder ui;
