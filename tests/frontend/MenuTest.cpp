@@ -256,10 +256,10 @@ TEST_F(Menu, EveryPanelFitsUnderTheTabBarWithItsTextWholeOnWideAndNarrowScreens)
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         engine::Screen::setSize(shape.width, shape.height);
-        for (auto tab : {&game::TopPanel::OnClickHomeBtn, &game::TopPanel::OnClickMapBtn,
-                         &game::TopPanel::OnClickBicycleBtn, &game::TopPanel::OnClickMultiplayerBtn}) {
-            (menu->*tab)();
-            if (tab == &game::TopPanel::OnClickMultiplayerBtn) menu->OnClickMapBtn();
+        for (const char* tab : {"HomeTab", "MapTab", "BicycleTab", "MultiplayerButton"}) {
+            if (std::string(tab) == "MultiplayerButton") menu->OnClickHomeBtn();
+            ScenarioRunner::findObject(tab)->getComponent<engine::ui::Button>()->click();
+            if (std::string(tab) == "MultiplayerButton") menu->OnClickMapBtn();
             e.runFrames(2, 0.02);
             const auto bar =
                 ScenarioRunner::findObject("TopBar")->getComponent<engine::ui::RectTransform>()->screenBounds();
