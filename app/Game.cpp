@@ -34,7 +34,6 @@
 #include "game/scenes/SceneId.h"
 #include "game/scenes/SceneList.h"
 #include "game/scenes/SceneNotice.h"
-#include "game/scenes/TestScenes.h"
 #include "game/state/GameData.h"
 
 namespace app {
@@ -212,10 +211,6 @@ int Game::previewLevel() {
 int Game::run() {
     if (!options_.renderSounds.empty()) return renderSounds();
     if (!options_.levelPreview.empty()) return previewLevel();
-    // Until the menus exist, a player who just starts the game gets something to play.
-    const bool wantsPicture = !options_.headless || !options_.screenshot.empty();
-    if (wantsPicture && options_.sceneTest.empty() && !options_.scene && !options_.raceMap)
-        options_.sceneTest = game::TestScenes::playable();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));

@@ -6,8 +6,8 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$binary" "$@"
 fi
 picture="$(dirname "$binary")/headless-run.png"
-echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless for 10 seconds."
-"$binary" --headless --seconds 10 --screenshot "$picture" "$@"
+echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the game headless for 15 seconds."
+"$binary" --headless --seconds 15 --screenshot "$picture" "$@"
 status=$?
 if [ $status -eq 0 ]; then
   echo "The headless run finished cleanly; its last frame is in $picture."

@@ -10,8 +10,14 @@ public:
     // 0 while no context is current; a fresh number for every context made.
     static uint64_t generation() { return current_; }
     static bool alive(uint64_t generation) { return generation != 0 && generation == current_; }
-    static void begin() { current_ = ++counter_; }
-    static void end() { current_ = 0; }
+    // Returns the generation that was current, for a context made while another lives (a picture
+    // drawn off screen during the game), which hands it back with `end(previous)` when it goes.
+    static uint64_t begin() {
+        const uint64_t previous = current_;
+        current_ = ++counter_;
+        return previous;
+    }
+    static void end(uint64_t previous = 0) { current_ = previous; }
 
 private:
     static inline uint64_t current_ = 0;

@@ -80,7 +80,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     out->context_ = context;
     out->width_ = std::max(width, 1);
     out->height_ = std::max(height, 1);
-    GraphicsContext::begin();
+    out->previousGeneration_ = GraphicsContext::begin();
     out->makeBuffers();
     error.clear();
     return out;
@@ -89,7 +89,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
 HeadlessContext::~HeadlessContext() {
     makeCurrent();
     freeBuffers();
-    GraphicsContext::end();
+    GraphicsContext::end(previousGeneration_);
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
 }
@@ -115,6 +115,8 @@ void HeadlessContext::freeBuffers() {
 }
 
 void HeadlessContext::makeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+
+void HeadlessContext::releaseCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 void HeadlessContext::present() { glFlush(); }
 

@@ -15,6 +15,7 @@ public:
     ~HeadlessContext() override;
 
     void makeCurrent() override;
+    void releaseCurrent() override;
     int width() const override { return width_; }
     int height() const override { return height_; }
     uint32_t framebuffer() const override { return framebuffer_; }
@@ -23,6 +24,7 @@ public:
     void resize(int width, int height);
 
 private:
+    uint64_t previousGeneration_ = 0;  // of the context that lived when this one was made
     HeadlessContext() = default;
     void makeBuffers();
     void freeBuffers();

@@ -8,6 +8,8 @@ class RenderSurface {
 public:
     virtual ~RenderSurface() = default;
     virtual void makeCurrent() = 0;
+    // Leaves the thread with no current context, so that another one can be made current.
+    virtual void releaseCurrent() = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
     // The framebuffer name that frames are finally drawn into.

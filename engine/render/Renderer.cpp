@@ -143,6 +143,14 @@ std::string Renderer::openHeadless(int width, int height) {
     return startGpu();
 }
 
+void Renderer::makeCurrent() {
+    if (surface_) surface_->makeCurrent();
+}
+
+void Renderer::releaseCurrent() {
+    if (surface_) surface_->releaseCurrent();
+}
+
 void Renderer::closeSurface() {
     if (!surface_) return;
     surface_->makeCurrent();

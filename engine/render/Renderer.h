@@ -45,6 +45,10 @@ public:
     std::string openHeadless(int width, int height);
     void closeSurface();
     bool hasSurface() const { return surface_ != nullptr; }
+    // Lets another engine draw off screen on this thread (`releaseCurrent`), and takes this
+    // renderer's context back afterwards (`makeCurrent`).
+    void releaseCurrent();
+    void makeCurrent();
     // The window, or nullptr when headless or closed.
     Window* window() const;
     // Headless only: draw every frame (benchmarks) instead of only frames with a screenshot.

@@ -61,6 +61,8 @@ Window::~Window() {
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(sdl(window_), context_); }
 
+void Window::releaseCurrent() { SDL_GL_MakeCurrent(sdl(window_), nullptr); }
+
 int Window::width() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdl(window_), &w, &h);

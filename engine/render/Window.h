@@ -18,6 +18,7 @@ public:
     ~Window() override;
 
     void makeCurrent() override;
+    void releaseCurrent() override;
     int width() const override;
     int height() const override;
     uint32_t framebuffer() const override { return 0; }

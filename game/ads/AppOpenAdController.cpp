@@ -33,7 +33,8 @@ engine::Routine AppOpenAdController::Run() {
         showing_ = false;
         HouseAdvert::end();
     }
-    engine::Engine::current().scenes().loadScene(menuScene);
+    if (onStepEnded) onStepEnded();
+    else engine::Engine::current().scenes().loadScene(menuScene);
 }
 
 }  // namespace game

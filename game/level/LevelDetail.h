@@ -1,6 +1,7 @@
 #pragma once
 // The description of one mission level: its progress path. The level on show publishes itself
-// when it is created, so race progress finds the current level in `Agent`.
+// whenever it is shown (not only when first created: an environment shows its levels in turn and
+// builds each once), so race progress finds the current level in `Agent`.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> distanceWaypoints;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace game

@@ -5,8 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SplashScene.h"
 #include "game/scenes/TestScenes.h"
 
 namespace game {
@@ -32,6 +34,10 @@ void SceneList::Register(engine::SceneManager& scenes) const {
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { EnvironmentScene::Build(s, context_); });
         else if (id == SceneId::Race)
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { RaceScene::Build(s, context_); });
+        else if (id == SceneId::Splash)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { SplashScene::Build(s, context_); });
+        else if (id == SceneId::Menu)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { MenuScene::Build(s, context_); });
         else scenes.registerScene(i, SceneName(id), BuildNotYet);
     }
     if (!context_.options().testScene.empty())

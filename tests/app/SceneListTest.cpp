@@ -23,11 +23,9 @@ TEST_F(SceneRun, AnEnvironmentReadsTheContentFolderGivenAndReportsItsBrokenFile)
 }
 
 TEST_F(SceneRun, ScenesStillToComeSayOnScreenThatTheyAreNotBuiltYet) {
-    // A script without a test scene opens scene 0, which shows its notice where a script can read it.
     const auto script = writeFile("notice.txt",
-                                  "expect visible SceneNotice\n"
-                                  "expect text NoticeTitle \"Scene 0 (Splash)\"\n"
                                   "scene 6\n"
+                                  "expect visible SceneNotice\n"
                                   "expect text NoticeTitle \"Scene 6 (Training)\"\n"
                                   "expect log \"Scene 6 (Training): Not built yet\"\n"
                                   "quit\n");

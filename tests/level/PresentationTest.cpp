@@ -70,4 +70,18 @@ TEST(MapLevels, ShowingAnotherMissionHandsOverTheLevelDetail) {
     EXPECT_EQ(game::LevelDetail::Agent->gameObject().name(), "Mission_7");
 }
 
+TEST(MapLevels, ShowingALevelBuiltBeforeMakesItsDetailTheLiveOneAgain) {
+    engine::Engine engine;
+    const auto built = game::LevelScene::Build(0, 1, std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content");
+    ASSERT_EQ(built.error, "");
+    built.levels->ShowLevel(4);
+    ASSERT_EQ(game::LevelDetail::Agent->gameObject().name(), "Mission_4");
+    // Mission 1 was built when the environment opened; showing it again must not leave the
+    // hidden mission 4 in charge of the progress path.
+    built.levels->ShowLevel(1);
+    ASSERT_TRUE(game::LevelDetail::Agent);
+    EXPECT_EQ(game::LevelDetail::Agent->gameObject().name(), "Mission_1");
+    EXPECT_TRUE(game::LevelDetail::Agent->gameObject().activeInHierarchy());
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Window.h"
 #include "tests/render/RenderFixture.h"
 
@@ -167,6 +169,35 @@ TEST(WindowTest, NoDisplayGivesAClearErrorInsteadOfACrash) {
     EXPECT_NE(error, "");
     EXPECT_FALSE(e.service<engine::Renderer>().hasSurface());
     unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture drawn by a second engine off screen in the middle of a run (the menu's pictures of
+// the environments) leaves the first engine's context and everything uploaded to it in use.
+TEST_F(Surface, AnotherEngineDrawingOffScreenHandsTheContextBack) {
+    makeCamera({0, 0, 0, 1});
+    makeBox({0, 0, 5}, {1, 0, 0, 1}, 2);
+    const engine::Image before = frame();
+    const uint64_t generation = engine::GraphicsContext::generation();
+    renderer().releaseCurrent();
+    {
+        engine::Engine other;
+        auto& offScreen = other.service<engine::Renderer>();
+        ASSERT_EQ(offScreen.openHeadless(64, 32), "");
+        EXPECT_NE(engine::GraphicsContext::generation(), generation);
+        engine::GameObject::create("Camera").addComponent<engine::Camera>();
+        other.runFrame(0.02);
+        EXPECT_FALSE(offScreen.renderToImage().empty());
+    }
+    renderer().makeCurrent();
+    EXPECT_EQ(engine::GraphicsContext::generation(), generation);
+    engine::Screen::setSize(kWidth, kHeight);
+    const engine::Image after = frame();
+    EXPECT_EQ(center(after), center(before));
+    EXPECT_GT(int(center(after).r), 200);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "game/frontend/SwipeReader.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+
+namespace game {
+
+SwipeFlags SwipeReader::Read() {
+    SwipeFlags flags;
+    engine::Engine& engine = engine::Engine::current();
+    const engine::Input& input = engine.service<engine::Input>();
+    const float width = float(engine::Screen::width());
+    if (input.touchCount() > 0) {
+        const engine::Touch& touch = input.getTouch(0);
+        const engine::Vec2 at = touch.position / width;
+        if (touch.phase == engine::TouchPhase::Began) {
+            startPos = at;
+            startTime = engine.time().time();
+        } else if (touch.phase == engine::TouchPhase::Ended) {
+            // A touch held too long is no swipe, and this frame reads no keys either.
+            if (engine.time().time() - startTime > MAX_SWIPE_TIME) return flags;
+            const engine::Vec2 d = at - startPos;
+            if (std::abs(d.x) > std::abs(d.y)) (d.x > 0 ? flags.swipedRight : flags.swipedLeft) = true;
+            else (d.y > 0 ? flags.swipedUp : flags.swipedDown) = true;
+        }
+    }
+    if (debugWithArrowKeys) {
+        if (input.getKeyDown(engine::Key::DownArrow)) flags.swipedDown = true;
+        if (input.getKeyDown(engine::Key::UpArrow)) flags.swipedUp = true;
+        if (input.getKeyDown(engine::Key::RightArrow)) flags.swipedRight = true;
+        if (input.getKeyDown(engine::Key::LeftArrow)) flags.swipedLeft = true;
+    }
+    return flags;
+}
+
+}  // namespace game
