@@ -13,16 +13,13 @@ void RaceStartPresentation::start() {
     startRoutine(Present());
 }
 
-// A race held at time scale 0 (the tutorial) holds its start too: the countdown waits in game
-// time, and without one the presentation waits for the hold to be released.
+// A race held at time scale 0 (the first race's how-to-ride panel) holds its start too: the
+// countdown begins, its camera and first number shown, once the hold is released.
 engine::Routine RaceStartPresentation::Present() {
-    if (countdown) {
-        co_await countdown();
-    } else {
-        // From the frame after the race controller's first activation, which holds the start.
-        do co_await engine::NextFrame{};
-        while (engine::Engine::current().time().timeScale() == 0);
-    }
+    // From the frame after the race controller's first activation, which holds the start.
+    do co_await engine::NextFrame{};
+    while (engine::Engine::current().time().timeScale() == 0);
+    if (countdown) co_await countdown();
     if (GameManager* race = GameManager::Agent.get()) race->SetAnim();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The end of a race's start presentation: once the race runs (the start hold released), it plays
-// the start countdown when the scene has one, then calls `GameManager::SetAnim`, which shows the
-// in-race panel and lets the riders go. Without a countdown the presentation ends on the first
-// frame of play.
+// A race's start presentation: once the race runs (the start hold released), it plays the start
+// countdown when the scene has one, then calls `GameManager::SetAnim`, which shows the in-race
+// panel and lets the riders go. Without a countdown the presentation ends on the first frame of
+// play.
 #include <functional>
 
 #include "engine/core/Component.h"
