@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -22,19 +23,25 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
+// The game's scenes registered in `e`, with mission 4 of `map` saved as the current one, for a
+// player who has won a star (so no tutorial holds the start).
+std::unique_ptr<game::SceneList> RaceScenes(engine::Engine& e, int map) {
+    game::GameData::SetCurrentMissionStars(0, 0, 1);
+    game::GameData::SetCurrentMapIndex(map);
+    game::GameData::SetCurrentMissionIndex(4);
+    auto list = std::make_unique<game::SceneList>(
+        game::SceneContext::Open(std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", {}, &e.scenes()));
+    list->Register(e.scenes());
+    return list;
+}
+
 void RaceSceneToFirstFrameOfPlay(benchmark::State& state) {
     const int map = int(state.range(0));
     for (auto _ : state) {
         engine::PreferencesStore::openInMemory();
         {
             engine::Engine e;
-            // A player who has won a star: no tutorial holds the start.
-            game::GameData::SetCurrentMissionStars(0, 0, 1);
-            game::GameData::SetCurrentMapIndex(map);
-            game::GameData::SetCurrentMissionIndex(4);
-            const game::SceneList list(
-                game::SceneContext::Open(std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", {}, &e.scenes()));
-            list.Register(e.scenes());
+            const auto list = RaceScenes(e, map);
             const auto requested = std::chrono::steady_clock::now();
             e.scenes().loadScene(int(game::SceneId::Race));
             int frames = 0;
@@ -62,12 +69,7 @@ void RaceFrameWithThreeBicycles(benchmark::State& state) {
         engine::PreferencesStore::openInMemory();
         {
             engine::Engine e;
-            game::GameData::SetCurrentMissionStars(0, 0, 1);
-            game::GameData::SetCurrentMapIndex(map);
-            game::GameData::SetCurrentMissionIndex(4);
-            const game::SceneList list(
-                game::SceneContext::Open(std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", {}, &e.scenes()));
-            list.Register(e.scenes());
+            const auto list = RaceScenes(e, map);
             e.scenes().loadScene(int(game::SceneId::Race));
             for (int frame = 0; frame < 10 * 50; ++frame) e.runFrame(kFrame);
             state.ResumeTiming();

@@ -10,6 +10,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/daily/DailyBonusManager.h"
 #include "game/daily/DailyContent.h"
+#include "game/daily/DailyPanelLayout.h"
 #include "game/daily/DayRecorder.h"
 #include "game/daily/PanelNavigator.h"
 #include "game/daily/RewardPictures.h"
@@ -24,20 +25,10 @@ using engine::Vec2;
 
 namespace {
 
+using DailyPanelLayout::Place;
+using DailyPanelLayout::WithAlpha;
+
 constexpr float kCardWidth = 148, kCardHeight = 300, kCardGap = 14;
-
-RectTransform& Place(GameObject& object, Vec2 position) {
-    RectTransform& r = UiBuilder::rect(object);
-    r.anchoredPosition = position;
-    return r;
-}
-
-template <class C>
-RectTransform& Place(C& c, Vec2 position) {
-    return Place(c.gameObject(), position);
-}
-
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 // A soft pulse on an object, started and paused by the calendar.
 engine::TweenAnimation& Pulse(GameObject& object, const std::string& id, float scale, bool autoplay) {
@@ -165,11 +156,8 @@ DailyBonusPanel DailyBonusPanel::Build(engine::Transform& parent, const DailyCon
     out.manager = &holder.addComponent<DailyBonusManager>();
     out.recorder = &holder.addComponent<DayRecorder>();
 
-    out.openButton = &ui.button("DailyBonusButton", holder.transform(), "DAILY BONUS", {340, 76}, ButtonStyle::Primary,
-                                Icon::Star);
-    RectTransform& openRect = UiBuilder::rect(out.openButton->gameObject());
-    openRect.anchorMin = openRect.anchorMax = {0, 0};
-    openRect.anchoredPosition = {210, 70};
+    out.openButton = &DailyPanelLayout::OpenButton(ui, holder.transform(), "DailyBonusButton", "DAILY BONUS",
+                                                   ButtonStyle::Primary, Icon::Star, {210, 70});
     out.marker = &Marker(ui, out.openButton->transform()).gameObject();
     out.marker->setActive(false);
 

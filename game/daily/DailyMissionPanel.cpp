@@ -10,6 +10,7 @@
 #include "game/daily/DailyContent.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/daily/DailyMissionUIData.h"
+#include "game/daily/DailyPanelLayout.h"
 #include "game/daily/PanelNavigator.h"
 #include "game/daily/RewardPictures.h"
 
@@ -23,20 +24,10 @@ using engine::Vec2;
 
 namespace {
 
+using DailyPanelLayout::Place;
+using DailyPanelLayout::WithAlpha;
+
 constexpr float kSlotWidth = 900, kSlotHeight = 132;
-
-template <class C>
-RectTransform& Place(C& c, Vec2 position) {
-    RectTransform& r = UiBuilder::rect(c.gameObject());
-    r.anchoredPosition = position;
-    return r;
-}
-
-RectTransform& Place(GameObject& g, Vec2 position) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.anchoredPosition = position;
-    return r;
-}
 
 Text& Caption(UiBuilder& ui, Transform& parent, const char* name, float size, Vec2 box, Vec2 at) {
     Text& t = ui.text(name, parent, "", size, box);
@@ -139,11 +130,8 @@ DailyMissionPanel DailyMissionPanel::Build(engine::Transform& parent, const Dail
     const Theme& theme = ui.theme();
     DailyMissionPanel out;
 
-    out.openButton = &ui.button("DailyMissionsButton", parent, "MISSIONS", {340, 76}, ButtonStyle::Secondary,
-                                Icon::Flag);
-    RectTransform& openRect = UiBuilder::rect(out.openButton->gameObject());
-    openRect.anchorMin = openRect.anchorMax = {0, 0};
-    openRect.anchoredPosition = {210, 160};
+    out.openButton = &DailyPanelLayout::OpenButton(ui, parent, "DailyMissionsButton", "MISSIONS",
+                                                   ButtonStyle::Secondary, Icon::Flag, {210, 160});
     Image& badge = ui.image("NotifyImg", out.openButton->transform(), {34, 34}, theme.colors.danger);
     badge.cornerRadius = 17;
     badge.raycastTarget = false;

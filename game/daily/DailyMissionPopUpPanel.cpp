@@ -11,6 +11,7 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/daily/DailyContent.h"
 #include "game/daily/DailyMissionPopUp.h"
+#include "game/daily/DailyPanelLayout.h"
 #include "game/daily/PanelNavigator.h"
 #include "game/daily/RewardPictures.h"
 
@@ -24,20 +25,10 @@ using engine::Vec2;
 
 namespace {
 
+using DailyPanelLayout::Place;
+using DailyPanelLayout::WithAlpha;
+
 constexpr float kSlotWidth = 760, kSlotHeight = 120;
-
-RectTransform& Place(GameObject& g, Vec2 position) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.anchoredPosition = position;
-    return r;
-}
-
-template <class C>
-RectTransform& Place(C& c, Vec2 position) {
-    return Place(c.gameObject(), position);
-}
-
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 // All three on offer are complete and paid: time for new ones.
 bool AllPaid(const DailyMissionPopUp& popUp) {
@@ -126,11 +117,8 @@ DailyMissionPopUpPanel DailyMissionPopUpPanel::Build(engine::Transform& parent, 
     const Theme& theme = ui.theme();
     DailyMissionPopUpPanel out;
 
-    out.openButton = &ui.button("ChallengesButton", parent, "CHALLENGES", {340, 76}, ButtonStyle::Secondary,
-                                Icon::Star);
-    RectTransform& openRect = UiBuilder::rect(out.openButton->gameObject());
-    openRect.anchorMin = openRect.anchorMax = {0, 0};
-    openRect.anchoredPosition = {210, 250};
+    out.openButton = &DailyPanelLayout::OpenButton(ui, parent, "ChallengesButton", "CHALLENGES", ButtonStyle::Secondary,
+                                                   Icon::Star, {210, 250});
 
     Image& backdrop = ui.image("DailyMissionPopUp", parent, {10, 10}, theme.colors.overlay);
     UiBuilder::rect(backdrop.gameObject()).stretchToParent();
