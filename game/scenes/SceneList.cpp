@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/scenes/DailyMenuPanels.h"
 #include "game/scenes/EnvironmentScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
@@ -28,6 +29,7 @@ void BuildNotYet(engine::Scene& scene) {
 }  // namespace
 
 void SceneList::Register(engine::SceneManager& scenes) const {
+    DailyMenuPanels::Register();
     for (int i = 0; i < kGameSceneCount; ++i) {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
