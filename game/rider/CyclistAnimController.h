@@ -12,6 +12,7 @@
 #include "engine/anim/Rig.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace game {
@@ -33,7 +34,7 @@ public:
     engine::GameObject* leftFootIdleIK = nullptr;
     engine::GameObject* rightFootIK = nullptr;
     engine::GameObject* headIK = nullptr;
-    BicycleStatus* bicycleStatus = nullptr;
+    engine::Ref<BicycleStatus> bicycleStatus;  // the scene's crash check; it may be taken away
     engine::Rig* rig = nullptr;
     bool onOffBike = false;
     engine::GameObject* cyclist = nullptr;

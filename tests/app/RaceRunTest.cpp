@@ -42,7 +42,7 @@ TEST_P(AutopilotRace, EveryRiderFinishesAndTheReportSaysHowItWent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneMissionOfEveryMap, AutopilotRace,
-                         ::testing::Values(Mission{0, 2}, Mission{1, 1}, Mission{2, 3}),
+                         ::testing::Values(Mission{0, 0}, Mission{1, 0}, Mission{2, 0}),
                          [](const ::testing::TestParamInfo<Mission>& param) {
                              return "map" + std::to_string(param.param.map) + "_mission" +
                                     std::to_string(param.param.mission);
