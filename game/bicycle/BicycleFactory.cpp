@@ -16,6 +16,7 @@
 #include "game/bicycle/BicyclePedalSound.h"
 #include "game/bicycle/BicycleSpeedDisplay.h"
 #include "game/bicycle/BicycleStatus.h"
+#include "game/bicycle/SuspensionManager.h"
 #include "game/bicycle/WedgeWatch.h"
 
 namespace game {
@@ -59,6 +60,42 @@ engine::Rigidbody& MakeWheel(const char* name, const BicycleTemplate::WheelBody&
     joint.setAngularZMotion(ConfigurableJointMotion::Locked);
     joint.setAxis({1, 0, 0});
     return body;
+}
+
+// The suspension's moving link: a light body held to the frame at `pivot` with every axis locked;
+// the suspension frees its slide or its swing when it starts. The wheel then hangs on this link.
+engine::Rigidbody& MakeSuspensionLink(const char* name, const engine::Vec3& pivot, GameObject& frame,
+                                      engine::Rigidbody& frameBody) {
+    GameObject& object = GameObject::create(name, &frame.transform());
+    object.setTag(frame.tag());
+    object.transform().setLocalPosition(pivot);
+    auto& body = object.addComponent<engine::Rigidbody>();
+    body.setMass(BicycleFactory::kSuspensionLinkMass);
+    body.setSolverIterations(kSolverIterations);
+    auto& joint = object.addComponent<engine::ConfigurableJoint>();
+    joint.setConnectedBody(&frameBody);
+    joint.setXMotion(ConfigurableJointMotion::Locked);
+    joint.setYMotion(ConfigurableJointMotion::Locked);
+    joint.setZMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularXMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularYMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularZMotion(ConfigurableJointMotion::Locked);
+    joint.setAxis({1, 0, 0});
+    return body;
+}
+
+bool HasFrontSuspension(const BicycleTemplate::Suspension& s) { return s.enable && s.frontSpring > 0; }
+bool HasRearSuspension(const BicycleTemplate::Suspension& s) { return s.enable && s.rearSpring > 0 && s.rearPivot; }
+
+void AddSuspension(const BicycleTemplate::Suspension& s, GameObject& root, GameObject* front, GameObject* rear) {
+    auto& suspension = root.addComponent<SuspensionManager>();
+    suspension.enable = s.enable;
+    suspension.fSuspension = front;
+    suspension.rSuspension = rear;
+    suspension.frontSpring = s.frontSpring;
+    suspension.frontDamper = s.frontDamper;
+    suspension.rearSpring = s.rearSpring;
+    suspension.rearDamper = s.rearDamper;
 }
 
 }  // namespace
@@ -118,8 +155,19 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     const auto& friction = bicycle.controller.wheelFrictionSettings;
     auto frontMaterial = TyreMaterial(friction.fFriction, bicycle.bodies.frontWheel.bounciness);
     auto rearMaterial = TyreMaterial(friction.rFriction, bicycle.bodies.rearWheel.bounciness);
-    engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, body, frontMaterial);
-    engine::Rigidbody& rear = MakeWheel(kRearWheel, bicycle.bodies.rearWheel, root, body, rearMaterial);
+    const BicycleTemplate::Suspension& suspension = bicycle.suspension;
+    // The fork slides at the front hub; the swing arm turns about its pivot.
+    engine::Rigidbody* fork = options.withSuspension && HasFrontSuspension(suspension)
+                                  ? &MakeSuspensionLink(kFrontSuspension, bicycle.bodies.frontWheel.position, root,
+                                                        body)
+                                  : nullptr;
+    engine::Rigidbody* swingArm = options.withSuspension && HasRearSuspension(suspension)
+                                      ? &MakeSuspensionLink(kRearSuspension, *suspension.rearPivot, root, body)
+                                      : nullptr;
+    engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, fork ? *fork : body,
+                                         frontMaterial);
+    engine::Rigidbody& rear = MakeWheel(kRearWheel, bicycle.bodies.rearWheel, root, swingArm ? *swingArm : body,
+                                        rearMaterial);
 
     auto& controller = root.addComponent<BicycleController>();
     ApplyTuning(bicycle.controller, controller);
@@ -137,6 +185,10 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
         controller.soilDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Soil);
         controller.snowDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Snow);
     }
+
+    if (fork || swingArm)
+        AddSuspension(suspension, root, fork ? &fork->gameObject() : nullptr,
+                      swingArm ? &swingArm->gameObject() : nullptr);
 
     if (options.withStatus) {
         root.addComponent<BicycleStatus>().impactThreshold = bicycle.status.impactThreshold;
