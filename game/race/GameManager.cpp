@@ -20,6 +20,8 @@
 #include "game/content/BicycleTemplate.h"
 #include "game/level/LevelDetail.h"
 #include "game/level/MissionLevel.h"
+#include "game/race/BicycleBehaviour.h"
+#include "game/race/Booster.h"
 #include "game/race/ComputerRider.h"
 #include "game/race/DistanceWP.h"
 #include "game/race/GameplayUIManager.h"
@@ -103,6 +105,8 @@ void GameManager::start() {
     FindStartMarks();
     // The environment stands by now: its progress path gets its counters and the start its countdown.
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
+    for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))
+        if (!pad->getComponent<Booster>()) pad->addComponent<Booster>();
     if (!SA)
         SA = &StartCountdownStage::Build({PoseOf(PlayerInstantiationPosition), PoseOf(AI1_InstantiationPosition),
                                           PoseOf(AI2_InstantiationPosition)});
@@ -208,6 +212,7 @@ void GameManager::DestroyComponents() {
     if (auto* timer = rider->getComponent<TimerController>()) engine::GameObject::destroy(timer);
     if (auto* status = rider->getComponent<BicycleStatus>()) engine::GameObject::destroy(status);
     if (auto* watch = rider->getComponent<WedgeWatch>()) engine::GameObject::destroy(watch);
+    if (auto* pickups = rider->getComponent<BicycleBehaviour>()) engine::GameObject::destroy(pickups);
 }
 
 // ---- the player's bicycle ----

@@ -1,9 +1,13 @@
 #include "game/race/GameplayUIManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/MobileButtonHandler.h"
 #include "game/bicycle/WedgeWatch.h"
@@ -56,6 +60,43 @@ void GameplayUIManager::start() {
 void GameplayUIManager::update() {
     ShareWithKeys();
     JumpAndRespawn();
+    UpdateNitroMeter();
+}
+
+// Filling: the buttons are off. Full: they are on and the nitro is armed again. Draining: off,
+// with the bicycle boosted until the meter is empty.
+void GameplayUIManager::UpdateNitroMeter() {
+    if (NitroFill.empty() || !NitroFill[0]) return;
+    const auto buttonsOn = [this](bool on) {
+        for (const auto& button : NitroButton)
+            if (auto* b = button ? button->getComponent<engine::ui::Button>() : nullptr) b->setInteractable(on);
+    };
+    if (NitroUsed) {
+        const float drain = kNitroDrain * engine::Engine::current().time().deltaTime();
+        for (const auto& fill : NitroFill)
+            if (fill) fill->setFillAmount(std::max(0.0f, fill->fillAmount() - drain));
+        buttonsOn(false);
+        if (PlayerController) PlayerController->NitroBoost = true;
+        if (NitroFill[0]->fillAmount() <= 0) {
+            NitroUsed = false;
+            if (PlayerController) PlayerController->NitroBoost = false;
+        }
+    } else if (NitroFill[0]->fillAmount() < 1) {
+        buttonsOn(false);
+    } else {
+        buttonsOn(true);
+        if (GM) GM->isNitroON = false;
+    }
+}
+
+void GameplayUIManager::OnPreMissionFinished() {
+    isLevelOver = true;
+    Show(ButtonControls, false);
+    for (const auto& fill : NitroFill)
+        if (fill) fill->gameObject().setActive(false);
+    for (const auto& button : NitroButton) Show(button, false);
+    for (const auto* bar : {&DistanceSlider, &AI1_Slider, &AI2_Slider})
+        if (*bar) (*bar)->gameObject().setActive(false);
 }
 
 void GameplayUIManager::JumpAndRespawn() {

@@ -35,6 +35,9 @@ public:
     static inline engine::Ref<GameplayUIManager> Agent;
 
     engine::Ref<GameManager> GM;
+    // The nitro meters of every layout, kept equal (entry 0 is the one read), and the nitro buttons.
+    std::vector<engine::Ref<engine::ui::Image>> NitroFill;
+    std::vector<engine::Ref<engine::GameObject>> NitroButton;
     engine::Ref<engine::GameObject> ButtonControls, JoystickControls, GyroControls;
     engine::Ref<engine::ui::Button> FpCameraButton;
     engine::Ref<engine::GameObject> TutorialPanel;
@@ -50,6 +53,11 @@ public:
     engine::Ref<engine::GameObject> WrongWayPanel;
     engine::Ref<engine::ui::Text> Ranking;
     engine::Ref<engine::GameObject> GameplayUIPanel;
+    engine::Ref<engine::ui::Text> coinsCollectedText, gemCollectedText;
+    // The player has passed the finish plane.
+    bool isLevelOver = false;
+    // A nitro burst is draining the meter.
+    bool NitroUsed = false;
     engine::Ref<DistanceTravelled> distancetravelWp;
     engine::Ref<BicycleController> AI1Controller;
     engine::Ref<BicycleController> AI2Controller;
@@ -75,6 +83,11 @@ public:
     // Tilt steers; of the button layout only the pedal buttons stay.
     void ControlGyro();
 
+    // The player has crossed the finish plane: the race's controls go, the finish steering starts.
+    void OnPreMissionFinished();
+    // The meter drains at this rate (of a full meter per second) while a burst lasts.
+    static constexpr float kNitroDrain = 0.5f;
+
     // Shows the computer riders' portraits on their progress bars, by their rider indices.
     virtual void DistanceSliderIcons();
 
@@ -83,6 +96,7 @@ private:
     void ShareWithKeys();
     bool ScreenHeld() const;
     void JumpAndRespawn();
+    void UpdateNitroMeter();
 
     bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
     bool hopWasHeld_ = false;

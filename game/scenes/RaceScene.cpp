@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GreyscaleEffect.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/level/LevelGenerator.h"
+#include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
@@ -23,6 +25,7 @@
 #include "game/race/RaceAutomation.h"
 #include "game/race/RaceStartPresentation.h"
 #include "game/race/RiderNamePool.h"
+#include "game/race/SpeedMeter.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
 #include "game/scenes/OnScreenControls.h"
@@ -100,6 +103,9 @@ GameObject& SpeedMeterTemplate(BicycleController& bicycle) {
     const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
     bicycle.speedtext = meter.speed;
     bicycle.SpeedSlider = meter.bar;
+    auto& widgets = canvas.addComponent<game::SpeedMeter>();
+    widgets.SpeedText = meter.speed;
+    widgets.SpeedBubble = meter.bar;
     return canvas;
 }
 
@@ -153,6 +159,54 @@ void TimerAndRank(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& pare
     place.bold = true;
     Place(place.gameObject(), {0.5f, 0}, {0, 34});
     hud.Ranking = &place;
+}
+
+// Coins and gems of this race, under the position panel.
+void PickupCounts(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Image& panel = Panel(ui, "PickupPanel", parent, Vec2(260, 60), kTopRight, {-154, -150});
+    const auto count = [&](const char* name, Icon which, float x) -> engine::ui::Text& {
+        engine::ui::Image& icon = ui.icon(std::string(name) + "Icon", panel.transform(), which, 38);
+        icon.raycastTarget = false;
+        Place(icon.gameObject(), {0, 0.5f}, {x + 24, 0});
+        engine::ui::Text& text = ui.text(name, panel.transform(), "00", 34, Vec2(80, 48));
+        text.bold = true;
+        text.alignment = engine::ui::TextAlign::MiddleLeft;
+        Place(text.gameObject(), {0, 0.5f}, {x + 88, 0});
+        return text;
+    };
+    hud.coinsCollectedText = &count("coinsCollectedText", Icon::Coin, 4);
+    hud.gemCollectedText = &count("gemCollectedText", Icon::Gem, 132);
+}
+
+// The nitro button (key B) inside its meter: a ring that fills from pickups and drains in a burst.
+void NitroMeter(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    const Vec2 at{-110, 400};
+    engine::ui::Image& back = ui.image("NitroMeterBack", parent, Vec2(124), OnScreenControls::kFace);
+    back.cornerRadius = 62;
+    back.raycastTarget = false;
+    Place(back.gameObject(), {1, 0}, at);
+    engine::ui::Image& fill = ui.image("NitroFill", parent, Vec2(124), ui.theme().colors.accent);
+    fill.cornerRadius = 62;
+    fill.raycastTarget = false;
+    fill.filled = true;
+    fill.fillMethod = engine::ui::FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    fill.setFillAmount(0);
+    Place(fill.gameObject(), {1, 0}, at);
+    hud.NitroFill.emplace_back(&fill);
+    engine::ui::Button& button = ui.button("NitroButton", parent, "", Vec2(100), engine::ui::ButtonStyle::Secondary,
+                                           Icon::Nitro);
+    Place(button.gameObject(), {1, 0}, at);
+    button.setInteractable(false);
+    auto& nudge = button.gameObject().addComponent<engine::TweenAnimation>();
+    nudge.kind = engine::TweenAnimationKind::Scale;
+    nudge.endValue = Vec3(1.12f);
+    nudge.duration = 0.12f;
+    nudge.loops = 2;
+    nudge.loopType = engine::LoopType::Yoyo;
+    nudge.autoplay = false;
+    nudge.ignoreTimeScale = true;
+    hud.NitroButton.emplace_back(&button.gameObject());
 }
 
 // Red and plain, in the middle of the screen; the picture turns grey behind it.
@@ -238,6 +292,8 @@ GameplayUIManager& Hud(GameManager& race) {
     hud.GameplayUIPanel = &panel;
     TimerAndRank(ui, hud, panel.transform());
     ProgressPanel(ui, hud, panel.transform());
+    PickupCounts(ui, hud, panel.transform());
+    NitroMeter(ui, hud, panel.transform());
     engine::ui::Button& firstPerson = ui.button("FpCameraButton", panel.transform(), "", Vec2(84),
                                                 engine::ui::ButtonStyle::Secondary, Icon::Camera);
     Place(firstPerson.gameObject(), kTopRight, {-60, -62});
@@ -277,6 +333,7 @@ GameManager& RaceController(const SceneContext& context, GameObject& camera, Gam
     race.raceParts = [](GameObject& bicycle) {
         bicycle.addComponent<DistanceTravelled>();
         bicycle.addComponent<TimerController>();
+        bicycle.addComponent<BicycleBehaviour>();
     };
     object.setActive(true);
     // A bicycle chosen on the command line is for this race only: the save keeps the player's own.
