@@ -8,6 +8,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/RewardedAdController.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/MobileButtonHandler.h"
 #include "game/bicycle/WedgeWatch.h"
@@ -87,6 +88,21 @@ void GameplayUIManager::UpdateNitroMeter() {
         buttonsOn(true);
         if (GM) GM->isNitroON = false;
     }
+}
+
+void GameplayUIManager::NitroBoosterAd() {
+    if (!RewardedAdController::instance) return;
+    engine::Ref<GameplayUIManager> self = this;
+    RewardedAdController::instance->ShowAd([self] {
+        if (self) self->NitroFillBooster();
+    });
+}
+
+void GameplayUIManager::NitroFillBooster() {
+    for (const auto& fill : NitroFill)
+        if (fill) fill->setFillAmount(1);
+    if (GameManager::Agent) GameManager::Agent->CloseBoosterPanel();
+    if (NitroBoosterBtn) NitroBoosterBtn->setInteractable(false);
 }
 
 void GameplayUIManager::OnPreMissionFinished() {

@@ -85,6 +85,11 @@ public:
 
     // The player has crossed the finish plane: the race's controls go, the finish steering starts.
     void OnPreMissionFinished();
+    // A full nitro meter after a rewarded advert, once a race.
+    void NitroBoosterAd();
+    void NitroFillBooster();
+    engine::Ref<engine::ui::Button> NitroBoosterBtn;
+
     // The meter drains at this rate (of a full meter per second) while a burst lasts.
     static constexpr float kNitroDrain = 0.5f;
 

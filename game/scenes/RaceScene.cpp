@@ -207,6 +207,38 @@ void NitroMeter(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     nudge.autoplay = false;
     nudge.ignoreTimeScale = true;
     hud.NitroButton.emplace_back(&button.gameObject());
+    engine::Ref<GameManager> race = hud.GM;
+    button.onClick.addListener([race] {
+        if (race) race->NitroPressed();
+    });
+}
+
+// A flip's name and its reward, over the bicycle's head; it pops in and the race hides it again.
+GameObject& FlipBanner(UiBuilder& ui, engine::Transform& parent, const char* name, const char* caption) {
+    engine::ui::Image& banner = Panel(ui, name, parent, Vec2(420, 92), kCentre, {0, 230});
+    banner.color = ui.theme().colors.primary;
+    engine::ui::Text& text = ui.text(std::string(name) + "Text", banner.transform(), caption, 44, Vec2(400, 60));
+    text.bold = true;
+    Place(text.gameObject(), kCentre, {0, 12});
+    engine::ui::Text& reward = ui.text(std::string(name) + "Reward", banner.transform(),
+                                       "+" + std::to_string(GameManager::kFlipReward) + " coins", 22, Vec2(400, 30));
+    Place(reward.gameObject(), kCentre, {0, -26});
+    auto& pop = banner.gameObject().addComponent<engine::TweenAnimation>();
+    pop.kind = engine::TweenAnimationKind::Scale;
+    pop.endValue = Vec3(1.15f);
+    pop.duration = 0.15f;
+    pop.loops = 2;
+    pop.loopType = engine::LoopType::Yoyo;
+    pop.autoplay = false;
+    banner.gameObject().setActive(false);
+    return banner.gameObject();
+}
+
+void FlipBanners(UiBuilder& ui, GameManager& race, engine::Transform& parent) {
+    race.FrontFlipImg = &FlipBanner(ui, parent, "FrontFlipImg", "FRONT FLIP!");
+    race.BackFlipImg = &FlipBanner(ui, parent, "BackFlipImg", "BACK FLIP!");
+    race.LeftFlipImg = &FlipBanner(ui, parent, "LeftFlipImg", "LEFT SIDE FLIP!");
+    race.RightFlipImg = &FlipBanner(ui, parent, "RightFlipImg", "RIGHT SIDE FLIP!");
 }
 
 // Red and plain, in the middle of the screen; the picture turns grey behind it.
@@ -298,7 +330,12 @@ GameplayUIManager& Hud(GameManager& race) {
                                                 engine::ui::ButtonStyle::Secondary, Icon::Camera);
     Place(firstPerson.gameObject(), kTopRight, {-60, -62});
     hud.FpCameraButton = &firstPerson;
+    engine::Ref<GameManager> controller = &race;
+    firstPerson.onClick.addListener([controller] {
+        if (controller) controller->OnClick_CameraSwitch();
+    });
     WrongWay(ui, hud, panel.transform());
+    FlipBanners(ui, race, panel.transform());
     engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
                                       Vec2(1200, 80));
     stuck.bold = true;
