@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "game/bicycle/ControlsHud.h"
@@ -53,6 +54,14 @@ public:
     engine::Ref<engine::GameObject> WrongWayPanel;
     engine::Ref<engine::ui::Text> Ranking;
     engine::Ref<engine::GameObject> GameplayUIPanel;
+    // The pause panel, and the buttons the finish hides.
+    engine::Ref<engine::GameObject> SettingsUIPanel;
+    engine::Ref<engine::GameObject> cambutton, Pausebutton, Restartbutton;
+    // Shown when the connectivity test fails; its control reloads the race.
+    engine::Ref<engine::GameObject> retryPopup;
+    std::vector<engine::Ref<engine::GameObject>> AdLoading;
+    // The player's bicycle has been turned to the last waypoint after the finish.
+    bool LookSetPlayer = false;
     engine::Ref<engine::ui::Text> coinsCollectedText, gemCollectedText;
     // The player has passed the finish plane.
     bool isLevelOver = false;
@@ -90,6 +99,25 @@ public:
     void NitroFillBooster();
     engine::Ref<engine::ui::Button> NitroBoosterBtn;
 
+    // Pause, resume, leave and restart; the Ad variants show an advert first.
+    void OnPauseGame();
+    void OnResumeGame();
+    void AdResume();
+    void OnHome();
+    void AdHomeBtn();
+    void OnRestart();
+    void OnRestartAdbutton();
+    void TryCharacterAdBtn();
+    void OnTryRandomCharacter();
+    void RetryConnection();
+    void DisableAdLoading();
+    bool Paused() const;
+
+    static constexpr int kMenuScene = 1;
+    static constexpr int kRaceScene = 2;
+    // Below this speed the finished bicycle is stopped dead; above it, it brakes.
+    static constexpr float kFinishStopSpeed = 4;
+
     // The meter drains at this rate (of a full meter per second) while a burst lasts.
     static constexpr float kNitroDrain = 0.5f;
 
@@ -102,6 +130,11 @@ private:
     bool ScreenHeld() const;
     void JumpAndRespawn();
     void UpdateNitroMeter();
+    void PauseKeys();
+    void FinishSteering();
+    void DesktopTilt();
+
+    engine::Vec3 tiltWritten_{0};  // the tilt last fed from the stick or the mouse
 
     bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
     bool hopWasHeld_ = false;

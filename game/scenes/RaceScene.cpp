@@ -303,6 +303,79 @@ void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, 
     hud.TutorialPanel = &shade;
 }
 
+// Binds a button to one of the HUD's operations.
+void OnClick(engine::ui::Button& button, GameplayUIManager& hud, void (GameplayUIManager::*operation)()) {
+    engine::Ref<GameplayUIManager> target = &hud;
+    button.onClick.addListener([target, operation] {
+        if (target) (target.get()->*operation)();
+    });
+}
+
+// Pause and restart, beside the timer.
+void PauseAndRestartButtons(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Button& pause = ui.button("Pausebutton", parent, "", Vec2(72), engine::ui::ButtonStyle::Secondary,
+                                          Icon::Pause);
+    Place(pause.gameObject(), kTop, {162, -46});
+    OnClick(pause, hud, &GameplayUIManager::OnPauseGame);
+    hud.Pausebutton = &pause.gameObject();
+    engine::ui::Button& restart = ui.button("Restartbutton", parent, "", Vec2(72), engine::ui::ButtonStyle::Secondary,
+                                            Icon::Restart);
+    Place(restart.gameObject(), kTop, {246, -46});
+    OnClick(restart, hud, &GameplayUIManager::OnRestartAdbutton);
+    hud.Restartbutton = &restart.gameObject();
+}
+
+engine::ui::Button& PanelButton(UiBuilder& ui, engine::Transform& card, const char* name, const char* caption,
+                                engine::ui::ButtonStyle style, Icon icon, float y) {
+    engine::ui::Button& button = ui.button(name, card, caption, Vec2(380, 72), style, icon);
+    Place(button.gameObject(), kTop, {0, y});
+    return button;
+}
+
+// The pause panel over the held race: resume, restart (also on a random rider), or go home.
+void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    GameObject& shade = ui.image("SettingsUIPanel", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
+    UiBuilder::rect(shade).stretchToParent();
+    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 460));
+    Place(card.gameObject(), kCentre, {0, 0});
+    engine::Transform& c = card.transform();
+    engine::ui::Text& title = ui.text("PauseTitle", c, "PAUSED", ui.theme().fontSizes.heading, Vec2(400, 56));
+    title.bold = true;
+    Place(title.gameObject(), kTop, {0, -50});
+    using engine::ui::ButtonStyle;
+    OnClick(PanelButton(ui, c, "ResumeButton", "Resume", ButtonStyle::Success, Icon::Play, -130), hud,
+            &GameplayUIManager::OnResumeGame);
+    OnClick(PanelButton(ui, c, "RestartButton", "Restart", ButtonStyle::Primary, Icon::Restart, -214), hud,
+            &GameplayUIManager::OnRestartAdbutton);
+    OnClick(PanelButton(ui, c, "RandomRiderButton", "Random rider", ButtonStyle::Secondary, Icon::Play, -298), hud,
+            &GameplayUIManager::TryCharacterAdBtn);
+    OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
+            &GameplayUIManager::AdHomeBtn);
+    shade.setActive(false);
+    hud.SettingsUIPanel = &shade;
+}
+
+// The connectivity test's failure: the race stays frozen until Retry reloads it.
+void RetryPopup(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    GameObject& shade = ui.image("retryPopup", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
+    UiBuilder::rect(shade).stretchToParent();
+    engine::ui::Image& card = ui.panel("RetryCard", shade.transform(), Vec2(560, 300));
+    Place(card.gameObject(), kCentre, {0, 0});
+    engine::ui::Text& title = ui.text("RetryTitle", card.transform(), "NO CONNECTION", ui.theme().fontSizes.heading,
+                                      Vec2(500, 56));
+    title.bold = true;
+    Place(title.gameObject(), kTop, {0, -50});
+    engine::ui::Text& hint = ui.text("RetryHint", card.transform(), "Check your internet connection and try again.", 24,
+                                     Vec2(500, 40));
+    hint.color = ui.theme().colors.textDim;
+    Place(hint.gameObject(), kTop, {0, -112});
+    engine::ui::Button& retry = ui.button("RetryButton", card.transform(), "Retry", Vec2(260, 72));
+    Place(retry.gameObject(), {0.5f, 0}, {0, 62});
+    OnClick(retry, hud, &GameplayUIManager::RetryConnection);
+    shade.setActive(false);
+    hud.retryPopup = &shade;
+}
+
 GameplayUIManager& Hud(GameManager& race) {
     UiBuilder ui;
     GameObject& canvas = ui.canvas("GameplayUI", 5);
@@ -330,6 +403,8 @@ GameplayUIManager& Hud(GameManager& race) {
                                                 engine::ui::ButtonStyle::Secondary, Icon::Camera);
     Place(firstPerson.gameObject(), kTopRight, {-60, -62});
     hud.FpCameraButton = &firstPerson;
+    hud.cambutton = &firstPerson.gameObject();
+    PauseAndRestartButtons(ui, hud, panel.transform());
     engine::Ref<GameManager> controller = &race;
     firstPerson.onClick.addListener([controller] {
         if (controller) controller->OnClick_CameraSwitch();
@@ -342,7 +417,9 @@ GameplayUIManager& Hud(GameManager& race) {
     Place(stuck.gameObject(), kCentre, {0, 220});
     stuck.gameObject().setActive(false);
     hud.wedgeNotice = &stuck;
+    PausePanel(ui, hud, canvas.transform());
     Tutorial(ui, hud, canvas.transform(), race);
+    RetryPopup(ui, hud, canvas.transform());
     hud.PlayerIcon = hud.AIIcon = RiderNamePool::Portraits(GameManager::kRiderModels);
     // The computer riders show a plain portrait until they pass the start plane.
     const engine::ui::Sprite stranger = RiderNamePool::Stranger();

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/FlipMove.h"
 #include "game/race/SwipeDetector.h"
@@ -184,6 +185,27 @@ TEST_F(RacePlay, NitroAtTheStartBoostsFiveSecondsWhileTheMeterDrainsAndAFullMete
     EXPECT_FLOAT_EQ(bicycle_->topSpeed, 30) << "while the boost lasts 5 s";
     Run(3.1);
     EXPECT_FLOAT_EQ(bicycle_->topSpeed, 20);
+}
+
+TEST_F(RacePlay, PastTheFinishAFastBicycleBrakesAndASlowOneStopsDead) {
+    hud_->OnPreMissionFinished();
+    auto* body = bicycle_->getComponent<engine::Rigidbody>();
+    body->setVelocity({0, 0, 8});
+    engine_->runFrame(0.02);
+    EXPECT_TRUE(hud_->isLevelOver);
+    EXPECT_EQ(bicycle_->rawCustomAccelerationAxis, -1);
+    EXPECT_FALSE(engine::hasFlag(body->constraints(), engine::RigidbodyConstraints::FreezePosition));
+    body->setVelocity({0, 0, 3});
+    engine_->runFrame(0.02);
+    EXPECT_TRUE(engine::hasFlag(body->constraints(), engine::RigidbodyConstraints::FreezePosition));
+}
+
+TEST_F(RacePlay, TheNitroFillBoosterFillsTheMeterOnceARace) {
+    engine::ui::Button& button = GameObject::create("NitroBoosterBtn").addComponent<engine::ui::Button>();
+    hud_->NitroBoosterBtn = &button;
+    hud_->NitroFillBooster();
+    EXPECT_FLOAT_EQ(Meter(), 1);
+    EXPECT_FALSE(button.interactable());
 }
 
 }  // namespace
