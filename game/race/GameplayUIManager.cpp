@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -21,6 +22,7 @@
 #include "game/bicycle/WedgeWatch.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
+#include "game/race/TestConnection.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -52,9 +54,7 @@ void GameplayUIManager::start() {
     if (GM) PlayerController = ControllerOf(GM->CurrentBicycle);
     DefaultControls();
     ShowPortrait(PlayericonImg, PlayerIcon, GameData::GetCurrentCharacterIndex());
-    // The connectivity probe is off: the race plays offline, so the test counts as passed and
-    // leaves the start hold to the race controller.
-    ConnectionSuccesfull = true;
+    CheckConnection();
     if (!GM) return;
     if (GM->CurrentBicycle) distancetravelWp = GM->CurrentBicycle->getComponent<DistanceTravelled>();
     if (PlayerController)
@@ -63,6 +63,27 @@ void GameplayUIManager::start() {
         AI1Controller = ControllerOf(GM->AI1);
         AI2Controller = ControllerOf(GM->AI2);
     }
+}
+
+// Without an address the race plays offline and leaves the start hold to the race controller.
+void GameplayUIManager::CheckConnection() {
+    const std::string address = TestConnection::ConfiguredAddress();
+    if (address.empty()) {
+        engine::Debug::log("Internet connection check is off.");
+        ConnectionSuccesfull = true;
+        return;
+    }
+    ConnectionSuccesfull = TestConnection::Reachable(address, connectionTimeout);
+    if (ConnectionSuccesfull) {
+        engine::Debug::log("Internet connection is available.");
+        engine::Engine::current().time().setTimeScale(1);
+        if (GM) GM->UnPauseAllAudio();
+        return;
+    }
+    Show(retryPopup, true);
+    engine::Engine::current().time().setTimeScale(0);
+    engine::Debug::log("Internet connection is not available.");
+    if (GM) GM->PauseAllAudio();
 }
 
 void GameplayUIManager::update() {

@@ -73,6 +73,8 @@ public:
     engine::Ref<BicycleController> PlayerController;
     // The connectivity test's result; true until a test says otherwise (the probe is off by default).
     bool ConnectionSuccesfull = true;
+    // How long the connectivity test waits for an answer, in seconds (at most 3).
+    double connectionTimeout = 3;
     // The control layout has been applied again on the first late frame.
     bool tempGyro = false;
     // Every riding button of the layouts, to tell when the screen is pressed.
@@ -130,6 +132,7 @@ private:
     bool ScreenHeld() const;
     void JumpAndRespawn();
     void UpdateNitroMeter();
+    void CheckConnection();
     void PauseKeys();
     void FinishSteering();
     void DesktopTilt();
