@@ -36,6 +36,7 @@
 #include "game/race/GameplayUIManager.h"
 #include "game/race/Magnet.h"
 #include "game/race/NameTag.h"
+#include "game/race/PickupClearance.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceRiderRescue.h"
 #include "game/race/StartAnimation.h"
@@ -118,6 +119,7 @@ void GameManager::start() {
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
     for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))
         if (!pad->getComponent<Booster>()) pad->addComponent<Booster>();
+    if (!getComponent<PickupClearance>()) gameObject().addComponent<PickupClearance>();
     if (!SA)
         SA = &StartCountdownStage::Build({PoseOf(PlayerInstantiationPosition), PoseOf(AI1_InstantiationPosition),
                                           PoseOf(AI2_InstantiationPosition)});

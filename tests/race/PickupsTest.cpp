@@ -15,6 +15,7 @@
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/Booster.h"
 #include "game/race/Magnet.h"
+#include "game/race/PickupClearance.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ TEST(Pickups, AGateDissolvesFromOneToZeroInHalfASecondAndTheFinishGateStartsItAg
     EXPECT_GT(race.pickups->planeDissolveProgress, 0.8f) << "set back to solid";
     race.engine().runFrames(10, 0.05);
     EXPECT_LT(progress(finish), -0.5f) << "both routines lower the shared progress";
+}
+
+TEST(Pickups, APickupInTheCamerasNearFieldIsNotDrawnButStaysCollectable) {
+    RaceFixture race({});
+    GameObject& near = Pickup("Coins", {0, 1, 2});
+    GameObject& far = Pickup("Gems", {0, 1, 4});
+    for (GameObject* pickup : {&near, &far}) pickup->addComponent<engine::MeshRenderer>();
+    GameObject::create("Race").addComponent<game::PickupClearance>();
+    race.Step(2);
+    EXPECT_FALSE(near.getComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_TRUE(far.getComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_TRUE(near.getComponent<engine::BoxCollider>()->enabled());
+    race.mainCamera->transform().setPosition({0, 1, 5.5f});
+    race.Step(1);
+    EXPECT_TRUE(near.getComponent<engine::MeshRenderer>()->enabled()) << "drawn again once the camera is past";
+    EXPECT_FALSE(far.getComponent<engine::MeshRenderer>()->enabled());
 }
 
 TEST(Magnet, PullsLiveCoinsByItsRangeAndLeavesGemsAndCollectedCoins) {
