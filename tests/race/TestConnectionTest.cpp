@@ -30,7 +30,7 @@ enum class Server { Answers, Refuses, Hangs };
 // or is closed (so a connection is refused).
 class LoopbackServer {
 public:
-    explicit LoopbackServer(Server kind) : kind_(kind) {
+    explicit LoopbackServer(Server kind) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -69,7 +69,6 @@ private:
         }
     }
 
-    Server kind_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
