@@ -41,6 +41,9 @@ namespace {
 constexpr float kCell = TerrainField::kCell;
 constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
+// Coins and gems are drawn smaller than they reach: one beside the track passes close to the
+// follow camera, and at full size it hid a good part of the view.
+constexpr float kPickupScale = 0.7f;
 
 Color rgb(int r, int g, int b) { return engine::RenderSettings::rgb255(r, g, b); }
 
@@ -376,8 +379,9 @@ private:
                 Vec3 at = surface(d, row.side, lift);
                 if (row.arc > 0) at.y = std::max(at.y, path_.pointAt(d, row.side, lift).y);
                 coin.transform().setPositionAndRotation(at, Facing(path_.frameAt(d)));
+                coin.transform().setLocalScale(Vec3(kPickupScale));
                 auto& box = coin.addComponent<engine::BoxCollider>();
-                box.setSize(Vec3(0.9f));
+                box.setSize(Vec3(0.9f / kPickupScale));
                 box.setTrigger(true);
                 coin.addComponent<engine::MeshRenderer>(EnvironmentStyle::CoinMesh(), coinMaterial)
                     .setCastShadows(false);
@@ -391,8 +395,9 @@ private:
             g.setTag("Gems");
             g.transform().setPosition(path_.pointAt(gem.at, gem.side, gem.height) -
                                       Vec3(0, gem.height < 2 ? ditch(gem.at) : 0, 0));
+            g.transform().setLocalScale(Vec3(kPickupScale));
             auto& box = g.addComponent<engine::BoxCollider>();
-            box.setSize(Vec3(1.0f));
+            box.setSize(Vec3(1.0f / kPickupScale));
             box.setTrigger(true);
             g.addComponent<engine::MeshRenderer>(EnvironmentStyle::GemMesh(), gemMaterial).setCastShadows(false);
             g.addComponent<Rotate>();
@@ -413,6 +418,7 @@ private:
         for (const LevelBooster& booster : level_.boosters) {
             const auto f = path_.frameAt(booster.at);
             GameObject& g = Child(root_, "Booster");
+            g.setTag("Booster");
             g.transform().setPositionAndRotation(surface(booster.at, booster.side, 0.01f), DeckFacing(f));
             auto& box = g.addComponent<engine::BoxCollider>();
             box.setCenter(Vec3(0, 0.6f, 0));

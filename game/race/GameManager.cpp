@@ -4,13 +4,21 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/RewardedAdController.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleFactory.h"
@@ -18,12 +26,18 @@
 #include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleTemplate.h"
+#include "game/daily/DailyMissionManager.h"
 #include "game/level/LevelDetail.h"
 #include "game/level/MissionLevel.h"
+#include "game/race/BicycleBehaviour.h"
+#include "game/race/Booster.h"
 #include "game/race/ComputerRider.h"
 #include "game/race/DistanceWP.h"
 #include "game/race/GameplayUIManager.h"
+#include "game/race/Magnet.h"
 #include "game/race/NameTag.h"
+#include "game/race/PickupClearance.h"
+#include "game/race/RaceReport.h"
 #include "game/race/RaceRiderRescue.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/StartCountdownStage.h"
@@ -103,6 +117,9 @@ void GameManager::start() {
     FindStartMarks();
     // The environment stands by now: its progress path gets its counters and the start its countdown.
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
+    for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))
+        if (!pad->getComponent<Booster>()) pad->addComponent<Booster>();
+    if (!getComponent<PickupClearance>()) gameObject().addComponent<PickupClearance>();
     if (!SA)
         SA = &StartCountdownStage::Build({PoseOf(PlayerInstantiationPosition), PoseOf(AI1_InstantiationPosition),
                                           PoseOf(AI2_InstantiationPosition)});
@@ -208,6 +225,7 @@ void GameManager::DestroyComponents() {
     if (auto* timer = rider->getComponent<TimerController>()) engine::GameObject::destroy(timer);
     if (auto* status = rider->getComponent<BicycleStatus>()) engine::GameObject::destroy(status);
     if (auto* watch = rider->getComponent<WedgeWatch>()) engine::GameObject::destroy(watch);
+    if (auto* pickups = rider->getComponent<BicycleBehaviour>()) engine::GameObject::destroy(pickups);
 }
 
 // ---- the player's bicycle ----
@@ -344,6 +362,216 @@ void GameManager::SetAnim() {
     GameplayUIManager* hud = Hud();
     if (hud && hud->GameplayUIPanel) hud->GameplayUIPanel->setActive(true);
     if (hud && hud->ConnectionSuccesfull && SA) SA->isAnimOver = true;
+}
+
+}  // namespace game
+
+namespace game {
+
+// ---- stunts ----
+
+void GameManager::update() {
+    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::B)) NitroPressed();
+    ReadStuntInput();
+}
+
+void GameManager::ReadStuntInput() {
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    if (input.touchCount() > 0) {
+        const engine::Touch& touch = input.getTouch(0);
+        const bool late = touch.phase == engine::TouchPhase::Ended &&
+                          Clock().timeAsDouble() - swipe.startTime > SwipeDetector::MAX_SWIPE_TIME;
+        // A touch held too long is no swipe, and nothing else is read this frame.
+        if (late) return;
+        switch (swipe.Feed(touch, engine::Screen::width(), Clock().timeAsDouble())) {
+            case SwipeDirection::Right: swipedRight = true; break;
+            case SwipeDirection::Left: swipedLeft = true; break;
+            case SwipeDirection::Up: swipedUp = true; break;
+            case SwipeDirection::Down: swipedDown = true; break;
+            case SwipeDirection::None: break;
+        }
+    }
+    if (debugWithArrowKeys) {
+        swipedDown = swipedDown || input.getKeyDown(engine::Key::Z);
+        swipedUp = swipedUp || input.getKeyDown(engine::Key::X);
+        swipedRight = swipedRight || input.getKeyDown(engine::Key::K);
+        swipedLeft = swipedLeft || input.getKeyDown(engine::Key::M);
+    }
+    // Up and down start nothing in a race.
+    if (swipedLeft) {
+        PerformStunt(int(Flip::Left));
+        swipedLeft = false;
+    }
+    if (swipedRight) {
+        PerformStunt(int(Flip::Right));
+        swipedRight = false;
+    }
+}
+
+BicycleCamera* GameManager::StuntCamera() const { return engine::GameObject::findObjectOfType<BicycleCamera>(); }
+
+void GameManager::PerformStunt(int index) {
+    BicycleController* bicycle = playerBicycle.get();
+    if (!bicycle || !bicycle->CanStunt) return;
+    const float e = engine::Mathf::Repeat(bicycle->transform().eulerAngles().x, 360);
+    const FlipMove move = FlipMove::For(index, e);
+    engine::Ref<GameManager> self = this;
+    engine::TweenEngine::current()
+        .rotate(bicycle->transform(), move.rotation, move.duration, move.mode)
+        .setRelative()
+        .setLink(&bicycle->gameObject())
+        .onStart([self, move] {
+            if (!self) return;
+            if (BicycleCamera* camera = self->StuntCamera(); camera && move.pitches()) camera->stuntStarted = true;
+            self->ShowBanner(move.flip);
+            if (self->myAudioManager)
+                self->myAudioManager->PlaySound("StuntSound", self->myAudioManager->UIAudioSource);
+        })
+        .onComplete([self, move] {
+            if (self) self->CompleteStunt(move);
+        });
+}
+
+void GameManager::ShowBanner(Flip flip) {
+    const engine::Ref<engine::GameObject>* banners[] = {&FrontFlipImg, &BackFlipImg, &LeftFlipImg, &RightFlipImg};
+    engine::GameObject* banner = banners[int(flip)]->get();
+    if (!banner) return;
+    banner->setActive(true);
+    if (auto* tween = banner->getComponent<engine::TweenAnimation>()) tween->restart();
+    engine::Ref<engine::GameObject> shown = banner;
+    engine::TweenEngine::current()
+        .delayedCall(kBannerSeconds,
+                     [shown] {
+                         if (shown) shown->setActive(false);
+                     })
+        .setLink(banner);
+}
+
+void GameManager::CompleteStunt(const FlipMove& move) {
+    if (playerBicycle) playerBicycle->CanStunt = false;
+    switch (move.flip) {
+        case Flip::Front:
+            GameData::SetFrontFlipsPerformed(GameData::GetFrontFlipsPerformed() + 1);
+            DailyMissionManager::OnFlipCompleted(DailyMissionManager::FlipDirection::Front);
+            break;
+        case Flip::Back:
+            GameData::SetBackFlipsPerformed(GameData::GetBackFlipsPerformed() + 1);
+            DailyMissionManager::OnFlipCompleted(DailyMissionManager::FlipDirection::Back);
+            break;
+        case Flip::Left:
+            GameData::SetLeftFlipsPerformed(GameData::GetLeftFlipsPerformed() + 1);
+            DailyMissionManager::OnFlipCompleted(DailyMissionManager::FlipDirection::Left);
+            break;
+        case Flip::Right:
+            GameData::SetRightFlipsPerformed(GameData::GetRightFlipsPerformed() + 1);
+            DailyMissionManager::OnFlipCompleted(DailyMissionManager::FlipDirection::Right);
+            break;
+    }
+    if (BicycleBehaviour* pickups = BicycleBehaviour::agent.get()) pickups->AddCoins(kFlipReward);
+    if (auto* report = engine::GameObject::findObjectOfType<RaceReport>()) report->AddFlips(1);
+    isStuntComepleted = true;
+    if (BicycleCamera* camera = StuntCamera(); camera && move.pitches()) camera->stuntStarted = false;
+}
+
+void GameManager::StuntDone() {
+    if (BicycleCamera* camera = TPCamera ? TPCamera->getComponent<BicycleCamera>() : nullptr)
+        camera->stuntStarted = false;
+}
+
+// ---- nitro and the boosters ----
+
+void GameManager::NitroPressed() {
+    if (isNitroON) return;
+    isNitroON = true;
+    startRoutine(BicycleNitro());
+}
+
+engine::Routine GameManager::BicycleNitro() {
+    engine::Ref<BicycleController> bicycle = playerBicycle;
+    if (!bicycle) co_return;
+    bicycle->torque += BicycleBoostedTorque;
+    bicycle->topSpeed += BicycleBoostedTopSpeed;
+    if (Hud()) Hud()->NitroUsed = true;
+    if (bicycle->SpeedParticles) bicycle->SpeedParticles->setActive(true);
+    bicycle->pedalAdjustments.pedalingSpeed = 8;
+    if (myAudioManager) myAudioManager->PlaySound("StuntBg", myAudioManager->UIAudioSource);
+    co_await engine::WaitForSeconds{kNitroSeconds};
+    if (!bicycle) co_return;
+    bicycle->torque -= BicycleBoostedTorque;
+    bicycle->topSpeed -= BicycleBoostedTopSpeed;
+    if (bicycle->SpeedParticles) bicycle->SpeedParticles->setActive(false);
+    bicycle->pedalAdjustments.pedalingSpeed = 3;
+}
+
+void GameManager::NitroBoosterAdBtn() {
+    if (Hud()) Hud()->NitroBoosterAd();
+}
+
+void GameManager::MagnetBoosterAdBtn() {
+    if (!RewardedAdController::instance) return;
+    engine::Ref<GameManager> self = this;
+    RewardedAdController::instance->ShowAd([self] {
+        if (self) self->MagnetBooster();
+    });
+}
+
+void GameManager::MagnetBooster() {
+    if (CurrentBicycle && !CurrentBicycle->getComponent<Magnet>()) CurrentBicycle->addComponent<Magnet>();
+    CloseBoosterPanel();
+    if (MagnetBoosterBtn) MagnetBoosterBtn->setInteractable(false);
+}
+
+// ---- cameras and sound ----
+
+void GameManager::OnClick_CameraSwitch() {
+    if (FPCamera && FPCamera->activeInHierarchy()) SwitchToTPCamera();
+    else if (TPCamera && TPCamera->activeInHierarchy()) SwitchToFPCamera();
+}
+
+void GameManager::SwitchToTPCamera() {
+    if (FPCamera) FPCamera->setActive(false);
+    if (TPCamera) TPCamera->setActive(true);
+}
+
+void GameManager::SwitchToFPCamera() {
+    if (!FPCamera) return;
+    if (TPCamera) TPCamera->setActive(false);
+    FPCamera->setActive(true);
+    // The camera object was built switched off; its own camera draws once it is the one shown.
+    if (auto* camera = FPCamera->getComponent<engine::Camera>()) camera->setEnabled(true);
+}
+
+void GameManager::MuteOnBicycleSounds() {
+    if (auto* source = CurrentBicycle ? CurrentBicycle->getComponent<engine::AudioSource>() : nullptr)
+        source->setMute(true);
+    if (!SpawnAI) return;
+    for (const auto* rider : {&AI1, &AI2})
+        if (auto* source = *rider ? (*rider)->getComponent<engine::AudioSource>() : nullptr) source->setEnabled(false);
+}
+
+void GameManager::MuteOffBicycleSounds() {
+    if (auto* source = CurrentBicycle ? CurrentBicycle->getComponent<engine::AudioSource>() : nullptr) {
+        source->setMute(false);
+        source->setEnabled(true);
+    }
+    if (!SpawnAI) return;
+    for (const auto* rider : {&AI1, &AI2})
+        if (auto* source = *rider ? (*rider)->getComponent<engine::AudioSource>() : nullptr) source->setEnabled(true);
+}
+
+engine::Routine GameManager::StabalizePlayer() {
+    constexpr int kFrames = 10;
+    for (int i = 0; i < kFrames; ++i) {
+        if (!playerBicycle) co_return;
+        if (engine::Rigidbody* body = playerBicycle->rb.get()) {
+            body->setAngularVelocity(Vec3(0));
+            body->setConstraints(engine::RigidbodyConstraints::FreezeRotationY);
+        }
+        // Upright, keeping the heading.
+        const float heading = playerBicycle->transform().eulerAngles().y;
+        playerBicycle->transform().setEulerAngles(Vec3(0, heading, 0));
+        co_await engine::WaitForEndOfFrame{};
+    }
 }
 
 }  // namespace game

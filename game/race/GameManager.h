@@ -15,6 +15,8 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/bicycle/RideSession.h"
+#include "game/race/FlipMove.h"
+#include "game/race/SwipeDetector.h"
 
 namespace engine {
 class AudioSource;
@@ -28,6 +30,7 @@ class Text;
 
 namespace game {
 
+class BicycleCamera;
 class BicycleController;
 struct BicycleTemplate;
 class MyAudioManager;
@@ -76,6 +79,17 @@ public:
     bool isNitroON = false;
     std::vector<engine::Ref<engine::AudioSource>> AllAudio;
     std::vector<engine::Ref<engine::TweenAnimation>> StopGameStart;
+    // The flips' banners, each with a tween animation that plays it in.
+    engine::Ref<engine::GameObject> FrontFlipImg, BackFlipImg, RightFlipImg, LeftFlipImg;
+    engine::Ref<engine::ui::Button> MagnetBoosterBtn;
+    // Z, X, K and M swipe down, up, right and left.
+    bool debugWithArrowKeys = true;
+    SwipeDetector swipe;
+    static inline bool swipedRight = false, swipedLeft = false, swipedUp = false, swipedDown = false;
+    // Coins paid for every completed flip.
+    static constexpr int kFlipReward = 50;
+    static constexpr float kNitroSeconds = 5;
+    static constexpr float kBannerSeconds = 1.4f;
     engine::Ref<engine::GameObject> SpeedParticles;
     // Race-only parts every spawned bicycle gets (progress, timer), as its race template would
     // carry them; `DestroyComponents` takes the player-only ones off the computer riders again.
@@ -83,6 +97,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
 
     bool StartPresentationOver() const override;
 
@@ -104,6 +119,24 @@ public:
     void RespawnPlayer(const char* cause = "respawn");
     engine::Routine ResetFPCamera();
 
+    // Flips, while the bicycle may stunt (it has taken off high enough): see `FlipMove`.
+    void PerformStunt(int index);
+    void StuntDone();
+    // The nitro burst: once, then again only after the meter has filled up.
+    void NitroPressed();
+    engine::Routine BicycleNitro();
+    // The boosters behind rewarded adverts: a full nitro meter, and the coin magnet.
+    void NitroBoosterAdBtn();
+    void MagnetBoosterAdBtn();
+    void MagnetBooster();
+    void OnClick_CameraSwitch();
+    void SwitchToTPCamera();
+    void SwitchToFPCamera();
+    void MuteOnBicycleSounds();
+    void MuteOffBicycleSounds();
+    // Holds the player's bicycle upright on its heading for a few frames.
+    engine::Routine StabalizePlayer();
+
     // The music of a map: "forestA", "snowA" or "dessertA".
     static const char* MapMusic(int map);
 
@@ -114,6 +147,10 @@ private:
     void PlaceSpeedMeterAndCamera(BicycleController& bicycle);
     void PutCameraBehind(BicycleController& bicycle);
     void ReleaseStart();
+    void ReadStuntInput();
+    void CompleteStunt(const FlipMove& move);
+    void ShowBanner(Flip flip);
+    BicycleCamera* StuntCamera() const;
 };
 
 }  // namespace game

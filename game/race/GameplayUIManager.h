@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "game/bicycle/ControlsHud.h"
@@ -35,6 +36,9 @@ public:
     static inline engine::Ref<GameplayUIManager> Agent;
 
     engine::Ref<GameManager> GM;
+    // The nitro meters of every layout, kept equal (entry 0 is the one read), and the nitro buttons.
+    std::vector<engine::Ref<engine::ui::Image>> NitroFill;
+    std::vector<engine::Ref<engine::GameObject>> NitroButton;
     engine::Ref<engine::GameObject> ButtonControls, JoystickControls, GyroControls;
     engine::Ref<engine::ui::Button> FpCameraButton;
     engine::Ref<engine::GameObject> TutorialPanel;
@@ -50,12 +54,27 @@ public:
     engine::Ref<engine::GameObject> WrongWayPanel;
     engine::Ref<engine::ui::Text> Ranking;
     engine::Ref<engine::GameObject> GameplayUIPanel;
+    // The pause panel, and the buttons the finish hides.
+    engine::Ref<engine::GameObject> SettingsUIPanel;
+    engine::Ref<engine::GameObject> cambutton, Pausebutton, Restartbutton;
+    // Shown when the connectivity test fails; its control reloads the race.
+    engine::Ref<engine::GameObject> retryPopup;
+    std::vector<engine::Ref<engine::GameObject>> AdLoading;
+    // The player's bicycle has been turned to the last waypoint after the finish.
+    bool LookSetPlayer = false;
+    engine::Ref<engine::ui::Text> coinsCollectedText, gemCollectedText;
+    // The player has passed the finish plane.
+    bool isLevelOver = false;
+    // A nitro burst is draining the meter.
+    bool NitroUsed = false;
     engine::Ref<DistanceTravelled> distancetravelWp;
     engine::Ref<BicycleController> AI1Controller;
     engine::Ref<BicycleController> AI2Controller;
     engine::Ref<BicycleController> PlayerController;
     // The connectivity test's result; true until a test says otherwise (the probe is off by default).
     bool ConnectionSuccesfull = true;
+    // How long the connectivity test waits for an answer, in seconds (at most 3).
+    double connectionTimeout = 3;
     // The control layout has been applied again on the first late frame.
     bool tempGyro = false;
     // Every riding button of the layouts, to tell when the screen is pressed.
@@ -75,6 +94,35 @@ public:
     // Tilt steers; of the button layout only the pedal buttons stay.
     void ControlGyro();
 
+    // The player has crossed the finish plane: the race's controls go, the finish steering starts.
+    void OnPreMissionFinished();
+    // A full nitro meter after a rewarded advert, once a race.
+    void NitroBoosterAd();
+    void NitroFillBooster();
+    engine::Ref<engine::ui::Button> NitroBoosterBtn;
+
+    // Pause, resume, leave and restart; the Ad variants show an advert first.
+    void OnPauseGame();
+    void OnResumeGame();
+    void AdResume();
+    void OnHome();
+    void AdHomeBtn();
+    void OnRestart();
+    void OnRestartAdbutton();
+    void TryCharacterAdBtn();
+    void OnTryRandomCharacter();
+    void RetryConnection();
+    void DisableAdLoading();
+    bool Paused() const;
+
+    static constexpr int kMenuScene = 1;
+    static constexpr int kRaceScene = 2;
+    // Below this speed the finished bicycle is stopped dead; above it, it brakes.
+    static constexpr float kFinishStopSpeed = 4;
+
+    // The meter drains at this rate (of a full meter per second) while a burst lasts.
+    static constexpr float kNitroDrain = 0.5f;
+
     // Shows the computer riders' portraits on their progress bars, by their rider indices.
     virtual void DistanceSliderIcons();
 
@@ -83,6 +131,13 @@ private:
     void ShareWithKeys();
     bool ScreenHeld() const;
     void JumpAndRespawn();
+    void UpdateNitroMeter();
+    void CheckConnection();
+    void PauseKeys();
+    void FinishSteering();
+    void DesktopTilt();
+
+    engine::Vec3 tiltWritten_{0};  // the tilt last fed from the stick or the mouse
 
     bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
     bool hopWasHeld_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GreyscaleEffect.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/level/LevelGenerator.h"
+#include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
@@ -23,6 +25,7 @@
 #include "game/race/RaceAutomation.h"
 #include "game/race/RaceStartPresentation.h"
 #include "game/race/RiderNamePool.h"
+#include "game/race/SpeedMeter.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
 #include "game/rider/CyclistAnimController.h"
@@ -103,6 +106,9 @@ GameObject& SpeedMeterTemplate(BicycleController& bicycle) {
     const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
     bicycle.speedtext = meter.speed;
     bicycle.SpeedSlider = meter.bar;
+    auto& widgets = canvas.addComponent<game::SpeedMeter>();
+    widgets.SpeedText = meter.speed;
+    widgets.SpeedBubble = meter.bar;
     return canvas;
 }
 
@@ -156,6 +162,86 @@ void TimerAndRank(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& pare
     place.bold = true;
     Place(place.gameObject(), {0.5f, 0}, {0, 34});
     hud.Ranking = &place;
+}
+
+// Coins and gems of this race, under the position panel.
+void PickupCounts(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Image& panel = Panel(ui, "PickupPanel", parent, Vec2(260, 60), kTopRight, {-154, -150});
+    const auto count = [&](const char* name, Icon which, float x) -> engine::ui::Text& {
+        engine::ui::Image& icon = ui.icon(std::string(name) + "Icon", panel.transform(), which, 38);
+        icon.raycastTarget = false;
+        Place(icon.gameObject(), {0, 0.5f}, {x + 24, 0});
+        engine::ui::Text& text = ui.text(name, panel.transform(), "00", 34, Vec2(80, 48));
+        text.bold = true;
+        text.alignment = engine::ui::TextAlign::MiddleLeft;
+        Place(text.gameObject(), {0, 0.5f}, {x + 88, 0});
+        return text;
+    };
+    hud.coinsCollectedText = &count("coinsCollectedText", Icon::Coin, 4);
+    hud.gemCollectedText = &count("gemCollectedText", Icon::Gem, 132);
+}
+
+// The nitro button (key B) inside its meter: a ring that fills from pickups and drains in a burst.
+void NitroMeter(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    const Vec2 at{-110, 400};
+    engine::ui::Image& back = ui.image("NitroMeterBack", parent, Vec2(124), OnScreenControls::kFace);
+    back.cornerRadius = 62;
+    back.raycastTarget = false;
+    Place(back.gameObject(), {1, 0}, at);
+    engine::ui::Image& fill = ui.image("NitroFill", parent, Vec2(124), ui.theme().colors.accent);
+    fill.cornerRadius = 62;
+    fill.raycastTarget = false;
+    fill.filled = true;
+    fill.fillMethod = engine::ui::FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    fill.setFillAmount(0);
+    Place(fill.gameObject(), {1, 0}, at);
+    hud.NitroFill.emplace_back(&fill);
+    engine::ui::Button& button = ui.button("NitroButton", parent, "", Vec2(100), engine::ui::ButtonStyle::Secondary,
+                                           Icon::Nitro);
+    Place(button.gameObject(), {1, 0}, at);
+    button.setInteractable(false);
+    auto& nudge = button.gameObject().addComponent<engine::TweenAnimation>();
+    nudge.kind = engine::TweenAnimationKind::Scale;
+    nudge.endValue = Vec3(1.12f);
+    nudge.duration = 0.12f;
+    nudge.loops = 2;
+    nudge.loopType = engine::LoopType::Yoyo;
+    nudge.autoplay = false;
+    nudge.ignoreTimeScale = true;
+    hud.NitroButton.emplace_back(&button.gameObject());
+    engine::Ref<GameManager> race = hud.GM;
+    button.onClick.addListener([race] {
+        if (race) race->NitroPressed();
+    });
+}
+
+// A flip's name and its reward, over the bicycle's head; it pops in and the race hides it again.
+GameObject& FlipBanner(UiBuilder& ui, engine::Transform& parent, const char* name, const char* caption) {
+    engine::ui::Image& banner = Panel(ui, name, parent, Vec2(420, 92), kCentre, {0, 230});
+    banner.color = ui.theme().colors.primary;
+    engine::ui::Text& text = ui.text(std::string(name) + "Text", banner.transform(), caption, 44, Vec2(400, 60));
+    text.bold = true;
+    Place(text.gameObject(), kCentre, {0, 12});
+    engine::ui::Text& reward = ui.text(std::string(name) + "Reward", banner.transform(),
+                                       "+" + std::to_string(GameManager::kFlipReward) + " coins", 22, Vec2(400, 30));
+    Place(reward.gameObject(), kCentre, {0, -26});
+    auto& pop = banner.gameObject().addComponent<engine::TweenAnimation>();
+    pop.kind = engine::TweenAnimationKind::Scale;
+    pop.endValue = Vec3(1.15f);
+    pop.duration = 0.15f;
+    pop.loops = 2;
+    pop.loopType = engine::LoopType::Yoyo;
+    pop.autoplay = false;
+    banner.gameObject().setActive(false);
+    return banner.gameObject();
+}
+
+void FlipBanners(UiBuilder& ui, GameManager& race, engine::Transform& parent) {
+    race.FrontFlipImg = &FlipBanner(ui, parent, "FrontFlipImg", "FRONT FLIP!");
+    race.BackFlipImg = &FlipBanner(ui, parent, "BackFlipImg", "BACK FLIP!");
+    race.LeftFlipImg = &FlipBanner(ui, parent, "LeftFlipImg", "LEFT SIDE FLIP!");
+    race.RightFlipImg = &FlipBanner(ui, parent, "RightFlipImg", "RIGHT SIDE FLIP!");
 }
 
 // Red and plain, in the middle of the screen; the picture turns grey behind it.
@@ -220,6 +306,79 @@ void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, 
     hud.TutorialPanel = &shade;
 }
 
+// Binds a button to one of the HUD's operations.
+void OnClick(engine::ui::Button& button, GameplayUIManager& hud, void (GameplayUIManager::*operation)()) {
+    engine::Ref<GameplayUIManager> target = &hud;
+    button.onClick.addListener([target, operation] {
+        if (target) (target.get()->*operation)();
+    });
+}
+
+// Pause and restart, beside the timer.
+void PauseAndRestartButtons(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    engine::ui::Button& pause = ui.button("Pausebutton", parent, "", Vec2(72), engine::ui::ButtonStyle::Secondary,
+                                          Icon::Pause);
+    Place(pause.gameObject(), kTop, {162, -46});
+    OnClick(pause, hud, &GameplayUIManager::OnPauseGame);
+    hud.Pausebutton = &pause.gameObject();
+    engine::ui::Button& restart = ui.button("Restartbutton", parent, "", Vec2(72), engine::ui::ButtonStyle::Secondary,
+                                            Icon::Restart);
+    Place(restart.gameObject(), kTop, {246, -46});
+    OnClick(restart, hud, &GameplayUIManager::OnRestartAdbutton);
+    hud.Restartbutton = &restart.gameObject();
+}
+
+engine::ui::Button& PanelButton(UiBuilder& ui, engine::Transform& card, const char* name, const char* caption,
+                                engine::ui::ButtonStyle style, Icon icon, float y) {
+    engine::ui::Button& button = ui.button(name, card, caption, Vec2(380, 72), style, icon);
+    Place(button.gameObject(), kTop, {0, y});
+    return button;
+}
+
+// The pause panel over the held race: resume, restart (also on a random rider), or go home.
+void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    GameObject& shade = ui.image("SettingsUIPanel", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
+    UiBuilder::rect(shade).stretchToParent();
+    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 460));
+    Place(card.gameObject(), kCentre, {0, 0});
+    engine::Transform& c = card.transform();
+    engine::ui::Text& title = ui.text("PauseTitle", c, "PAUSED", ui.theme().fontSizes.heading, Vec2(400, 56));
+    title.bold = true;
+    Place(title.gameObject(), kTop, {0, -50});
+    using engine::ui::ButtonStyle;
+    OnClick(PanelButton(ui, c, "ResumeButton", "Resume", ButtonStyle::Success, Icon::Play, -130), hud,
+            &GameplayUIManager::OnResumeGame);
+    OnClick(PanelButton(ui, c, "RestartButton", "Restart", ButtonStyle::Primary, Icon::Restart, -214), hud,
+            &GameplayUIManager::OnRestartAdbutton);
+    OnClick(PanelButton(ui, c, "RandomRiderButton", "Random rider", ButtonStyle::Secondary, Icon::Play, -298), hud,
+            &GameplayUIManager::TryCharacterAdBtn);
+    OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
+            &GameplayUIManager::AdHomeBtn);
+    shade.setActive(false);
+    hud.SettingsUIPanel = &shade;
+}
+
+// The connectivity test's failure: the race stays frozen until Retry reloads it.
+void RetryPopup(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) {
+    GameObject& shade = ui.image("retryPopup", parent, Vec2(0), ui.theme().colors.overlay).gameObject();
+    UiBuilder::rect(shade).stretchToParent();
+    engine::ui::Image& card = ui.panel("RetryCard", shade.transform(), Vec2(560, 300));
+    Place(card.gameObject(), kCentre, {0, 0});
+    engine::ui::Text& title = ui.text("RetryTitle", card.transform(), "NO CONNECTION", ui.theme().fontSizes.heading,
+                                      Vec2(500, 56));
+    title.bold = true;
+    Place(title.gameObject(), kTop, {0, -50});
+    engine::ui::Text& hint = ui.text("RetryHint", card.transform(), "Check your internet connection and try again.", 24,
+                                     Vec2(500, 40));
+    hint.color = ui.theme().colors.textDim;
+    Place(hint.gameObject(), kTop, {0, -112});
+    engine::ui::Button& retry = ui.button("RetryButton", card.transform(), "Retry", Vec2(260, 72));
+    Place(retry.gameObject(), {0.5f, 0}, {0, 62});
+    OnClick(retry, hud, &GameplayUIManager::RetryConnection);
+    shade.setActive(false);
+    hud.retryPopup = &shade;
+}
+
 GameplayUIManager& Hud(GameManager& race) {
     UiBuilder ui;
     GameObject& canvas = ui.canvas("GameplayUI", 5);
@@ -241,18 +400,29 @@ GameplayUIManager& Hud(GameManager& race) {
     hud.GameplayUIPanel = &panel;
     TimerAndRank(ui, hud, panel.transform());
     ProgressPanel(ui, hud, panel.transform());
+    PickupCounts(ui, hud, panel.transform());
+    NitroMeter(ui, hud, panel.transform());
     engine::ui::Button& firstPerson = ui.button("FpCameraButton", panel.transform(), "", Vec2(84),
                                                 engine::ui::ButtonStyle::Secondary, Icon::Camera);
     Place(firstPerson.gameObject(), kTopRight, {-60, -62});
     hud.FpCameraButton = &firstPerson;
+    hud.cambutton = &firstPerson.gameObject();
+    PauseAndRestartButtons(ui, hud, panel.transform());
+    engine::Ref<GameManager> controller = &race;
+    firstPerson.onClick.addListener([controller] {
+        if (controller) controller->OnClick_CameraSwitch();
+    });
     WrongWay(ui, hud, panel.transform());
+    FlipBanners(ui, race, panel.transform());
     engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
                                       Vec2(1200, 80));
     stuck.bold = true;
     Place(stuck.gameObject(), kCentre, {0, 220});
     stuck.gameObject().setActive(false);
     hud.wedgeNotice = &stuck;
+    PausePanel(ui, hud, canvas.transform());
     Tutorial(ui, hud, canvas.transform(), race);
+    RetryPopup(ui, hud, canvas.transform());
     hud.PlayerIcon = hud.AIIcon = RiderNamePool::Portraits(GameManager::kRiderModels);
     // The computer riders show a plain portrait until they pass the start plane.
     const engine::ui::Sprite stranger = RiderNamePool::Stranger();
@@ -280,6 +450,7 @@ GameManager& RaceController(const SceneContext& context, GameObject& camera, Gam
     race.raceParts = [](GameObject& bicycle) {
         bicycle.addComponent<DistanceTravelled>();
         bicycle.addComponent<TimerController>();
+        bicycle.addComponent<BicycleBehaviour>();
     };
     object.setActive(true);
     // A bicycle chosen on the command line is for this race only: the save keeps the player's own.
