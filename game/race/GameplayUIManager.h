@@ -41,6 +41,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> NitroButton;
     engine::Ref<engine::GameObject> ButtonControls, JoystickControls, GyroControls;
     engine::Ref<engine::ui::Button> FpCameraButton;
+    engine::Ref<engine::ui::Button> frontFlip, backFlip;
     engine::Ref<engine::GameObject> TutorialPanel;
     engine::Ref<engine::ui::Slider> DistanceSlider;
     engine::Ref<engine::ui::Image> PlayericonImg;

@@ -379,6 +379,28 @@ void RetryPopup(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     hud.retryPopup = &shade;
 }
 
+// The front and back flips, for a finger or the mouse (side flips are swipes); on the keys the
+// bicycle's own air rotation flips it. A flip while the bicycle cannot stunt is ignored.
+void FlipButtons(UiBuilder& ui, GameplayUIManager& hud, GameManager& race, engine::Transform& parent) {
+    const struct {
+        const char* name;
+        const char* caption;
+        int stunt;
+        float y;
+    } flips[] = {{"FrontFlip", "FRONT FLIP", 0, -330}, {"BackFlip", "BACK FLIP", 1, -402}};
+    engine::Ref<GameManager> controller = &race;
+    for (const auto& flip : flips) {
+        engine::ui::Button& button = ui.button(flip.name, parent, flip.caption, Vec2(236, 60),
+                                               engine::ui::ButtonStyle::Secondary);
+        Place(button.gameObject(), kTopLeft, {142, flip.y});
+        const int stunt = flip.stunt;
+        button.onClick.addListener([controller, stunt] {
+            if (controller) controller->PerformStunt(stunt);
+        });
+        (stunt == 0 ? hud.frontFlip : hud.backFlip) = &button;
+    }
+}
+
 GameplayUIManager& Hud(GameManager& race) {
     UiBuilder ui;
     GameObject& canvas = ui.canvas("GameplayUI", 5);
@@ -414,6 +436,7 @@ GameplayUIManager& Hud(GameManager& race) {
     });
     WrongWay(ui, hud, panel.transform());
     FlipBanners(ui, race, panel.transform());
+    FlipButtons(ui, hud, race, panel.transform());
     engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
                                       Vec2(1200, 80));
     stuck.bold = true;

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/camera/BicycleCamera.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
 #include "game/race/NameTag.h"
@@ -129,6 +130,35 @@ TEST_F(RaceScene, TheHopButtonJumpsAndTheRKeyPutsTheBicycleBack) {
     e.runFrame(0.02);
     EXPECT_EQ(bike.respawnCount, 1);
     EXPECT_STREQ(bike.lastRespawnCause, "key R");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceScene, TheFlipButtonsStartTheFrontAndBackFlipsWhileTheBicycleMayStunt) {
+    engine::Engine e;
+    game::GameData::SetCurrentMissionStars(0, 0, 1);
+    const game::SceneList list(Context(e));
+    Open(e, list);
+    for (int frame = 0; frame < 9 * 50; ++frame) e.runFrame(0.02);
+    game::BicycleController& bike = *game::GameManager::Agent->playerBicycle;
+    auto* camera = game::GameManager::Agent->TPCamera->getComponent<game::BicycleCamera>();
+    ASSERT_NE(camera, nullptr);
+    for (const char* name : {"FrontFlip", "BackFlip"}) {
+        GameObject* button = GameObject::find(name);
+        ASSERT_NE(button, nullptr) << name;
+        bike.CanStunt = false;
+        button->getComponent<engine::ui::Button>()->click();
+        e.runFrame(0.02);
+        EXPECT_FALSE(camera->stuntStarted) << name << ": the bicycle may not stunt on the ground";
+        bike.CanStunt = true;
+        button->getComponent<engine::ui::Button>()->click();
+        e.runFrame(0.02);
+        EXPECT_TRUE(camera->stuntStarted) << name;
+        for (int frame = 0; frame < 2 * 50; ++frame) e.runFrame(0.02);
+        EXPECT_FALSE(camera->stuntStarted) << name << ": cleared when the flip completes";
+    }
 }
 
 }  // namespace
