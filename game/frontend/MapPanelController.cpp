@@ -65,21 +65,7 @@ void MapPanelController::start() {
     DisplaySelectedLevel(u - 1);
 }
 
-void MapPanelController::update() {
-    const SwipeFlags flags = swipe.Read();
-    swipedRight = flags.swipedRight;
-    swipedLeft = flags.swipedLeft;
-    swipedUp = flags.swipedUp;
-    swipedDown = flags.swipedDown;
-    if (swipedLeft) {
-        engine::Debug::log("SwipeLeft");
-        PreviousMap();
-    }
-    if (swipedRight) {
-        engine::Debug::log("Swiped RIGHT");
-        NextMap();
-    }
-}
+void MapPanelController::update() { swipe.Browse(*this); }
 
 void MapPanelController::ShowEnvironment() {
     DisplayMap();

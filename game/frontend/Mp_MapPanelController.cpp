@@ -38,21 +38,7 @@ void Mp_MapPanelController::onEnable() {
 
 void Mp_MapPanelController::start() { currentLevel(HighestUnlocked() - 1); }
 
-void Mp_MapPanelController::update() {
-    const SwipeFlags flags = swipe.Read();
-    swipedRight = flags.swipedRight;
-    swipedLeft = flags.swipedLeft;
-    swipedUp = flags.swipedUp;
-    swipedDown = flags.swipedDown;
-    if (swipedLeft) {
-        engine::Debug::log("SwipeLeft");
-        PreviousMap();
-    }
-    if (swipedRight) {
-        engine::Debug::log("Swiped RIGHT");
-        NextMap();
-    }
-}
+void Mp_MapPanelController::update() { swipe.Browse(*this); }
 
 void Mp_MapPanelController::DisplayMap() {
     const int m = std::clamp(currentMapIndex, 0, GameData::totalMaps - 1);

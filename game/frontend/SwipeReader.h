@@ -2,6 +2,7 @@
 // The environment panels' swipes and arrow keys, read once a frame: a touch that ends within
 // `MAX_SWIPE_TIME` of its start is a swipe along its larger movement (positions divided by the
 // screen's width, no least distance); the arrow keys pressed this frame count as swipes too.
+#include "engine/core/Debug.h"
 #include "engine/core/Math.h"
 
 namespace game {
@@ -20,6 +21,25 @@ public:
 
     // This frame's swipes.
     SwipeFlags Read();
+
+    // Reads this frame's swipes into an environment panel's flags and turns the panel with them:
+    // left to the previous environment, right to the next.
+    template <class Panel>
+    void Browse(Panel& panel) {
+        const SwipeFlags flags = Read();
+        panel.swipedRight = flags.swipedRight;
+        panel.swipedLeft = flags.swipedLeft;
+        panel.swipedUp = flags.swipedUp;
+        panel.swipedDown = flags.swipedDown;
+        if (flags.swipedLeft) {
+            engine::Debug::log("SwipeLeft");
+            panel.PreviousMap();
+        }
+        if (flags.swipedRight) {
+            engine::Debug::log("Swiped RIGHT");
+            panel.NextMap();
+        }
+    }
 };
 
 }  // namespace game
