@@ -181,6 +181,10 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(wholeIn(160, 7680));
     cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(wholeIn(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at SCALE (0.25 to 1) of the window's size, the interface at full size")
+        ->check(numberIn(0.25, 1))
+        ->type_name("SCALE");
     cli.add_option("--fps-limit", o.fpsLimit,
                    "Limit the frame rate to N a second, 0 for no limit (default: the stored setting, else the "
                    "display's refresh rate)")

@@ -52,6 +52,8 @@ void Presentation::openInput() {
 
 std::string Presentation::open() {
     if (std::string error = openSurface(); !error.empty()) return error;
+    if (options_.renderScale)
+        engine_.service<engine::Renderer>().quality().setRenderScale(float(*options_.renderScale));
     openInput();
     engine_.service<engine::ui::UiSystem>();
     engine::AudioDevice::open(options_.headless, options_.mute);
