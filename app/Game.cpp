@@ -46,6 +46,7 @@ namespace app {
 namespace {
 
 constexpr long kSettlingFrames = 3;
+constexpr double kBenchmarkSeconds = 60;
 
 using Clock = std::chrono::steady_clock;
 
@@ -218,7 +219,8 @@ void Game::prepareBenchmark() {
     // Unpaced, so that the figures say what a frame costs rather than how long the display waits.
     options_.noVsync = true;
     options_.fpsLimit = 0;
-    if (options_.benchmarkSeconds && !options_.seconds) options_.seconds = options_.benchmarkSeconds;
+    // A minute holds the fixed race; the race ends the run sooner only when it writes a report.
+    if (!options_.seconds) options_.seconds = options_.benchmarkSeconds.value_or(kBenchmarkSeconds);
     benchmark_ = std::make_unique<Benchmark>();
 }
 
