@@ -64,6 +64,8 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--fps-limit -1",
                              "--fps-limit 1001",
                              "--fps-limit 2.5",
+                             "--render-scale 0.1",
+                             "--render-scale 2",
                              "--benchmark 0",
                              "--benchmark soon",
                              "--benchmark-report b.json",
