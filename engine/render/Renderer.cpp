@@ -772,9 +772,9 @@ void Renderer::drawParticles(Camera& camera) {
 }
 
 void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
-    std::vector<PostEffect*> effects;
-    for (PostEffect* e : camera.gameObject().getComponents<PostEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    std::vector<PostEffect*>& effects = postEffects_;
+    camera.gameObject().getComponents(effects);
+    std::erase_if(effects, [](const PostEffect* e) { return !e->isActiveAndEnabled(); });
     if (effects.empty()) return;
     Gpu& g = *gpu_;
     const int width = g.resolveA.width(), height = g.resolveA.height();
