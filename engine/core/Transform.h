@@ -79,7 +79,7 @@ public:
 
     // Changes whenever this transform or one above it moves (physics and rendering resync on it).
     uint64_t version() const {
-        settle();
+        if (pending_) settle();
         return version_;
     }
 
