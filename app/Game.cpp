@@ -13,17 +13,21 @@
 
 #include <filesystem>
 
+#include "app/Benchmark.h"
+#include "app/FramePacing.h"
 #include "app/Presentation.h"
 #include "app/QuitOnSignal.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TextFormat.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Theme.h"
 #include "game/ads/AdSettings.h"
@@ -41,6 +45,7 @@ namespace app {
 namespace {
 
 constexpr long kSettlingFrames = 3;
+constexpr double kBenchmarkSeconds = 60;
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,7 +99,7 @@ void Game::openScenes(engine::Engine& engine) {
     choices.bicycle = options_.bicycle.value_or(0);
     if (options_.raceMap)
         choices.race = {options_.bicycle, options_.autopilot, options_.raceReport,
-                        options_.headless && !options_.frames && !options_.seconds};
+                        (options_.headless && !options_.frames && !options_.seconds) || options_.benchmark};
     choices.map = options_.map;
     choices.mission = options_.mission;
     scenes_ = std::make_unique<game::SceneList>(
@@ -208,9 +213,35 @@ int Game::previewLevel() {
     return 0;
 }
 
+void Game::prepareBenchmark() {
+    if (!options_.benchmark) return;
+    // Unpaced, so that the figures say what a frame costs rather than how long the display waits.
+    options_.noVsync = true;
+    options_.fpsLimit = 0;
+    // A minute holds the fixed race; the race ends the run sooner only when it writes a report.
+    if (!options_.seconds) options_.seconds = options_.benchmarkSeconds.value_or(kBenchmarkSeconds);
+    benchmark_ = std::make_unique<Benchmark>();
+}
+
+int Game::finishBenchmark() const {
+    if (!benchmark_) return 0;
+    const Benchmark::Summary summary = benchmark_->summary();
+    std::printf("%s\n", Benchmark::text(summary).c_str());
+    std::fflush(stdout);
+    if (options_.benchmarkReport.empty()) return 0;
+    if (const std::string error = Benchmark::writeReport(options_.benchmarkReport, summary, engine::Screen::width(),
+                                                         engine::Screen::height());
+        !error.empty()) {
+        std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Game::run() {
     if (!options_.renderSounds.empty()) return renderSounds();
     if (!options_.levelPreview.empty()) return previewLevel();
+    prepareBenchmark();
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
@@ -240,7 +271,10 @@ int Game::run() {
     QuitOnSignal quitOnSignal(engine);
 
     const bool fixed = options_.fixedDt.has_value();
-    const double frameLength = options_.fixedDt.value_or(1.0 / 60.0);
+    const FramePacing pacing(FramePacing::chosenLimit(options_.fpsLimit), presentation.pacedByDisplay(),
+                             engine::Screen::refreshRate());
+    engine::Debug::log(pacing.describe());
+    const double frameLength = options_.fixedDt.value_or(pacing.interval());
     long frame = 0;
     double elapsed = 0;
     auto last = Clock::now();
@@ -253,14 +287,18 @@ int Game::run() {
         if (fault.dismissed(engine)) break;
         double dt = frameLength;
         if (!fixed) {
-            // Without a display to wait for, the loop paces itself at 60 frames a second.
-            if (!presentation.pacedByDisplay())
-                std::this_thread::sleep_until(last + std::chrono::duration<double>(frameLength));
+            if (pacing.interval() > 0)
+                std::this_thread::sleep_until(last + std::chrono::duration<double>(pacing.interval()));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        const auto frameStart = Clock::now();
         engine.runFrame(dt);
+        // The first frame builds the scene: start-up has its own figure.
+        if (benchmark_ && frame > 0)
+            benchmark_->recordFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                                    engine.service<engine::Renderer>().stats());
         elapsed += dt;
         followWithTrace();
         if (++frame == 1 && presentation.windowed()) {
@@ -279,6 +317,7 @@ int Game::run() {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         status = 1;
     }
+    if (finishBenchmark() != 0) status = 1;
     script.reset();
     if (sounds.valid()) sounds.wait();
     closeDown(engine);

@@ -22,6 +22,8 @@ class ScenarioRunner;
 
 namespace app {
 
+class Benchmark;
+
 class Game {
 public:
     explicit Game(const Options& options);
@@ -46,6 +48,11 @@ private:
     void openTrace();
     void followWithTrace();
 
+    // --benchmark: unpaced frames, measured from the second on; the figures are printed (and
+    // written to the report) when the run ends. finishBenchmark returns the exit status.
+    void prepareBenchmark();
+    int finishBenchmark() const;
+
     void logFirstFrame() const;
     // Ends the engine and writes and closes the save.
     static void closeDown(engine::Engine& engine);
@@ -54,7 +61,8 @@ private:
     std::unique_ptr<game::SceneList> scenes_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile_{nullptr, &std::fclose};
     engine::Ref<game::RideTrace> trace_;  // the trace on the player's bicycle, once it has one
-    std::string themeProblem_;            // the first problem of a refused theme file
+    std::unique_ptr<Benchmark> benchmark_;
+    std::string themeProblem_;  // the first problem of a refused theme file
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/FramePacing.h"
 #include "game/scenes/TestScenes.h"
 
 #include <CLI/CLI.hpp>
@@ -96,6 +97,30 @@ std::string checkRace(Options& o) {
     return "";
 }
 
+// The map and mission every benchmark rides unless --race names another.
+const char* const kBenchmarkMap = "0";
+const char* const kBenchmarkMission = "2";
+
+// Reads --benchmark: it rides an autopilot race, by default the fixed one.
+std::string checkBenchmark(Options& o, bool given) {
+    if (!given) return o.benchmarkReport.empty() ? "" : "--benchmark-report needs --benchmark";
+    // Given with no value, the option may still hold one empty text.
+    std::erase(o.benchmarkArgs, std::string());
+    if (o.benchmarkArgs.size() > 1) return "--benchmark takes at most one value, SECONDS";
+    if (!o.benchmarkArgs.empty()) {
+        std::string text = o.benchmarkArgs[0];
+        if (const std::string problem = numberIn(0, kMaxSeconds, false)(text); !problem.empty())
+            return "--benchmark: " + problem;
+        double seconds = 0;
+        std::from_chars(text.data(), text.data() + text.size(), seconds);
+        o.benchmarkSeconds = seconds;
+    }
+    o.benchmark = true;
+    o.autopilot = true;
+    if (o.race.empty()) o.race = {kBenchmarkMap, kBenchmarkMission};
+    return "";
+}
+
 }  // namespace
 
 ParseResult parseOptions(int argc, char** argv, Options& o) {
@@ -156,6 +181,21 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--width", o.width, "Window or headless picture width in pixels")->check(wholeIn(160, 7680));
     cli.add_option("--height", o.height, "Window or headless picture height in pixels")->check(wholeIn(120, 4320));
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at SCALE (0.25 to 1) of the window's size, the interface at full size")
+        ->check(numberIn(0.25, 1))
+        ->type_name("SCALE");
+    cli.add_option("--fps-limit", o.fpsLimit,
+                   "Limit the frame rate to N a second, 0 for no limit (default: the stored setting, else the "
+                   "display's refresh rate)")
+        ->check(wholeIn(0, FramePacing::kMaxLimit));
+    cli.add_option("--benchmark", o.benchmarkArgs,
+                   "Ride an autopilot race unpaced (for SECONDS, or to its end) and print the frame times, draw "
+                   "calls, triangles and peak memory")
+        ->expected(0, 1)
+        ->type_name("[SECONDS]");
+    cli.add_option("--benchmark-report", o.benchmarkReport, "With --benchmark: write the figures as JSON to FILE")
+        ->check(CLI::Validator(writableFile, "FILE"));
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
     // A later option wins, so scripts can add to a command line that already has one.
     for (CLI::Option* option : cli.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -171,7 +211,9 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", oneLine(e.what()).c_str());
         return ParseResult::Error;
     }
-    if (const std::string problem = checkRace(o); !problem.empty()) {
+    std::string problem = checkBenchmark(o, cli.count("--benchmark") > 0);
+    if (problem.empty()) problem = checkRace(o);
+    if (!problem.empty()) {
         std::fprintf(stderr, "bikestunt: %s (see bikestunt --help)\n", problem.c_str());
         return ParseResult::Error;
     }

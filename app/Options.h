@@ -35,6 +35,12 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool noVsync = false;
+    std::optional<double> renderScale;       // share of the window's size the 3D scene is drawn at
+    std::optional<int> fpsLimit;             // frames a second, 0 none; else the stored setting or the display's
+    std::vector<std::string> benchmarkArgs;  // [SECONDS] as given
+    bool benchmark = false;                  // an unpaced autopilot race, measured
+    std::optional<double> benchmarkSeconds;  // --benchmark read and checked
+    std::string benchmarkReport;             // with --benchmark: JSON of the figures
     bool fullscreen = false;
 };
 

@@ -12,7 +12,8 @@
 namespace app {
 
 bool Presentation::needsHeadlessSurface() const {
-    return !options_.screenshot.empty() || !options_.script.empty() || !options_.sceneTest.empty();
+    return !options_.screenshot.empty() || !options_.script.empty() || !options_.sceneTest.empty() ||
+           options_.benchmark;
 }
 
 std::string Presentation::openSurface() {
@@ -34,6 +35,8 @@ std::string Presentation::openSurface() {
     if (std::string error = renderer.openHeadless(options_.width, options_.height); !error.empty())
         return "cannot draw off-screen: " + error;
     hasSurface_ = true;
+    // A benchmark measures drawing too, so its headless frames are all drawn.
+    if (options_.benchmark) renderer.setRenderEveryFrame(true);
     return "";
 }
 
@@ -49,6 +52,8 @@ void Presentation::openInput() {
 
 std::string Presentation::open() {
     if (std::string error = openSurface(); !error.empty()) return error;
+    if (options_.renderScale)
+        engine_.service<engine::Renderer>().quality().setRenderScale(float(*options_.renderScale));
     openInput();
     engine_.service<engine::ui::UiSystem>();
     engine::AudioDevice::open(options_.headless, options_.mute);

@@ -12,9 +12,17 @@ namespace engine {
 Transform::~Transform() = default;
 
 void Transform::markMoved() {
+    // Below a transform still pending everything is already marked, and no version there has been
+    // read since: moving a bone of a skeleton many times a frame walks its subtree once.
+    if (pending_) return;
     dirty_ = true;
     ++version_;
+    pending_ = true;
     for (Transform* c : children_) c->markMoved();
+}
+
+void Transform::settle() const {
+    for (const Transform* t = this; t && t->pending_; t = t->parent_) t->pending_ = false;
 }
 
 void Transform::refresh() const {
@@ -30,6 +38,7 @@ void Transform::refresh() const {
     }
     worldPosition_ = Vec3(worldMatrix_[3]);
     dirty_ = false;
+    settle();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -88,7 +97,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->settle();  // its subtree now holds a child that is not marked
+    }
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPos) : worldPos;
         localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRot : worldRot);

@@ -78,7 +78,10 @@ public:
     Mat4 worldToLocalMatrix() const;
 
     // Changes whenever this transform or one above it moves (physics and rendering resync on it).
-    uint64_t version() const { return version_; }
+    uint64_t version() const {
+        if (pending_) settle();
+        return version_;
+    }
 
 private:
     friend class GameObject;
@@ -86,6 +89,8 @@ private:
 
     void markMoved();
     void refresh() const;
+    // Ends the pending state here and above: a version was read or a matrix made.
+    void settle() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -95,6 +100,9 @@ private:
     Vec3 localScale_{1};
 
     mutable bool dirty_ = true;
+    // Marked moved since its version was last read or its matrix made; a pending transform's whole
+    // subtree is pending too.
+    mutable bool pending_ = false;
     mutable Vec3 worldPosition_{0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Mat4 worldMatrix_{1};

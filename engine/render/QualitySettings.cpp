@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -29,6 +30,10 @@ void QualitySettings::setAntiAliasing(int samples) {
 void QualitySettings::setShadowResolution(int texels) { current_.shadowResolution = std::clamp(texels, 64, 8192); }
 
 void QualitySettings::setShadowTaps(int taps) { current_.shadowTaps = taps >= 4 ? 4 : 1; }
+
+void QualitySettings::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
 
 void QualitySettings::setShadowDistance(float metres) { current_.shadowDistance = std::max(metres, 0.0f); }
 

@@ -36,10 +36,16 @@ public:
     bool shadows() const { return current_.shadowDistance > 0; }
     int shadowTaps() const { return current_.shadowTaps; }
     void setShadowTaps(int taps);
+    // The 3D scene is drawn at this share of the surface's size and stretched to fill it; the
+    // interface stays at full resolution. Kept across levels; 1 draws every pixel.
+    float renderScale() const { return renderScale_; }
+    void setRenderScale(float scale);
+    static constexpr float kMinRenderScale = 0.25f;
 
 private:
     int level_ = 0;
     QualityLevel current_;
+    float renderScale_ = 1;
 };
 
 }  // namespace engine

@@ -288,15 +288,19 @@ void Renderer::drawFrame() {
     stats_.visibleRenderers = 0;
 
     const int samples = std::min(quality_.antiAliasing(), g.maxSamples);
-    // Without multisampling the cameras draw straight into the surface: no extra copy.
-    if (samples > 0) {
-        g.scene.ensure(width, height, samples);
+    // The cameras draw at the scene's size, which the render scale may make smaller than the surface.
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * quality_.renderScale())));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * quality_.renderScale())));
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    // Without multisampling or scaling the cameras draw straight into the surface: no extra copy.
+    if (samples > 0 || scaled) {
+        g.scene.ensure(sceneWidth, sceneHeight, samples);
         g.sceneFramebuffer = g.scene.framebuffer();
     } else {
         g.scene.release();
         g.sceneFramebuffer = surface_->framebuffer();
     }
-    g.resolveA.ensure(width, height, 0);
+    g.resolveA.ensure(sceneWidth, sceneHeight, 0);
 
     const std::vector<Camera*>& ordered = camerasByDepth();
     // Cameras that draw into textures go first, so the others can show their pictures.
@@ -313,7 +317,7 @@ void Renderer::drawFrame() {
 
     glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFramebuffer);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     // A first camera that covers everything and clears it makes the frame's own clear redundant.
     const Camera* first = nullptr;
@@ -331,20 +335,30 @@ void Renderer::drawFrame() {
     for (Camera* c : ordered) {
         if (c->targetTexture()) continue;
         const Vec4 r = c->rect();
-        const int x = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * float(width)));
-        const int y = int(std::lround(std::clamp(r.y, 0.0f, 1.0f) * float(height)));
-        const int w = std::min(int(std::lround(std::max(r.z, 0.0f) * float(width))), width - x);
-        const int h = std::min(int(std::lround(std::max(r.w, 0.0f) * float(height))), height - y);
+        const int x = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * float(sceneWidth)));
+        const int y = int(std::lround(std::clamp(r.y, 0.0f, 1.0f) * float(sceneHeight)));
+        const int w = std::min(int(std::lround(std::max(r.z, 0.0f) * float(sceneWidth))), sceneWidth - x);
+        const int h = std::min(int(std::lround(std::max(r.w, 0.0f) * float(sceneHeight))), sceneHeight - y);
         if (w <= 0 || h <= 0) continue;
         drawCamera(*c, g.sceneFramebuffer, x, y, w, h);
         drawPostEffects(*c, x, y, w, h);
     }
     glDisable(GL_SCISSOR_TEST);
 
-    if (samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.framebuffer());
+    if (samples > 0 || scaled) {
+        GLuint source = g.scene.framebuffer();
+        // A multisampled picture resolves at its own size before it is stretched.
+        if (samples > 0 && scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveA.framebuffer());
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            source = g.resolveA.framebuffer();
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface_->framebuffer());
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
@@ -766,9 +780,9 @@ void Renderer::drawParticles(Camera& camera) {
 }
 
 void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
-    std::vector<PostEffect*> effects;
-    for (PostEffect* e : camera.gameObject().getComponents<PostEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    std::vector<PostEffect*>& effects = postEffects_;
+    camera.gameObject().getComponents(effects);
+    std::erase_if(effects, [](const PostEffect* e) { return !e->isActiveAndEnabled(); });
     if (effects.empty()) return;
     Gpu& g = *gpu_;
     const int width = g.resolveA.width(), height = g.resolveA.height();

@@ -30,6 +30,7 @@ class Camera;
 class MeshRenderer;
 class DirectionalLight;
 class ParticleSystem;
+class PostEffect;
 class RenderSurface;
 class Window;
 
@@ -143,6 +144,7 @@ private:
         Vec3 eye;
     };
     std::vector<Camera*> cameraOrder_;
+    std::vector<PostEffect*> postEffects_;
     std::vector<View> views_;
     std::vector<std::pair<Ref<MeshRenderer>, bool>> visibilityChanges_;
     std::vector<Ref<Component>> visibilityListeners_;

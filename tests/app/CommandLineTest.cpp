@@ -13,10 +13,11 @@ int lineCount(const std::string& s) {
 TEST_F(CommandLine, HelpDocumentsEveryOption) {
     const auto r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--help",       "--version", "--headless",   "--seed",          "--fixed-dt",
-                               "--frames",     "--seconds", "--data-dir",   "--scene",         "--mute",
-                               "--screenshot", "--script",  "--scene-test", "--render-sounds", "--print-save",
-                               "--trace",      "--race",    "--autopilot",  "--race-report",   "--clock-offset"})
+    for (const char* option : {"--help",       "--version",   "--headless",        "--seed",          "--fixed-dt",
+                               "--frames",     "--seconds",   "--data-dir",        "--scene",         "--mute",
+                               "--screenshot", "--script",    "--scene-test",      "--render-sounds", "--print-save",
+                               "--trace",      "--race",      "--autopilot",       "--race-report",   "--clock-offset",
+                               "--fps-limit",  "--benchmark", "--benchmark-report"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -59,7 +60,16 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--race 0 1 --race-report /no/such/folder/r.json",
                              "--clock-offset soon",
                              "--clock-offset 1e9",
-                             "--clock-offset nan"}) {
+                             "--clock-offset nan",
+                             "--fps-limit -1",
+                             "--fps-limit 1001",
+                             "--fps-limit 2.5",
+                             "--render-scale 0.1",
+                             "--render-scale 2",
+                             "--benchmark 0",
+                             "--benchmark soon",
+                             "--benchmark-report b.json",
+                             "--benchmark --benchmark-report /no/such/folder/b.json"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(lineCount(r.output), 1) << args << ": " << r.output;

@@ -77,6 +77,34 @@ TEST(TransformHierarchy, WorldPoseAndReparenting) {
     EXPECT_NEAR(glm::length(parent.transform().forward() - Vec3(0, 0, -1)), 0, 1e-5);
 }
 
+// Whoever read a version before a move sees a new one after it, however often the tree was moved
+// in between without being read, and also for a child that joined a parent already moved.
+TEST(TransformHierarchy, VersionChangesAfterEveryMoveAboveThatFollowsARead) {
+    Engine e;
+    GameObject& root = GameObject::create("root");
+    GameObject& bone = GameObject::create("bone");
+    GameObject& tip = GameObject::create("tip");
+    bone.transform().setParent(&root.transform(), false);
+    tip.transform().setParent(&bone.transform(), false);
+    const uint64_t seen = tip.transform().version();
+    root.transform().setPosition({1, 0, 0});
+    bone.transform().setLocalPosition({0, 1, 0});
+    root.transform().setPosition({2, 0, 0});
+    const uint64_t afterMoves = tip.transform().version();
+    EXPECT_NE(afterMoves, seen);
+    EXPECT_NEAR(glm::length(tip.transform().position() - Vec3(2, 1, 0)), 0, 1e-5);
+    bone.transform().setLocalPosition({0, 2, 0});
+    EXPECT_NE(tip.transform().version(), afterMoves) << "a move after the read is seen";
+
+    root.transform().setPosition({3, 0, 0});  // marked, not read
+    GameObject& late = GameObject::create("late");
+    late.transform().setParent(&bone.transform(), false);
+    const uint64_t lateSeen = late.transform().version();
+    root.transform().setPosition({4, 0, 0});
+    EXPECT_NE(late.transform().version(), lateSeen);
+    EXPECT_NEAR(late.transform().position().x, 4, 1e-5);
+}
+
 TEST(Mathf, RoundsHalvesToEven) {
     const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {-0.5f, 0},  {-1.5f, -2},
                                            {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {7.0f, 7}};

@@ -27,6 +27,35 @@ TEST_F(PixelTest, BoxInFrontOfTheCameraFillsTheCentreWithItsColour) {
     EXPECT_TRUE(test::near(image.at(2, 2), 0, 0, 255)) << image.at(2, 2);
 }
 
+// A smaller scene is stretched over the whole surface, with or without multisampling, while the
+// overlays still draw at full resolution.
+TEST_F(PixelTest, RenderScaleStretchesTheSceneOverTheSurfaceAndKeepsOverlaysAtFullSize) {
+    makeCamera({0, 0, 1, 1});
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1});
+    makeBox(Vec3(2.2f, 0, 5), {0, 1, 0, 1}, 0.6f);  // towards the right edge
+    int overlayWidth = 0, overlayHeight = 0;
+    renderer().addOverlay([&](int w, int h) {
+        overlayWidth = w;
+        overlayHeight = h;
+    });
+    renderer().quality().setRenderScale(1);
+    const auto full = frame();
+    for (const auto& [scale, samples] : {std::pair{0.5f, 0}, std::pair{0.5f, 4}, std::pair{0.3f, 0}}) {
+        renderer().quality().setRenderScale(scale);
+        renderer().quality().setAntiAliasing(samples);
+        const auto image = frame();
+        const auto where = "scale " + std::to_string(scale) + ", samples " + std::to_string(samples);
+        EXPECT_TRUE(test::near(center(image), 255, 0, 0)) << where << ": " << center(image);
+        EXPECT_TRUE(test::near(image.at(2, 2), 0, 0, 255)) << where;
+        const auto right = image.average(0.8f, 0.45f, 0.85f, 0.55f);
+        EXPECT_TRUE(test::near(right, full.average(0.8f, 0.45f, 0.85f, 0.55f).r, 255, 0, 40)) << where << right;
+        EXPECT_EQ(overlayWidth, kWidth) << where << ": the interface draws at full resolution";
+        EXPECT_EQ(overlayHeight, kHeight) << where;
+    }
+    EXPECT_FLOAT_EQ((renderer().quality().setRenderScale(0.01f), renderer().quality().renderScale()),
+                    engine::QualitySettings::kMinRenderScale);
+}
+
 TEST_F(PixelTest, BoxBehindTheCameraIsNotDrawn) {
     makeCamera({0, 0, 1, 1});
     makeBox(Vec3(0, 0, -5), {1, 0, 0, 1});

@@ -1,0 +1,66 @@
+// Whole-program runs: how the frame loop paces itself, and the benchmark's figures.
+#include "tests/app/ProgramRun.h"
+
+#include <regex>
+#include <string>
+
+namespace {
+
+using Pacing = apptest::ProgramFixture;
+
+// The frame count of "ran N frames (S s)".
+long framesRun(const std::string& output) {
+    std::smatch m;
+    if (!std::regex_search(output, m, std::regex("ran ([0-9]+) frames"))) return -1;
+    return std::stol(m[1]);
+}
+
+TEST_F(Pacing, TheLimitFromTheCommandLineOrTheSaveSetsTheFrameRateAndZeroRemovesIt) {
+    // A second of frame time; the bounds leave room for a busy machine, where frames take longer
+    // than the limit's, but never for more frames than the limit allows.
+    const auto limited = run("--headless --scene-test ride --seconds 1 --fps-limit 20");
+    ASSERT_EQ(limited.status, 0) << limited.output;
+    EXPECT_NE(limited.output.find("Frames limited to 20 a second"), std::string::npos) << limited.output;
+    EXPECT_LE(framesRun(limited.output), 21) << limited.output;
+    EXPECT_GE(framesRun(limited.output), 5) << limited.output;
+
+    const auto unlimited = run("--headless --scene-test ride --seconds 1 --fps-limit 0");
+    EXPECT_NE(unlimited.output.find("Frames unpaced"), std::string::npos) << unlimited.output;
+    EXPECT_GT(framesRun(unlimited.output), 25) << unlimited.output;
+
+    // Without a display the default target is the usual refresh, 60 a second.
+    const auto plain = run("--headless --scene-test ride --seconds 1");
+    EXPECT_NE(plain.output.find("Frames paced by the loop at 60 a second"), std::string::npos) << plain.output;
+    EXPECT_LE(framesRun(plain.output), 61) << plain.output;
+
+    const auto store = writeFile("store.txt", "set int FrameRateLimit 20\n");
+    ASSERT_EQ(run("--headless --frames 1 --script " + store.string()).status, 0);
+    const auto stored = run("--headless --scene-test ride --seconds 1");
+    EXPECT_NE(stored.output.find("Frames limited to 20 a second"), std::string::npos) << stored.output;
+    EXPECT_LE(framesRun(stored.output), 21) << stored.output;
+    // The command line wins over the save.
+    const auto given = run("--headless --scene-test ride --seconds 0.5 --fps-limit 0");
+    EXPECT_NE(given.output.find("Frames unpaced"), std::string::npos) << given.output;
+}
+
+TEST_F(Pacing, TheBenchmarkRidesTheRaceDrawingEveryFrameAndReportsItsFigures) {
+    const auto report = file("bench.json");
+    const auto r = run("--headless --benchmark 1.5 --width 320 --height 200 --benchmark-report " + report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Frames unpaced"), std::string::npos) << r.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex("Benchmark: ([0-9]+) frames .* ([0-9]+) draw calls")))
+        << r.output;
+    EXPECT_GT(std::stol(m[1]), 1);
+    EXPECT_GT(std::stol(m[2]), 10) << "the race is drawn";
+    std::ifstream in(report);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* key : {"\"frames\"", "\"medianMs\"", "\"p95Ms\"", "\"p99Ms\"", "\"framesPerSecond\"",
+                            "\"drawCalls\"", "\"triangles\"", "\"peakMemoryMB\"", "\"width\": 320"})
+        EXPECT_NE(json.find(key), std::string::npos) << key << json;
+    std::smatch median;
+    ASSERT_TRUE(std::regex_search(json, median, std::regex("\"medianMs\": ([0-9.]+)")));
+    EXPECT_GT(std::stod(median[1]), 0);
+}
+
+}  // namespace
