@@ -118,11 +118,22 @@ const RiderTemplate* RiderCatalog::Find(int index) const {
     return index >= 0 && index < count() ? &riders_[size_t(index)] : nullptr;
 }
 
+namespace {
+
+std::filesystem::path& ContentHint() {
+    static std::filesystem::path hint;
+    return hint;
+}
+
+}  // namespace
+
+void RiderCatalog::UseContentFolder(std::filesystem::path folder) { ContentHint() = std::move(folder); }
+
 const RiderCatalog& RiderCatalog::Shared() {
     static const RiderCatalog catalog = [] {
         RiderCatalog c;
         std::string problem;
-        const auto folder = ContentFolder::Find({}, problem);
+        const auto folder = ContentFolder::Find(ContentHint(), problem);
         if (!folder) engine::Debug::logError("The riders cannot be read: " + problem);
         else if (!c.Load(*folder / "riders")) engine::Debug::logError(c.error().message());
         return c;

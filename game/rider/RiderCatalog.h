@@ -26,8 +26,10 @@ public:
     int count() const { return int(riders_.size()); }
     const ContentError& error() const { return error_; }
 
-    // The catalog of the game's own content folder, read on first use (empty if it cannot be read).
+    // The catalog of the game's content folder, read on first use (empty if it cannot be read):
+    // the folder given to `UseContentFolder` before that, else the one found next to the program.
     static const RiderCatalog& Shared();
+    static void UseContentFolder(std::filesystem::path folder);
 
 private:
     std::vector<RiderTemplate> riders_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/content/ContentFolder.h"
+#include "game/rider/RiderCatalog.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ SceneContext SceneContext::Open(const std::filesystem::path& contentHint, Option
     context.loader_ = loader;
     if (const auto folder = ContentFolder::Find(contentHint, context.contentProblem_)) {
         context.content_ = *folder;
+        // The riders are read from the same folder, the first time a bicycle needs them.
+        RiderCatalog::UseContentFolder(*folder);
         if (!context.bicycles_.Load(*folder / "bicycles")) context.bicycleProblem_ = context.bicycles_.errorText();
     } else {
         context.bicycleProblem_ = context.contentProblem_;
