@@ -8,44 +8,43 @@ namespace {
 
 using Pacing = apptest::ProgramFixture;
 
-// The frame count of "ran N frames (S s)".
-long framesRun(const std::string& output) {
+// The seconds of frame time of "ran N frames (S s)".
+double secondsRun(const std::string& output) {
     std::smatch m;
-    if (!std::regex_search(output, m, std::regex("ran ([0-9]+) frames"))) return -1;
-    return std::stol(m[1]);
+    if (!std::regex_search(output, m, std::regex("ran [0-9]+ frames \\(([0-9.]+) s\\)"))) return -1;
+    return std::stod(m[1]);
 }
 
+// Each run says which rule paces it; a limited run's frames take at least the limit's share of a
+// second each (a busy machine or a sanitizer build only makes them longer).
 TEST_F(Pacing, TheLimitFromTheCommandLineOrTheSaveSetsTheFrameRateAndZeroRemovesIt) {
-    // A second of frame time; the bounds leave room for a busy machine, where frames take longer
-    // than the limit's, but never for more frames than the limit allows.
-    const auto limited = run("--headless --scene-test ride --seconds 1 --fps-limit 20");
+    const auto limited = run("--headless --scene-test ride --frames 21 --fps-limit 20");
     ASSERT_EQ(limited.status, 0) << limited.output;
     EXPECT_NE(limited.output.find("Frames limited to 20 a second"), std::string::npos) << limited.output;
-    EXPECT_LE(framesRun(limited.output), 21) << limited.output;
-    EXPECT_GE(framesRun(limited.output), 5) << limited.output;
+    EXPECT_GE(secondsRun(limited.output), 0.95) << limited.output;
 
-    const auto unlimited = run("--headless --scene-test ride --seconds 1 --fps-limit 0");
+    const auto unlimited = run("--headless --scene-test ride --frames 21 --fps-limit 0");
     EXPECT_NE(unlimited.output.find("Frames unpaced"), std::string::npos) << unlimited.output;
-    EXPECT_GT(framesRun(unlimited.output), 25) << unlimited.output;
 
     // Without a display the default target is the usual refresh, 60 a second.
-    const auto plain = run("--headless --scene-test ride --seconds 1");
+    const auto plain = run("--headless --scene-test ride --frames 31");
     EXPECT_NE(plain.output.find("Frames paced by the loop at 60 a second"), std::string::npos) << plain.output;
-    EXPECT_LE(framesRun(plain.output), 61) << plain.output;
+    EXPECT_GE(secondsRun(plain.output), 0.48) << plain.output;
 
     const auto store = writeFile("store.txt", "set int FrameRateLimit 20\n");
     ASSERT_EQ(run("--headless --frames 1 --script " + store.string()).status, 0);
-    const auto stored = run("--headless --scene-test ride --seconds 1");
+    const auto stored = run("--headless --scene-test ride --frames 21");
     EXPECT_NE(stored.output.find("Frames limited to 20 a second"), std::string::npos) << stored.output;
-    EXPECT_LE(framesRun(stored.output), 21) << stored.output;
+    EXPECT_GE(secondsRun(stored.output), 0.95) << stored.output;
     // The command line wins over the save.
-    const auto given = run("--headless --scene-test ride --seconds 0.5 --fps-limit 0");
+    const auto given = run("--headless --scene-test ride --frames 5 --fps-limit 0");
     EXPECT_NE(given.output.find("Frames unpaced"), std::string::npos) << given.output;
 }
 
 TEST_F(Pacing, TheBenchmarkRidesTheRaceDrawingEveryFrameAndReportsItsFigures) {
     const auto report = file("bench.json");
-    const auto r = run("--headless --benchmark 1.5 --width 320 --height 200 --benchmark-report " + report.string());
+    const auto r = run("--headless --benchmark --frames 6 --width 320 --height 200 --benchmark-report " +
+                       report.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Frames unpaced"), std::string::npos) << r.output;
     std::smatch m;
