@@ -37,6 +37,18 @@ std::shared_ptr<engine::PhysicMaterial> TyreMaterial(const engine::Vec2& frictio
     return material;
 }
 
+// A joint holding `object`'s body to the frame, every axis locked but the spin about X when `spins`.
+void HoldToFrame(GameObject& object, engine::Rigidbody& frameBody, bool spins) {
+    auto& joint = object.addComponent<engine::ConfigurableJoint>();
+    joint.setConnectedBody(&frameBody);
+    joint.setXMotion(ConfigurableJointMotion::Locked);
+    joint.setYMotion(ConfigurableJointMotion::Locked);
+    joint.setZMotion(ConfigurableJointMotion::Locked);
+    if (!spins) joint.setAngularXMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularYMotion(ConfigurableJointMotion::Locked);
+    joint.setAngularZMotion(ConfigurableJointMotion::Locked);
+    joint.setAxis({1, 0, 0});
+}
 // A wheel body on an axle joint: held at its hub, free to spin about the frame's X axis only.
 engine::Rigidbody& MakeWheel(const char* name, const BicycleTemplate::WheelBody& wheel, GameObject& frame,
                              engine::Rigidbody& frameBody, std::shared_ptr<engine::PhysicMaterial> material) {
@@ -51,14 +63,7 @@ engine::Rigidbody& MakeWheel(const char* name, const BicycleTemplate::WheelBody&
     body.setAngularDrag(wheel.angularDrag);
     body.setMaxAngularVelocity(engine::Physics::kInfinity);
     body.setSolverIterations(kSolverIterations);
-    auto& joint = object.addComponent<engine::ConfigurableJoint>();
-    joint.setConnectedBody(&frameBody);
-    joint.setXMotion(ConfigurableJointMotion::Locked);
-    joint.setYMotion(ConfigurableJointMotion::Locked);
-    joint.setZMotion(ConfigurableJointMotion::Locked);
-    joint.setAngularYMotion(ConfigurableJointMotion::Locked);
-    joint.setAngularZMotion(ConfigurableJointMotion::Locked);
-    joint.setAxis({1, 0, 0});
+    HoldToFrame(object, frameBody, /*spins=*/true);
     return body;
 }
 
@@ -72,15 +77,7 @@ engine::Rigidbody& MakeSuspensionLink(const char* name, const engine::Vec3& pivo
     auto& body = object.addComponent<engine::Rigidbody>();
     body.setMass(BicycleFactory::kSuspensionLinkMass);
     body.setSolverIterations(kSolverIterations);
-    auto& joint = object.addComponent<engine::ConfigurableJoint>();
-    joint.setConnectedBody(&frameBody);
-    joint.setXMotion(ConfigurableJointMotion::Locked);
-    joint.setYMotion(ConfigurableJointMotion::Locked);
-    joint.setZMotion(ConfigurableJointMotion::Locked);
-    joint.setAngularXMotion(ConfigurableJointMotion::Locked);
-    joint.setAngularYMotion(ConfigurableJointMotion::Locked);
-    joint.setAngularZMotion(ConfigurableJointMotion::Locked);
-    joint.setAxis({1, 0, 0});
+    HoldToFrame(object, frameBody, /*spins=*/false);
     return body;
 }
 
