@@ -23,8 +23,7 @@ void RaceRiderRescue::fixedUpdate() {
     // Standing at the start is not being stuck: the watch begins when the rider sets off. Nor is
     // standing still past the finish, where the guidance stops it.
     if (!bike_->IsAiDelay) return;
-    float across = 0;
-    if (!bike_->isActiveAndEnabled() || path_->nearest(bike_->transform().position(), across) >= level->finishGate) {
+    if (!bike_->isActiveAndEnabled()) {
         finished_ = true;
         return;
     }
@@ -34,6 +33,8 @@ void RaceRiderRescue::fixedUpdate() {
         rescue_->RestartWatch(now_);
     }
     const auto putBack = rescue_->check(now_);
+    // The look has found where the rider is: past the finish line there is nothing more to watch.
+    if (rescue_->lastAlong() >= level->finishGate) finished_ = true;
     if (!putBack) return;
     ++putBacks;
     if (std::fabs(putBack->along - troubleAt_) > kOnePlace) {

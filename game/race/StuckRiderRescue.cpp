@@ -24,6 +24,7 @@ std::optional<StuckRiderRescue::PutBack> StuckRiderRescue::check(double now) {
     const engine::Vec3 p = bike_.transform().position();
     float across = 0;
     const float along = path_.nearest(p, across);
+    lastAlong_ = along;
     if (along > bestAlong_ + 1) {
         bestAlong_ = along;
         lastHeadway_ = now;

@@ -35,6 +35,8 @@ public:
 
     // Starts the watch again from where the rider stands.
     void RestartWatch(double now);
+    // Metres along the track where the last look found the rider.
+    float lastAlong() const { return lastAlong_; }
 
 private:
     void putBack(double now, const char* why);
@@ -43,6 +45,7 @@ private:
     const TrackPath& path_;
     const LevelData& level_;
     float bestAlong_ = 0;
+    float lastAlong_ = 0;
     double lastHeadway_ = 0;
     double uprightSince_ = 0;
     int seenRespawns_ = 0;
