@@ -11,20 +11,13 @@
 #include "game/scenes/SceneNotice.h"
 #include "game/scenes/SplashScene.h"
 #include "game/scenes/TestScenes.h"
+#include "game/scenes/TrainingScene.h"
 
 namespace game {
 
 namespace {
 
 bool IsEnvironment(SceneId id) { return id == SceneId::Forest || id == SceneId::Snow || id == SceneId::Desert; }
-
-// A scene whose screens are still to come: it tells the player so instead of staying black.
-void BuildNotYet(engine::Scene& scene) {
-    SceneNotice::Show("Scene " + std::to_string(scene.buildIndex()) + " (" + scene.name() + ")",
-                      "Not built yet. Ride with --scene-test ride, or a mission with "
-                      "--scene-test ride --map M --mission K.",
-                      false);
-}
 
 }  // namespace
 
@@ -40,7 +33,8 @@ void SceneList::Register(engine::SceneManager& scenes) const {
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { SplashScene::Build(s, context_); });
         else if (id == SceneId::Menu)
             scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { MenuScene::Build(s, context_); });
-        else scenes.registerScene(i, SceneName(id), BuildNotYet);
+        else if (id == SceneId::Training)
+            scenes.registerScene(i, SceneName(id), [this](engine::Scene& s) { TrainingScene::Build(s, context_); });
     }
     if (!context_.options().testScene.empty())
         scenes.registerScene(kTestSceneNumber, "SceneTest", [this](engine::Scene& s) { BuildTestScene(s); });

@@ -22,15 +22,15 @@ TEST_F(SceneRun, AnEnvironmentReadsTheContentFolderGivenAndReportsItsBrokenFile)
         << missing.output;
 }
 
-TEST_F(SceneRun, ScenesStillToComeSayOnScreenThatTheyAreNotBuiltYet) {
-    const auto script = writeFile("notice.txt",
-                                  "scene 6\n"
-                                  "expect visible SceneNotice\n"
-                                  "expect text NoticeTitle \"Scene 6 (Training)\"\n"
-                                  "expect log \"Scene 6 (Training): Not built yet\"\n"
-                                  "quit\n");
-    const auto r = run("--headless --script " + script.string());
-    EXPECT_EQ(r.status, 0) << r.output;
+TEST_F(SceneRun, TheTrainingGroundReportsTheFieldOfABrokenParkFile) {
+    const auto content = file("content");
+    std::filesystem::copy(std::string(BIKESTUNT_SOURCE_DIR) + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    writeFile("content/levels/park.json", "{\"name\": \"Park\", \"environment\": 5}");
+    const auto r = run("--headless --scene 6 --frames 2 --content-dir " + content.string());
+    EXPECT_NE(r.output.find("Training: " + (content / "levels" / "park.json").string() + ": environment: "),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(SceneRun, AnEnvironmentOpenedOnItsOwnIsSeenFromThePlayersStart) {

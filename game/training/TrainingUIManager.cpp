@@ -1,0 +1,226 @@
+#include "game/training/TrainingUIManager.h"
+
+#include <charconv>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/ads/InterstitialAdController.h"
+#include "game/ads/RewardedAdController.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/bicycle/MobileButtonHandler.h"
+#include "game/frontend/LoadScene.h"
+#include "game/race/TimerController.h"
+#include "game/state/GameData.h"
+#include "game/training/TrainingManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kWatch = "timerlimiter";
+
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void SetTimeScale(float scale) { engine::Engine::current().time().setTimeScale(scale); }
+
+int Parse(const std::string& digits) {
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+engine::AudioSource* BikeSound() {
+    MyAudioManager* audio = MyAudioManager::instance.get();
+    return audio ? audio->BikeAudioSource.get() : nullptr;
+}
+
+BicycleController* PlayerBicycle() {
+    TrainingManager* training = TrainingManager::Agent.get();
+    return training && training->CurrentBicycle ? training->CurrentBicycle->getComponent<BicycleController>() : nullptr;
+}
+
+}  // namespace
+
+void TrainingUIManager::awake() {
+    Agent = this;
+    TrainingHud = this;
+}
+
+void TrainingUIManager::start() {
+    if (TimerController* timer = Timer()) {
+        timer->inTraining = true;
+        timer->timerText = TimerText;
+        timer->RawTimeCountDown = GameData::GetTrainingTime() * 60;
+        timer->CountDownTimerDisplay();
+    }
+    StartWatching();
+    timelimit = GameData::GetTrainingTime();
+    // The race's layouts: the stored joystick choice, else the buttons.
+    if (GameData::GetCurrentControls() == 1) ControlJoystick();
+    else ControlButtons();
+}
+
+TimerController* TrainingUIManager::Timer() const { return getComponent<TimerController>(); }
+
+void TrainingUIManager::StartWatching() {
+    engine::Ref<TrainingUIManager> self = this;
+    invokeRepeating(kWatch, 0, kCheckEvery, [self] {
+        if (self) self->timerlimiter();
+    });
+}
+
+void TrainingUIManager::timerlimiter() {
+    TimerController* timer = Timer();
+    if (!timer) return;
+    tempsec = Parse(timer->seconds);
+    tempmin = Parse(timer->minutes);
+    if (timer->RawTimeCountDown < kWarnBelow) Show(TimeDone, true);
+    if (timer->RawTimeCountDown >= kTimeUpBelow) return;
+    Show(TimeupPopup, true);
+    cancelInvoke(kWatch);
+    timer->inTraining = false;
+    Show(TimeDone, false);
+    SetTimeScale(0);
+    if (engine::AudioSource* sound = BikeSound()) sound->stop();
+}
+
+bool TrainingUIManager::TimeUp() const { return TimeupPopup && TimeupPopup->activeSelf(); }
+
+void TrainingUIManager::ExtendTime() {
+    if (!RewardedAdController::instance) return;
+    engine::Ref<TrainingUIManager> self = this;
+    RewardedAdController::instance->ShowAd([self] {
+        if (self) self->TimeExtended();
+    });
+}
+
+// The time is set, not added: five minutes from now, and the next visit starts with five too.
+void TrainingUIManager::TimeExtended() {
+    GameData::SetTrainingTime(kExtendedMinutes);
+    if (TimerController* timer = Timer()) {
+        timer->inTraining = true;
+        timer->RawTimeCountDown = kExtendedSeconds;
+    }
+    Show(TimeupPopup, false);
+    SetTimeScale(1);
+    if (engine::AudioSource* sound = BikeSound()) sound->play();
+    cancelInvoke(kWatch);
+    StartWatching();
+}
+
+// ---- layouts ----
+
+void TrainingUIManager::ControlButtons() {
+    ControlsDropdownIndex = 0;
+    Show(ButtonControls, true);
+    Show(JoystickControls, false);
+    BindControls();
+}
+
+void TrainingUIManager::ControlJoystick() {
+    ControlsDropdownIndex = 1;
+    Show(ButtonControls, false);
+    Show(JoystickControls, true);
+    BindControls();
+}
+
+void TrainingUIManager::BindControls() {
+    BicycleController* bicycle = PlayerBicycle();
+    if (!bicycle) return;
+    bicycle->InitilizeControls();
+    onScreen_ = true;
+}
+
+// ---- pause, leave, restart ----
+
+void TrainingUIManager::OnPauseGame() {
+    SetTimeScale(0);
+    Show(GameplayUIPanel, false);
+    Show(SettingsUIPanel, true);
+}
+
+void TrainingUIManager::OnResumeGame() {
+    SetTimeScale(1);
+    Show(GameplayUIPanel, true);
+    Show(SettingsUIPanel, false);
+}
+
+bool TrainingUIManager::Paused() const { return SettingsUIPanel && SettingsUIPanel->activeSelf(); }
+
+void TrainingUIManager::HomeADBtn() {
+    engine::Ref<TrainingUIManager> self = this;
+    const auto home = [self] {
+        if (self) self->OnHome();
+    };
+    if (InterstitialAdController::instance) InterstitialAdController::instance->ShowAd(home);
+    else home();
+}
+
+void TrainingUIManager::OnHome() {
+    SetTimeScale(1);
+    if (LoadScene* loader = getComponent<LoadScene>()) loader->StartLoad(kMenuScene);
+    else engine::Engine::current().scenes().loadScene(kMenuScene);
+}
+
+void TrainingUIManager::OnRestart() {
+    SetTimeScale(1);
+    if (LoadScene* loader = getComponent<LoadScene>()) loader->StartLoad(kTrainingScene);
+    else engine::Engine::current().scenes().loadScene(kTrainingScene);
+}
+
+void TrainingUIManager::OnNext() { engine::Engine::current().scenes().loadScene(kMenuScene); }
+
+// ---- keys and the screen ----
+
+void TrainingUIManager::update() {
+    ShareWithKeys();
+    JumpAndRespawn();
+    PauseKeys();
+}
+
+void TrainingUIManager::PauseKeys() {
+    if (TimeUp()) return;
+    if (!engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::Escape)) return;
+    if (Paused()) OnResumeGame();
+    else OnPauseGame();
+}
+
+void TrainingUIManager::JumpAndRespawn() {
+    TrainingManager* training = TrainingManager::Agent.get();
+    BicycleController* bicycle = PlayerBicycle();
+    if (!training || !bicycle) return;
+    const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
+    const bool held = hop && hop->buttonPressed != 0;
+    if (held && !hopWasHeld_) training->PLayerJump();
+    hopWasHeld_ = held;
+    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::R)) training->RespawnPlayer("key R");
+}
+
+void TrainingUIManager::ShareWithKeys() {
+    BicycleController* bicycle = PlayerBicycle();
+    if (!bicycle) return;
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    const bool keys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
+    if (onScreen_ && keys) {
+        bicycle->mobileControls = MobileControls{};
+        bicycle->floatingJoystick = nullptr;
+        onScreen_ = false;
+    } else if (!onScreen_ && ScreenHeld()) {
+        BindControls();
+    }
+}
+
+bool TrainingUIManager::ScreenHeld() const {
+    for (const auto& button : riderButtons)
+        if (button && button->buttonPressed != 0) return true;
+    const auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
+    return stick && stick->held();
+}
+
+}  // namespace game
