@@ -17,7 +17,8 @@ enum class ParkPieceKind {
     HalfPipe,  // two curved walls `height` high facing each other over a flat `length` apart
     Wood,      // a low plank deck `length` long; the wood sound plays on it
     LogRail,   // `count` logs side by side, `length` long, ridden along their top
-    Loop,      // a full loop of track of radius `height`, its exit beside its entry
+    Circuit,   // a closed loop of track: two straights of rollers `height` high, `length` long, joined by
+               // banked turns of `radius`
     Respawn,   // where a crash or R puts the bicycle back, once ridden through
 };
 
@@ -29,6 +30,7 @@ struct ParkPiece {
     float width = 4;
     float height = 1;
     int count = 3;
+    float radius = 14;
 };
 
 struct ParkData {

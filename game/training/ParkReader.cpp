@@ -20,7 +20,7 @@ struct KindName {
 constexpr KindName kKinds[] = {{"kicker", ParkPieceKind::Kicker},   {"table", ParkPieceKind::Table},
                                {"landing", ParkPieceKind::Landing}, {"halfpipe", ParkPieceKind::HalfPipe},
                                {"wood", ParkPieceKind::Wood},       {"logs", ParkPieceKind::LogRail},
-                               {"loop", ParkPieceKind::Loop},       {"respawn", ParkPieceKind::Respawn}};
+                               {"circuit", ParkPieceKind::Circuit}, {"respawn", ParkPieceKind::Respawn}};
 
 ParkPieceKind KindOf(JsonFields& fields) {
     const std::string name = fields.text("kind", 20);
@@ -41,6 +41,7 @@ ParkPiece ReadPiece(JsonFields& f, float half) {
     p.width = f.number("width", 0.5, 20, p.width);
     p.height = f.number("height", 0.1, 8, p.height);
     if (f.has("count")) p.count = f.integer("count", 1, 8);
+    p.radius = f.number("radius", 4, 60, p.radius);
     return p;
 }
 

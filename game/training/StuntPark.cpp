@@ -40,7 +40,6 @@ constexpr float kTableRampPerMetre = 2.5f;
 constexpr float kWoodHeight = 0.3f;
 constexpr float kLogRadius = 0.22f;
 constexpr int kProfileSteps = 16;
-constexpr int kLoopSteps = 48;
 
 struct Look {
     Color surface, side, wood, log, ground, dirt;
@@ -134,7 +133,7 @@ float Reach(const ParkPiece& p) {
         case ParkPieceKind::LogRail: return p.length + 2;
         case ParkPieceKind::Landing: return 1 + p.length;
         case ParkPieceKind::HalfPipe: return 2 * (kPipeDeck + HalfPipeWallRun(p)) + p.length;
-        case ParkPieceKind::Loop: return 2 * p.height;
+        case ParkPieceKind::Circuit: return p.length + 2 * p.radius;
         case ParkPieceKind::Respawn: return 1.5f;
     }
     return 0;
@@ -203,31 +202,57 @@ void ProfileMesh(MeshBuilder& b, const ParkPiece& p, float top, const Color& sur
         b.quad(at(-w, last, false), at(w, last, false), at(w, last, true), at(-w, last, true), Vec3(0, 0, 1));
 }
 
-// A full loop in the piece's y-z plane, sliding sideways by a track width and a half over its
-// turn, so that its exit runs on beside its entry.
-void LoopMesh(MeshBuilder& ridden, MeshBuilder& outside, const ParkPiece& p, const Look& look) {
-    const float r = p.height, w = p.width * 0.5f, slide = p.width * 1.5f;
-    const auto centre = [&](int i) {
-        const float a = 2 * kPi * float(i) / kLoopSteps;
-        return Vec3(slide * float(i) / kLoopSteps, r - r * std::cos(a), r * std::sin(a));
-    };
-    const auto inward = [&](int i) {
-        const float a = 2 * kPi * float(i) / kLoopSteps;
-        return Vec3(0, std::cos(a), -std::sin(a));
-    };
-    constexpr float kThickness = 0.25f;
-    for (int i = 0; i < kLoopSteps; ++i) {
-        const Vec3 a0 = centre(i), a1 = centre(i + 1);
-        const Vec3 n0 = inward(i), n1 = inward(i + 1);
-        const Vec3 across(w, 0, 0);
-        const Vec3 n = glm::normalize(n0 + n1);
-        ridden.setColor(i % 6 < 3 ? look.surface : EnvironmentStyle::Shade(look.surface, 0.08f))
-            .quad(a0 - across, a0 + across, a1 + across, a1 - across, n);
-        const Vec3 b0 = a0 - n0 * kThickness, b1 = a1 - n1 * kThickness;
-        outside.setColor(look.side)
-            .quad(b0 - across, b0 + across, b1 + across, b1 - across, -n)
-            .quad(a0 - across, a1 - across, b1 - across, b0 - across, Vec3(-1, 0, 0))
-            .quad(a0 + across, a1 + across, b1 + across, b0 + across, Vec3(1, 0, 0));
+// A closed loop of track round the piece's middle: the straights run along the piece's heading
+// with rollers to pump, and the turns bank up toward their outer edge. The deck stands a few
+// centimetres proud of the ground, so a bicycle rolls onto it anywhere.
+struct CircuitPoint {
+    Vec3 centre;
+    Vec3 outward;  // across the deck, level
+    float bank;    // how far the outer edge rises above the inner
+};
+
+std::vector<CircuitPoint> CircuitLine(const ParkPiece& p) {
+    constexpr float kDeck = 0.04f, kBankDegrees = 16, kStep = 1;
+    const float r = p.radius, halfLength = p.length * 0.5f;
+    const float fullBank = p.width * std::tan(kBankDegrees * engine::Mathf::Deg2Rad);
+    std::vector<CircuitPoint> line;
+    const int straight = std::max(2, int(p.length / kStep));
+    const int turn = std::max(8, int(kPi * r / kStep));
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < straight; ++i) {
+            const float u = float(i) / float(straight);
+            const float roller = p.height * std::pow(std::sin(kPi * float(p.count) * u), 2.0f);
+            line.push_back({Vec3(sign * r, kDeck + roller, sign * (-halfLength + p.length * u)), Vec3(sign, 0, 0), 0});
+        }
+        for (int i = 0; i < turn; ++i) {
+            const float u = float(i) / float(turn);
+            const float a = kPi * u;
+            const Vec3 out(sign * std::cos(a), 0, sign * std::sin(a));
+            // The bank comes in and goes out over the turn's first and last fifth.
+            const float ramp = std::min({1.0f, u / 0.2f, (1 - u) / 0.2f});
+            line.push_back({Vec3(0, kDeck, sign * halfLength) + out * r, out, fullBank * Smooth(ramp)});
+        }
+    }
+    return line;
+}
+
+void CircuitMesh(MeshBuilder& b, const ParkPiece& p, const Look& look) {
+    const std::vector<CircuitPoint> line = CircuitLine(p);
+    const float w = p.width * 0.5f;
+    const auto inner = [&](const CircuitPoint& c) { return c.centre - c.outward * w; };
+    const auto outer = [&](const CircuitPoint& c) { return c.centre + c.outward * w + Vec3(0, c.bank, 0); };
+    const auto foot = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const CircuitPoint& a = line[i];
+        const CircuitPoint& c = line[(i + 1) % line.size()];
+        const Vec3 along = c.centre - a.centre;
+        const Vec3 up = glm::normalize(glm::cross(outer(a) - inner(a), along));
+        b.setColor((i / 3) % 2 ? look.surface : EnvironmentStyle::Shade(look.surface, 0.05f))
+            .quad(inner(a), outer(a), outer(c), inner(c), up.y < 0 ? -up : up);
+        b.setColor(look.side)
+            .quad(foot(outer(a)), outer(a), outer(c), foot(outer(c)), a.outward)
+            .quad(foot(inner(a)), inner(a), inner(c), foot(inner(c)), -a.outward);
     }
 }
 
@@ -242,7 +267,7 @@ void LogRailLogs(MeshBuilder& b, const ParkPiece& p, const Look& look) {
 
 void Piece(GameObject& root, const ParkPiece& p, size_t index, const Look& look) {
     static const char* const names[] = {"Kicker",   "Table",   "Landing", "HalfPipe",
-                                        "WoodDeck", "LogRail", "Loop",    "RespawnPoint"};
+                                        "WoodDeck", "LogRail", "Circuit", "RespawnPoint"};
     GameObject& g = Child(root, std::string(names[int(p.kind)]) + "_" + std::to_string(index));
     g.transform().setLocalPosition(Vec3(p.at.x, 0, p.at.y));
     g.transform().setLocalRotation(engine::rotation::euler(0, p.heading, 0));
@@ -251,11 +276,10 @@ void Piece(GameObject& root, const ParkPiece& p, size_t index, const Look& look)
             Volume(g, "RespawnPoint", "Respawn", Vec3(0, 1.25f, 0), Vec3(p.width, 2.5f, 1.5f));
             return;
         }
-        case ParkPieceKind::Loop: {
-            MeshBuilder ridden, outside;
-            LoopMesh(ridden, outside, p, look);
-            Solid(g, ridden);
-            Drawn(Child(g, "LoopOutside"), outside);
+        case ParkPieceKind::Circuit: {
+            MeshBuilder track;
+            CircuitMesh(track, p, look);
+            Solid(g, track);
             return;
         }
         case ParkPieceKind::LogRail: {

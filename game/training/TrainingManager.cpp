@@ -107,7 +107,9 @@ std::vector<int> TrainingManager::Shuffle_(const std::vector<int>& list) { retur
 // ---- the player's bicycle ----
 
 void TrainingManager::PlayerInstantiation() {
-    const BicycleTemplate* bicycle = mBicycles.at(size_t(CurrentBicycleIndex));
+    if (CurrentBicycleIndex < 0 || size_t(CurrentBicycleIndex) >= mBicycles.size()) return;
+    const BicycleTemplate* bicycle = mBicycles[size_t(CurrentBicycleIndex)];
+    if (!bicycle) return;
     StartPose at;
     if (PlayerInstantiationPosition)
         at = {PlayerInstantiationPosition->position(), PlayerInstantiationPosition->rotation()};
