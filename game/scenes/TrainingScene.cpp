@@ -214,7 +214,7 @@ GameObject& Shade(UiBuilder& ui, const char* name, engine::Transform& parent) {
 // settings button.
 void PausePanel(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) {
     GameObject& shade = Shade(ui, "SettingsUIPanel", parent);
-    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 460));
+    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 470));
     Place(card.gameObject(), kCentre, {0, 0});
     engine::Transform& c = card.transform();
     engine::ui::Text& title = ui.text("PauseTitle", c, "PAUSED", ui.theme().fontSizes.heading, Vec2(400, 56));
@@ -233,7 +233,7 @@ void PausePanel(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent
 // Time is up: five minutes more behind a rewarded advert, again from the start, or home.
 void TimeupPopup(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) {
     GameObject& shade = Shade(ui, "TimeupPopup", parent);
-    engine::ui::Image& card = ui.panel("TimeupCard", shade.transform(), Vec2(520, 470));
+    engine::ui::Image& card = ui.panel("TimeupCard", shade.transform(), Vec2(520, 420));
     Place(card.gameObject(), kCentre, {0, 0});
     engine::Transform& c = card.transform();
     engine::ui::Text& title = ui.text("TimeupTitle", c, "TIME'S UP!", ui.theme().fontSizes.heading, Vec2(460, 56));

@@ -42,12 +42,14 @@ constexpr float kLogRadius = 0.22f;
 constexpr int kProfileSteps = 16;
 
 struct Look {
-    Color surface, side, wood, log, ground, dirt;
+    Color surface, side, wood, log, ground, square, dirt;
 };
 
 Look LookOf(const EnvironmentStyle& style) {
-    return {style.deck,      style.deckEdge,       style.wood, EnvironmentStyle::Shade(style.wood, -0.12f),
-            style.groundLow, style.groundNearTrack};
+    return {style.deck,           style.deckEdge,
+            style.wood,           EnvironmentStyle::Shade(style.wood, -0.12f),
+            style.groundLow,      EnvironmentStyle::Shade(style.groundLow, 0.03f),
+            style.groundNearTrack};
 }
 
 GameObject& Child(GameObject& parent, const std::string& name) {
@@ -265,12 +267,23 @@ void LogRailLogs(MeshBuilder& b, const ParkPiece& p, const Look& look) {
     }
 }
 
+// Worn dirt under a piece and along its run-up, so a lane reads from afar.
+void DirtPad(GameObject& piece, const ParkPiece& p, const Look& look) {
+    constexpr float kRunUp = 8, kMargin = 1.5f, kLift = 0.009f;
+    MeshBuilder pad;
+    const float length = Reach(p) + kRunUp + kMargin;
+    pad.setColor(look.dirt).box(Vec3(0, kLift, Reach(p) + kMargin - length * 0.5f),
+                                Vec3(p.width + 2 * kMargin, 0.004f, length));
+    Drawn(Child(piece, "Dirt"), pad, false);
+}
+
 void Piece(GameObject& root, const ParkPiece& p, size_t index, const Look& look) {
     static const char* const names[] = {"Kicker",   "Table",   "Landing", "HalfPipe",
                                         "WoodDeck", "LogRail", "Circuit", "RespawnPoint"};
     GameObject& g = Child(root, std::string(names[int(p.kind)]) + "_" + std::to_string(index));
     g.transform().setLocalPosition(Vec3(p.at.x, 0, p.at.y));
     g.transform().setLocalRotation(engine::rotation::euler(0, p.heading, 0));
+    if (p.kind != ParkPieceKind::Circuit && p.kind != ParkPieceKind::Respawn) DirtPad(g, p, look);
     switch (p.kind) {
         case ParkPieceKind::Respawn: {
             Volume(g, "RespawnPoint", "Respawn", Vec3(0, 1.25f, 0), Vec3(p.width, 2.5f, 1.5f));
@@ -317,7 +330,7 @@ void Ground(GameObject& root, const ParkData& park, const Look& look) {
     grass.setColor(look.ground).box(Vec3(0), Vec3(park.size + kBeyond, 1, park.size + kBeyond));
     Drawn(ground, grass, false);
     MeshBuilder dirt;
-    dirt.setColor(look.dirt).box(Vec3(0, 0.003f, 0), Vec3(park.size, 0.004f, park.size));
+    dirt.setColor(look.square).box(Vec3(0, 0.003f, 0), Vec3(park.size, 0.004f, park.size));
     // A border of the deck's edge colour shows where the park ends.
     const float h = park.size * 0.5f;
     dirt.setColor(look.side);
