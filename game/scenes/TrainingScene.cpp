@@ -226,6 +226,8 @@ void PausePanel(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent
             &TrainingUIManager::OnRestart);
     OnClick(CardButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -298), hud,
             &TrainingUIManager::HomeADBtn);
+    // The free row, where the settings button goes.
+    Place(ui.node("PauseSettingsRow", c, Vec2(380, 72)), kTop, {0, -382});
     shade.setActive(false);
     hud.SettingsUIPanel = &shade;
 }
