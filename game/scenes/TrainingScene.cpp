@@ -40,7 +40,7 @@ using OnScreenControls::Place;
 namespace {
 
 constexpr float kViewDistance = 420;
-const Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+const Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
 
 GameObject& MainCamera() {
     GameObject& object = GameObject::create("Main Camera");
@@ -125,7 +125,7 @@ void TimerBar(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) 
 void Hints(UiBuilder& ui, engine::Transform& parent) {
     engine::ui::Image& panel = Panel(ui, "HintPanel", parent, Vec2(300, 132), kTopLeft, {164, -200});
     const char* lines[] = {"X / swipe up: front flip", "Z / swipe down: back flip", "M, K / swipe: side flips",
-                           "B: nitro   C: camera   R: back"};
+                           "B: nitro   C: camera   R: respawn"};
     float y = -22;
     for (const char* line : lines) {
         engine::ui::Text& text = ui.text("Hint", panel.transform(), line, 19, Vec2(280, 26));
