@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -123,12 +124,12 @@ void TimerBar(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) 
 
 // How the training ground is ridden, under the speed meter: every flip has a key and a swipe.
 void Hints(UiBuilder& ui, engine::Transform& parent) {
-    engine::ui::Image& panel = Panel(ui, "HintPanel", parent, Vec2(300, 132), kTopLeft, {164, -200});
+    engine::ui::Image& panel = Panel(ui, "HintPanel", parent, Vec2(340, 132), kTopLeft, {184, -200});
     const char* lines[] = {"X / swipe up: front flip", "Z / swipe down: back flip", "M, K / swipe: side flips",
                            "B: nitro   C: camera   R: respawn"};
     float y = -22;
     for (const char* line : lines) {
-        engine::ui::Text& text = ui.text("Hint", panel.transform(), line, 19, Vec2(280, 26));
+        engine::ui::Text& text = ui.text("Hint", panel.transform(), line, 19, Vec2(320, 26));
         text.alignment = engine::ui::TextAlign::MiddleLeft;
         Place(text.gameObject(), kTop, {0, y});
         y -= 29;
@@ -276,8 +277,13 @@ TrainingUIManager& Hud(TrainingManager& training) {
     PlayButtons(ui, hud, training, panel.transform());
     FlipBanners(ui, training, panel.transform());
     TimeWarning(ui, hud, panel.transform());
-    PausePanel(ui, hud, canvas.transform());
-    TimeupPopup(ui, hud, canvas.transform());
+    // Over the HUD on a canvas of their own, so that the focus keeps to them while they show.
+    GameObject& popups = ui.canvas("TrainingPopups", 6);
+    PausePanel(ui, hud, popups.transform());
+    TimeupPopup(ui, hud, popups.transform());
+    auto& focus = GameObject::create("Focus").addComponent<engine::ui::FocusNavigator>();
+    focus.setEnabled(false);
+    hud.popupFocus = &focus;
     canvas.setActive(true);
     return hud;
 }

@@ -88,6 +88,11 @@ void TrainingUIManager::timerlimiter() {
     Show(TimeDone, false);
     SetTimeScale(0);
     if (engine::AudioSource* sound = BikeSound()) sound->stop();
+    FocusPopups(true);
+}
+
+void TrainingUIManager::FocusPopups(bool on) {
+    if (popupFocus) popupFocus->setEnabled(on);
 }
 
 bool TrainingUIManager::TimeUp() const { return TimeupPopup && TimeupPopup->activeSelf(); }
@@ -108,6 +113,7 @@ void TrainingUIManager::TimeExtended() {
         timer->RawTimeCountDown = kExtendedSeconds;
     }
     Show(TimeupPopup, false);
+    FocusPopups(false);
     SetTimeScale(1);
     if (engine::AudioSource* sound = BikeSound()) sound->play();
     cancelInvoke(kWatch);
@@ -143,12 +149,14 @@ void TrainingUIManager::OnPauseGame() {
     SetTimeScale(0);
     Show(GameplayUIPanel, false);
     Show(SettingsUIPanel, true);
+    FocusPopups(true);
 }
 
 void TrainingUIManager::OnResumeGame() {
     SetTimeScale(1);
     Show(GameplayUIPanel, true);
     Show(SettingsUIPanel, false);
+    FocusPopups(false);
 }
 
 bool TrainingUIManager::Paused() const { return SettingsUIPanel && SettingsUIPanel->activeSelf(); }

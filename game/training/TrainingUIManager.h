@@ -52,6 +52,9 @@ public:
     float timelimit = 1;  // minutes
     // Every riding button of the layouts, to tell when the screen is pressed.
     std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
+    // Keyboard and controller focus for the pause panel and the time-up pop-up. It is on only
+    // while one of them shows: while riding, the arrows and Space ride.
+    engine::Ref<engine::Component> popupFocus;
 
     void awake() override;
     void start() override;
@@ -79,6 +82,7 @@ private:
     bool ScreenHeld() const;
     void JumpAndRespawn();
     void PauseKeys();
+    void FocusPopups(bool on);
 
     bool onScreen_ = false;
     bool hopWasHeld_ = false;
