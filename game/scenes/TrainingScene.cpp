@@ -176,9 +176,11 @@ void PlayButtons(UiBuilder& ui, TrainingUIManager& hud, TrainingManager& trainin
             if (controller) controller->PerformStunt(stunt);
         });
     }
-    engine::ui::Button& nitro = ui.button("NitroButton", parent, "", Vec2(100), ButtonStyle::Secondary, Icon::Nitro);
-    Place(nitro.gameObject(), {1, 0}, {-110, 400});
+    engine::ui::Button& nitro = ui.button("NitroButton", parent, "NITRO", Vec2(200, 76), ButtonStyle::Secondary,
+                                          Icon::Nitro);
+    Place(nitro.gameObject(), {1, 0}, {-140, 400});
     OnClick(nitro, training, &TrainingManager::NitroPressed);
+    hud.NitroButton = &nitro;
     engine::ui::Button& camera = ui.button("FPCameraButton", parent, "", Vec2(84), ButtonStyle::Secondary,
                                            Icon::Camera);
     Place(camera.gameObject(), kTopRight, {-60, -62});

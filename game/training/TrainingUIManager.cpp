@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/ads/InterstitialAdController.h"
 #include "game/ads/RewardedAdController.h"
@@ -190,6 +191,8 @@ void TrainingUIManager::update() {
     ShareWithKeys();
     JumpAndRespawn();
     PauseKeys();
+    const bool spent = TrainingManager::Agent && TrainingManager::Agent->isNitroON;
+    if (NitroButton && spent && NitroButton->interactable()) NitroButton->setInteractable(false);
 }
 
 void TrainingUIManager::PauseKeys() {

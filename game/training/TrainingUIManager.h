@@ -50,6 +50,8 @@ public:
     // With the extend, restart and home controls.
     engine::Ref<engine::GameObject> TimeupPopup;
     float timelimit = 1;  // minutes
+    // Greyed out once the visit's one nitro burst is spent, by the button or by key B.
+    engine::Ref<engine::ui::Button> NitroButton;
     // Every riding button of the layouts, to tell when the screen is pressed.
     std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
     // Keyboard and controller focus for the pause panel and the time-up pop-up. It is on only
