@@ -16,6 +16,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/garage/Upgrades.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
@@ -474,6 +475,7 @@ GameManager& RaceController(const SceneContext& context, GameObject& camera, Gam
         bicycle.addComponent<DistanceTravelled>();
         bicycle.addComponent<TimerController>();
         bicycle.addComponent<BicycleBehaviour>();
+        bicycle.addComponent<Upgrades>();
     };
     object.setActive(true);
     // A bicycle chosen on the command line is for this race only: the save keeps the player's own.

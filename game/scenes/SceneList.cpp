@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/scenes/DailyMenuPanels.h"
 #include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/GarageMenuPanels.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/scenes/SceneNotice.h"
@@ -30,6 +31,7 @@ void BuildNotYet(engine::Scene& scene) {
 
 void SceneList::Register(engine::SceneManager& scenes) const {
     DailyMenuPanels::Register();
+    GarageMenuPanels::Register();
     for (int i = 0; i < kGameSceneCount; ++i) {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
