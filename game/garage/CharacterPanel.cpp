@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -34,8 +35,14 @@ Ref<GameObject> RefAt(const std::vector<Ref<GameObject>>& list, int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : Ref<GameObject>{};
 }
 
+// A tile in a laid-out row takes its size from its layout element.
 void Size(GameObject* tile, engine::Vec2 size) {
-    if (auto* rect = tile ? tile->getComponent<engine::ui::RectTransform>() : nullptr) rect->sizeDelta = size;
+    if (!tile) return;
+    if (auto* rect = tile->getComponent<engine::ui::RectTransform>()) rect->sizeDelta = size;
+    if (auto* element = tile->getComponent<engine::ui::LayoutElement>()) {
+        element->preferredWidth = size.x;
+        element->preferredHeight = size.y;
+    }
 }
 
 void Fill(engine::ui::Image* bar, engine::ui::Text* text, int rating) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -31,8 +32,14 @@ T* At(const std::vector<Ref<T>>& list, int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
 }
 
+// A tile in a laid-out row takes its size from its layout element.
 void Size(GameObject* tile, engine::Vec2 size) {
-    if (auto* rect = tile ? tile->getComponent<engine::ui::RectTransform>() : nullptr) rect->sizeDelta = size;
+    if (!tile) return;
+    if (auto* rect = tile->getComponent<engine::ui::RectTransform>()) rect->sizeDelta = size;
+    if (auto* element = tile->getComponent<engine::ui::LayoutElement>()) {
+        element->preferredWidth = size.x;
+        element->preferredHeight = size.y;
+    }
 }
 
 void Fill(engine::ui::Image* bar, engine::ui::Text* text, int rating) {

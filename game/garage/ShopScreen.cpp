@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -135,6 +136,9 @@ Tile BuildTile(UiBuilder& ui, Transform& row, const std::string& name) {
     tile.owned->setActive(false);
     tile.equipped->setActive(false);
 
+    auto& element = face.gameObject().addComponent<engine::ui::LayoutElement>();
+    element.preferredWidth = 160;
+    element.preferredHeight = 140;
     Button& button = face.gameObject().addComponent<Button>();
     button.targetGraphic = &face;
     tile.button = &button;
@@ -196,7 +200,7 @@ void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     const auto& theme = ui.theme();
     const Color fills[] = {theme.colors.primary, theme.colors.accent, theme.colors.success};
     for (int k = 0; k < 3; ++k) {
-        const float y = -138 - float(k) * 40;
+        const float y = -148 - float(k) * 40;
         Text& caption = Label(ui, "Rating" + std::to_string(k), c, spec.ratings[size_t(k)], theme.fontSizes.small,
                               {120, 30});
         caption.color = theme.colors.textDim;

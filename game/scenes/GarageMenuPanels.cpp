@@ -11,6 +11,7 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/bicycle/BicycleModelBuilder.h"
 #include "game/content/BicycleCatalog.h"
+#include "game/daily/DailyBonusManager.h"
 #include "game/frontend/MenuBackKey.h"
 #include "game/frontend/TopPanel.h"
 #include "game/garage/ButtonStateLook.h"
@@ -20,12 +21,14 @@
 #include "game/garage/GaragePanelController.h"
 #include "game/garage/PictureStudio.h"
 #include "game/garage/ShopScreen.h"
+#include "game/garage/ShownItemLine.h"
 #include "game/garage/UpgradeScreen.h"
 #include "game/rider/RiderCatalog.h"
 #include "game/rider/RiderModel.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/MenuStage.h"
 #include "game/scenes/SceneContext.h"
+#include "game/state/GameData.h"
 
 namespace game::GarageMenuPanels {
 
@@ -173,6 +176,10 @@ GaragePanelController& BuildGarage(UiBuilder& ui, const MenuScene::Extension& me
         back->popups.emplace_back(coins.canvas);
         back->popups.emplace_back(gems.canvas);
     }
+    // A bicycle given by the daily bonus shows as owned at once.
+    DailyBonusManager::bicycleUnlocked.connect(garage, [g](int) {
+        if (g) g->OnCheckBicycleUnlockStatus();
+    });
     menu.menu.UIPanels[TopPanel::Garage] = shop.panel;
     // The menu starts with the equipped bicycle on show, and on the stand.
     garage.ShowEquipped();
@@ -207,9 +214,12 @@ void BuildRiders(UiBuilder& ui, const MenuScene::Extension& menu, const GarageCo
         });
     riders.riderStatSprites = riders.CharacterImageList;
     riders.CharacterName = shop.name;
-    // The panel leaves the description to the scene: it is the rider's line under the name.
-    shop.description->setText("");
+    // The panel leaves the description to the scene: the line of the rider on show.
     riders.CharacterDescription = shop.description;
+    auto& line = shop.panel->addComponent<ShownItemLine>();
+    line.text = shop.description;
+    line.lines = riders.CharacterDescriptionText;
+    line.shown = [] { return GameData::GetCurrentCharacterIndex(); };
     riders.statCurrencyText = shop.buyPrice;
     riders.CharacterStaminaSlider = shop.bars[0];
     riders.CharacterPowerSlider = shop.bars[1];

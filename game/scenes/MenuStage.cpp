@@ -30,6 +30,8 @@ using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vec3;
 
+constexpr float kRiderScale = 0.74f;
+
 Color rgb(int r, int g, int b) { return engine::RenderSettings::rgb255(r, g, b); }
 
 GameObject& Solid(const std::string& name, engine::Transform* parent, const MeshBuilder& mesh,
@@ -118,6 +120,9 @@ GameObject& AddBicycleStand(const BicycleCatalog* bicycles, Built& built) {
 GameObject& AddRiderStand(const RiderCatalog* riders, Built& built) {
     GameObject& stand = GameObject::create("CharacterPos");
     GameObject& mount = GameObject::create("RiderMount", &stand.transform());
+    // The stands' poses frame a rider of showroom size: a full-size one would stand head and
+    // shoulders above the view at the home pose, so close to the camera.
+    mount.transform().setLocalScale(Vec3(kRiderScale));
     built.riderMount = &mount;
     if (!riders) return stand;
     const int equipped = GameData::GetCurrentEquipedCharacterIndex();

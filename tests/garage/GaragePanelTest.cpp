@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/garage/GaragePanelController.h"
 #include "game/state/Preferences.h"
@@ -46,6 +47,24 @@ TEST_F(Garage, OpensOnTheEquippedBicyclesTypeAndKeepsTheTypePastTheLastBicycle) 
             EXPECT_TRUE(on(g.glow[size_t(c.equipped)]));
         }
     }
+}
+
+TEST_F(Garage, TheChosenTileStandsTallerThanTheOthersOnceLaidOut) {
+    GaragePanelController& g = openGarage();
+    const auto size = [&g](int tile) {
+        return g.BicycleItems[size_t(tile)]->getComponent<engine::ui::RectTransform>()->rect().size();
+    };
+    EXPECT_EQ(size(0), engine::Vec2(160, 160));
+    EXPECT_EQ(size(1), engine::Vec2(160, 140));
+    g.OnBicycleTap(1);
+    e.runFrame(0.02);
+    EXPECT_EQ(size(1), engine::Vec2(160, 160));
+    EXPECT_EQ(size(0), engine::Vec2(160, 140));
+    // The unlock check (after a daily bonus bicycle, say) shrinks the locked tiles.
+    g.OnCheckBicycleUnlockStatus();
+    e.runFrame(0.02);
+    EXPECT_EQ(size(2), engine::Vec2(140, 140));
+    EXPECT_EQ(size(0), engine::Vec2(160, 160));
 }
 
 TEST_F(Garage, TypesSelectTheirFirstBicycleAndWrapRound) {
