@@ -91,9 +91,13 @@ void GaragePanelController::onEnable() {
     }
 }
 
+// The stand shows the equipped bicycle again. The last one shown stays the next ride's when the
+// player owns it; a locked one only looked at must not be ridden, so the equipped one rides instead.
 void GaragePanelController::onDisable() {
     for (auto& model : BicycleFBX) Show(model, false);
-    if (GameObject* equipped = At(BicycleFBX, GameData::GetCurrentEquipedBicycleIndex())) equipped->setActive(true);
+    const int equipped = GameData::GetCurrentEquipedBicycleIndex();
+    if (GameObject* model = At(BicycleFBX, equipped)) model->setActive(true);
+    if (!Owned(GameData::GetCurrentBicycleIndex())) GameData::SetCurrentBicycleIndex(equipped);
 }
 
 void GaragePanelController::ShowEquipped() {

@@ -5,7 +5,6 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAdController.h"
 #include "game/audio/MyAudioManager.h"
@@ -128,10 +127,7 @@ void UpgradePanel::Redraw(int row) {
         Show(CoinIcon[r], true);
         ShowParent(CoinIcon[r], true);
         if (auto* tween = ScaleTween(button)) tween->kill();
-        if (button) {
-            button->transform().setLocalScale(engine::Vec3(1));
-            if (auto* rect = button->getComponent<engine::ui::RectTransform>()) rect->scale = engine::Vec2(1);
-        }
+        if (button) button->transform().setLocalScale(engine::Vec3(1));
         Show(ADIcon[r], false);
     } else {
         setCaption("WATCH AD");

@@ -11,6 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/garage/AdLoadingIndicator.h"
 #include "game/garage/GarageContent.h"
+#include "game/garage/PulseOnScreen.h"
 #include "game/garage/ShopScreen.h"
 #include "game/garage/UpgradePanel.h"
 
@@ -107,6 +108,7 @@ void BuildRow(UiBuilder& ui, Transform& card, int row, UpgradePanel& panel, Icon
     pulse.loopType = engine::LoopType::Yoyo;
     pulse.ignoreTimeScale = true;
     pulse.autoplay = false;
+    button.gameObject().addComponent<PulseOnScreen>();
 
     Image& loading = ui.image("Adloading", b, Vec2(0), Color{0.06f, 0.08f, 0.12f, 0.75f});
     UiBuilder::rect(loading.gameObject()).stretchToParent();

@@ -18,7 +18,7 @@ TEST_F(GarageRun, ABicycleBoughtInTheGarageRidesTheNextRaceAndStaysBought) {
                                   "click BicycleTab\n"
                                   "frames 2\n"
                                   "expect visible GaragePanel\n"
-                                  "click GaragePanelNextType\n"
+                                  "key tap Right\n"
                                   "frames 2\n"
                                   "expect text GaragePanelStatCard/ItemName \"Snowplough\"\n"
                                   "expect visible GaragePanelStatButton/Buy\n"

@@ -155,14 +155,22 @@ TEST_F(Garage, ATriedBicycleIsOwnedEquippedAndSaysSo) {
     EXPECT_TRUE(on(g.equipedText[12]));
 }
 
-TEST_F(Garage, LeavingPutsTheEquippedBicycleBackOnTheStandButKeepsTheOneShownForTheRide) {
+TEST_F(Garage, LeavingPutsTheEquippedBicycleBackOnTheStandAndRidesOnlyAnOwnedOne) {
+    GameData::SetBicycleLockStatus(8);
     GaragePanelController& g = openGarage();
     g.OnBicycleTap(6);
     EXPECT_TRUE(on(g.BicycleFBX[6]));
+    EXPECT_EQ(GameData::GetCurrentBicycleIndex(), 6);
     menu->OnClickHomeBtn();
     EXPECT_FALSE(on(g.BicycleFBX[6]));
     EXPECT_TRUE(on(g.BicycleFBX[0]));
-    EXPECT_EQ(GameData::GetCurrentBicycleIndex(), 6);
+    EXPECT_EQ(GameData::GetCurrentBicycleIndex(), 0) << "a locked bicycle only looked at is not ridden";
+    // An owned one shown last is the next ride's, though not equipped.
+    menu->OnClickBicycleBtn();
+    g.OnBicycleTap(8);
+    menu->OnClickMapBtn();
+    EXPECT_EQ(GameData::GetCurrentBicycleIndex(), 8);
+    EXPECT_EQ(GameData::GetCurrentEquipedBicycleIndex(), 0);
     // The next menu starts on the equipped one again.
     open();
     EXPECT_EQ(GameData::GetCurrentBicycleIndex(), 0);
