@@ -6,6 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/DontDestroyOnLoadAds.h"
+#include "game/ads/HouseAdvert.h"
+#include "game/ads/RewardedAdController.h"
 #include "game/garage/GaragePanelController.h"
 #include "game/state/Preferences.h"
 #include "tests/garage/MenuFixture.h"
@@ -133,6 +136,31 @@ TEST_F(Garage, TheThirdOfThreeAdvertsOwnsAndEquipsAndTheButtonCountsUpToIt) {
     EXPECT_EQ(GameData::GetCurrentEquipedBicycleIndex(), 3);
     EXPECT_FALSE(on(g.WatchAdsButton));
     EXPECT_TRUE(on(g.equipedTextObj));
+}
+
+TEST_F(Garage, TheAdvertButtonCountsOnlyAdvertsThatWereShown) {
+    struct Case {
+        game::AdFill fill;
+        const char* count;
+    };
+    for (const Case c : {Case{game::AdFill::Always, "1/3"}, Case{game::AdFill::Never, "0/3"}}) {
+        SCOPED_TRACE(c.count);
+        SetUp();
+        game::AdSettings::current().fill = c.fill;
+        engine::GameObject& ads = engine::GameObject::create("Ads");
+        ads.addComponent<game::DontDestroyOnLoadAds>();
+        ads.addComponent<game::RewardedAdController>();
+        GaragePanelController& g = openGarage();
+        e.runFrames(5, 0.1);
+        g.OnBicycleTap(3);
+        g.UnlockBikeWithAD();
+        e.runFrames(int(game::AdSettings::current().rewardedSeconds / 0.1 + 10), 0.1);
+        EXPECT_FALSE(game::HouseAdvert::isShowing());
+        EXPECT_EQ(g.watchAdCountText->text(), c.count);
+        EXPECT_EQ(game::RewardedAdPreferences::GetWatchedAdsCount("Bmx", 3), c.count[0] - '0');
+        engine::GameObject::destroy(&ads);
+        e.runFrame(0.02);
+    }
 }
 
 TEST_F(Garage, ABicycleThatNeedsNoAdvertNeverShowsTheAdvertButton) {

@@ -17,6 +17,7 @@
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdSettings.h"
+#include "game/ads/HouseAdvert.h"
 #include "game/frontend/TopPanel.h"
 #include "game/scenes/SceneList.h"
 #include "game/state/GameData.h"
@@ -34,7 +35,11 @@ protected:
         e.service<engine::ui::UiSystem>();
         savedAdverts_ = game::RewardedAdPreferences::defaultWatchedAdsCounts;
     }
-    void TearDown() override { game::RewardedAdPreferences::defaultWatchedAdsCounts = savedAdverts_; }
+    void TearDown() override {
+        game::RewardedAdPreferences::defaultWatchedAdsCounts = savedAdverts_;
+        game::AdSettings::current() = game::AdSettings{};
+        if (game::HouseAdvert::isShowing()) game::HouseAdvert::end();
+    }
 
     void open() {
         list = std::make_unique<game::SceneList>(
