@@ -366,10 +366,11 @@ void GameplayUIManager::DistanceSliderIcons() {
 
 namespace {
 
-// The number a text starts with ("+275" reads 275); 0 when there is none.
+// The number a text starts with (" 45" reads 45, "+275" reads 275); 0 when there is none.
 int LeadingInt(const engine::Ref<engine::ui::Text>& text) {
     if (!text) return 0;
     std::string_view digits = text->text();
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     int value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
