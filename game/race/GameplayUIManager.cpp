@@ -201,7 +201,7 @@ void GameplayUIManager::AdResume() { AfterInterstitial(*this, &GameplayUIManager
 void GameplayUIManager::OnHome() {
     engine::Engine::current().time().setTimeScale(1);
     OnResumeGame();
-    engine::Engine::current().scenes().loadScene(kMenuScene);
+    OpenScene(kMenuScene);
 }
 
 void GameplayUIManager::AdHomeBtn() { AfterInterstitial(*this, &GameplayUIManager::OnHome); }
@@ -211,7 +211,12 @@ void GameplayUIManager::OnRestart() {
     engine::Prefs::SetInt("Restart", 0);
     engine::Engine::current().time().setTimeScale(1);
     OnResumeGame();
-    engine::Engine::current().scenes().loadScene(kRaceScene);
+    OpenScene(kRaceScene);
+}
+
+void GameplayUIManager::OpenScene(int scene) {
+    if (sceneLoader) sceneLoader(scene);
+    else engine::Engine::current().scenes().loadScene(scene);
 }
 
 void GameplayUIManager::OnRestartAdbutton() { AfterInterstitial(*this, &GameplayUIManager::OnRestart); }

@@ -10,6 +10,7 @@
 // controls unbound), and the next press on the screen binds them again. A press of the hop button
 // jumps and the R key puts the bicycle back, through the race controller.
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -121,6 +122,9 @@ public:
     void OnTryRandomCharacter();
     void RetryConnection();
     void DisableAdLoading();
+    // Home and Restart open their scene through this (the race scene's loader, with its loading
+    // screen); unset, they open it at once.
+    std::function<void(int scene)> sceneLoader;
     bool Paused() const;
 
     static constexpr int kMenuScene = 1;
@@ -222,6 +226,7 @@ private:
     void FollowAdvertReadiness();
     void LevelFailWatch();
     void FinishPanelKeys();
+    void OpenScene(int scene);
 
     static constexpr float kIconStep = 0.05f;  // between two coin icons of the reward animation
     static constexpr float kWholeSnap = 0.01f;

@@ -18,6 +18,8 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/FinishCamera.h"
 #include "game/camera/LevelFinishCam.h"
+#include "game/frontend/LoadScene.h"
+#include "game/frontend/LoadingScreen.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
@@ -35,6 +37,7 @@
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/RaceFinishPanel.h"
 #include "game/scenes/SceneContext.h"
+#include "game/scenes/SceneId.h"
 #include "game/scenes/SceneNotice.h"
 #include "game/state/GameData.h"
 
@@ -526,6 +529,11 @@ void Build(engine::Scene&, const SceneContext& context) {
     GameManager& race = RaceController(context, camera, firstPerson, audio);
     GameplayUIManager& hud = Hud(race);
     hud.finishCamera = &FinishCameraObject(map);
+    // Home and Restart go through the loading screen, as every change of scene does.
+    engine::Ref<LoadScene> loader = &LoadingScreen::Build(hud.gameObject(), int(SceneId::Menu));
+    hud.sceneLoader = [loader](int scene) {
+        if (loader) loader->StartLoad(scene);
+    };
     LevelFinishCam::riderFigureOf = [](GameObject& bicycle) -> GameObject* {
         const auto* riders = bicycle.getComponent<BicycleCharacters>();
         return riders ? riders->player : nullptr;
