@@ -45,6 +45,7 @@ Json FinishJson(const RaceReport::Finish& f) {
     const Json unlocked = f.unlocked ? Json{{"map", f.unlockedMap}, {"mission", f.unlockedMission}} : Json(nullptr);
     return Json{{"panelShown", f.panelShown},
                 {"failed", f.failed},
+                {"panelTime", f.panelTime},
                 {"rewards", rewards},
                 {"doubled", f.doubled},
                 {"animationDone", f.animationDone},
@@ -114,6 +115,7 @@ void ReadFinish(const Json& json, RaceReport::Finish& f, std::string& error) {
     Fields top(json, "finish", error);
     top.flag("panelShown", f.panelShown);
     top.flag("failed", f.failed);
+    top.number("panelTime", f.panelTime);
     top.flag("doubled", f.doubled);
     top.flag("animationDone", f.animationDone);
     top.number("coinsCredited", f.coinsCredited);
@@ -208,6 +210,7 @@ void RaceReport::ObserveFinish() {
     if (!hud || !hud->finishOutcome().panelShown) return;
     const GameplayUIManager::FinishOutcome& o = hud->finishOutcome();
     Finish& f = record_.finish;
+    if (!f.panelShown) f.panelTime = record_.seconds;
     f.panelShown = true;
     f.failed = o.failed;
     f.coins = o.rewards.coins;

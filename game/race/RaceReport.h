@@ -26,7 +26,7 @@
 //     "rankChanges": [{"t": 8.02, "ranks": [2, 1, 3]}, ...],   // ranks of Player, AI1, AI2
 //     "respawns": [{"t": 40.2, "rider": "Player", "cause": "crash"}, ...],
 //     "finish": {                      // the finish panel, once it has shown
-//       "panelShown": true, "failed": false,
+//       "panelShown": true, "failed": false, "panelTime": 64.1,   // the "t" it came up at
 //       "rewards": {"coins": 18, "gems": 0, "airTime": 50, "finishReward": 45, "total": 113},
 //       "doubled": false, "animationDone": true,
 //       "coinsCredited": 113, "gemsCredited": 0,   // paid into the balances by the panel
@@ -92,6 +92,7 @@ public:
         int currentMap = 0, currentMission = 0;
         int totalStars = 0;
         float balanceCoins = 0, balanceGems = 0;
+        double panelTime = 0;  // the "t" at which the panel came up
         bool operator==(const Finish&) const = default;
     };
     struct Record {

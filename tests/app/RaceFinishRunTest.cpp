@@ -25,6 +25,7 @@ TEST_F(RaceFinishRun, AWinIsPaidAndItsUnlockAndStarsOutliveTheProgram) {
     ASSERT_EQ(read->place, 1) << "this seed's autopilot wins the first mission";
     EXPECT_TRUE(finish.panelShown);
     EXPECT_TRUE(finish.animationDone) << "the run ends once the reward is paid";
+    EXPECT_NEAR(finish.panelTime - read->riders[0].finishTime, 5, 0.05) << "the finish camera's five seconds";
     EXPECT_EQ(finish.finishReward, 50);
     EXPECT_EQ(finish.total, finish.coins + finish.airTime + finish.finishReward);
     EXPECT_FLOAT_EQ(finish.balanceCoins, float(finish.total));
