@@ -389,6 +389,8 @@ void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& capti
 }  // namespace
 
 void GameplayUIManager::OnPreMissionFinished() {
+    // Once a race: the plane entered again, or after the level was failed, changes nothing.
+    if (isLevelOver) return;
     if (GM) GM->MuteOnBicycleSounds();
     isLevelOver = true;
     // From here the bicycle rides on what it was last given; the finish steering brings it to a stop.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -88,7 +89,7 @@ GameObject& FinishCameraObject(int map) {
     GameObject& object = GameObject::create("FinishCamera");
     object.setActive(false);
     auto& camera = object.addComponent<engine::Camera>();
-    camera.setFieldOfView(45);
+    camera.setFieldOfView(40);
     camera.setClipPlanes(0.1f, LevelGenerator::ViewDistance(map));
     object.addComponent<FinishCamera>();
     return object;
@@ -534,9 +535,16 @@ void Build(engine::Scene&, const SceneContext& context) {
     hud.sceneLoader = [loader](int scene) {
         if (loader) loader->StartLoad(scene);
     };
-    LevelFinishCam::riderFigureOf = [](GameObject& bicycle) -> GameObject* {
+    const auto figureOf = [](GameObject& bicycle) -> GameObject* {
         const auto* riders = bicycle.getComponent<BicycleCharacters>();
         return riders ? riders->player : nullptr;
+    };
+    LevelFinishCam::riderFigureOf = figureOf;
+    DistanceTravelled::riderFigureOf = figureOf;
+    // The finish's cheer or slump, on the animator of the figure (or of the figure on a bicycle).
+    DistanceTravelled::playRiderState = [](GameObject& figure, const std::string& state) {
+        auto* animator = figure.getComponentInChildren<engine::Animator>();
+        if (animator) animator->play(state);
     };
     GameObject::create("StartPresentation").addComponent<RaceStartPresentation>();
     Automation(context);

@@ -118,6 +118,9 @@ TEST(RaceFinish, AWinShowsItsRewardsFiveSecondsAfterTheFinishAndDoublesThemOnceA
     EXPECT_FALSE(race.hud->DoubleRewardsBtn->activeSelf());
     race.hud->DoubledADRewards();
     EXPECT_EQ(GameData::GetTotalCoins(), 550) << "once only";
+    race.ToThePanel();
+    EXPECT_EQ(GameData::GetRacesFinished(), 1) << "the finish plane entered again counts nothing";
+    EXPECT_EQ(race.Text(race.hud->totalRewardtText), "+550");
 }
 
 TEST(RaceFinish, EachArrivingCoinIconCreditsItsShareAndTheGemsComeLast) {
