@@ -80,24 +80,27 @@ expect hidden DoubleRewardsBtn
         << save.output;
 }
 
-TEST_F(RaceFinishRun, TheFinishPanelsButtonsAnswerTheKeys) {
+TEST_F(RaceFinishRun, TheFinishPanelsButtonsAnswerTheKeysAndNextOpensTheUnlockedMission) {
     const struct {
-        const char* keys;
+        const char* race;
+        const char* press;
         const char* then;
     } cases[] = {
         // The arrows walk the row from Home; Enter presses Restart, and a new race opens.
-        {"key tap Right\nkey tap Right\nkey tap Return",
+        {"0 2", "key tap Right\nkey tap Right\nkey tap Return",
          "expect hidden MissionFinishPanel\nexpect text TimerText \"00:00:00\""},
         // Esc goes home, to the menu.
-        {"key tap Escape", "expect visible StartButton"},
+        {"0 2", "key tap Escape", "expect visible StartButton"},
+        // A win offers the next mission, and Next rides it.
+        {"0 0", "click NextMissionButton", "expect stored CurrentMissionIndex 1\nexpect hidden MissionFinishPanel"},
     };
     for (const auto& c : cases) {
         const auto script = writeFile("keys.txt",
-                                      std::string("frames 3300\nexpect visible MissionFinishPanel\n") + c.keys +
+                                      std::string("frames 3300\nexpect visible MissionFinishPanel\n") + c.press +
                                           "\nframes 5\nexpect visible LoadingScreen\nframes 300\n" + c.then + "\n");
-        const auto r = run("--headless --seed 1 --fixed-dt 0.02 --seconds 400 --race 0 2 --autopilot --script " +
-                           script.string());
-        EXPECT_EQ(r.status, 0) << c.keys << "\n" << r.output;
+        const auto r = run("--headless --seed 1 --fixed-dt 0.02 --seconds 400 --race " + std::string(c.race) +
+                           " --autopilot --script " + script.string());
+        EXPECT_EQ(r.status, 0) << c.press << "\n" << r.output;
     }
 }
 
