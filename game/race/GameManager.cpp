@@ -25,6 +25,7 @@
 #include "game/bicycle/BicycleStatus.h"
 #include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/LevelFinishCam.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/level/LevelDetail.h"
@@ -201,9 +202,13 @@ void GameManager::SpawnComputerRider(bool first) {
     DestroyComponents();
     engine::GameObject* follow = AIFollowObj[first ? 0 : 1].get();
     if (!follow) return;
-    // The follow object rides with its rider: it carries the rider's name tag.
-    follow->transform().setParent(&rider.transform(), false);
-    follow->transform().setLocalPosition(Vec3(0));
+    // The follow object keeps with its rider and carries the rider's name tag.
+    if (auto* keeper = follow->getComponent<LevelFinishCam>()) {
+        keeper->assignPlayer(rider.transform());
+    } else {
+        follow->transform().setParent(&rider.transform(), false);
+        follow->transform().setLocalPosition(Vec3(0));
+    }
     AttachNameTag(*follow);
 }
 
