@@ -236,6 +236,7 @@ void RaceReport::ObserveFinish() {
 void RaceReport::OnFinish(int index) {
     Observe(index);
     Rider& rider = record_.riders[size_t(index)];
+    if (rider.finished) return;
     rider.finished = true;
     rider.finishTime = record_.seconds;
     if (index != 0) return;
