@@ -32,6 +32,7 @@
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/state/GameData.h"
 
 namespace game::RaceScene {
@@ -354,6 +355,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
             &GameplayUIManager::TryCharacterAdBtn);
     OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
             &GameplayUIManager::AdHomeBtn);
+    SettingsScreens::AddToPause(ui, hud, shade, card);
     shade.setActive(false);
     hud.SettingsUIPanel = &shade;
 }
