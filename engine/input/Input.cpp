@@ -205,6 +205,8 @@ void Input::applyScripted(const Scripted& s) {
     switch (s.kind) {
         case Scripted::Kind::KeyDown: applyKey(s.key, true); break;
         case Scripted::Kind::KeyUp: applyKey(s.key, false); break;
+        case Scripted::Kind::ButtonDown: applyButton(PadButton(s.finger), true); break;
+        case Scripted::Kind::ButtonUp: applyButton(PadButton(s.finger), false); break;
         case Scripted::Kind::TouchBegin: applyTouchBegin(s.finger, p); break;
         case Scripted::Kind::TouchMove: applyTouchMove(s.finger, p); break;
         case Scripted::Kind::TouchEnd: applyTouchEnd(s.finger, p); break;
@@ -215,6 +217,9 @@ void Input::applyScripted(const Scripted& s) {
 
 void Input::simulateKeyDown(Key key) { scripted_.push_back({Scripted::Kind::KeyDown, key}); }
 void Input::simulateKeyUp(Key key) { scripted_.push_back({Scripted::Kind::KeyUp, key}); }
+void Input::simulateButton(PadButton button, bool down) {
+    scripted_.push_back({down ? Scripted::Kind::ButtonDown : Scripted::Kind::ButtonUp, Key::None, int(button)});
+}
 void Input::simulateTouchBegin(int fingerId, Vec2 p) {
     scripted_.push_back({Scripted::Kind::TouchBegin, Key::None, fingerId, Vec3(p, 0)});
 }

@@ -85,6 +85,7 @@ public:
     // Scripted input, applied at the start of the next frame in the order given.
     void simulateKeyDown(Key key);
     void simulateKeyUp(Key key);
+    void simulateButton(PadButton button, bool down);
     void simulateTouchBegin(int fingerId, Vec2 position);
     void simulateTouchMove(int fingerId, Vec2 position);
     void simulateTouchEnd(int fingerId, Vec2 position);
@@ -112,7 +113,17 @@ public:
 
 private:
     struct Scripted {
-        enum class Kind { KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, MouseMove, Acceleration } kind;
+        enum class Kind {
+            KeyDown,
+            KeyUp,
+            ButtonDown,
+            ButtonUp,
+            TouchBegin,
+            TouchMove,
+            TouchEnd,
+            MouseMove,
+            Acceleration
+        } kind;
         Key key = Key::None;
         int finger = 0;
         Vec3 value{0};

@@ -11,12 +11,12 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/frontend/MenuBackKey.h"
 #include "game/frontend/TopPanel.h"
-#include "game/race/GameplayUIManager.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneId.h"
 #include "game/settings/AspectRatioL.h"
 #include "game/settings/DisplaySettings.h"
 #include "game/settings/OffScreenRiders.h"
+#include "game/settings/QualityStepDown.h"
 #include "game/settings/RAMCheck.h"
 #include "game/settings/SettingsScreen.h"
 #include "game/settings/ShowFps.h"
@@ -26,7 +26,7 @@ namespace game::SettingsScreens {
 namespace {
 
 constexpr int kOverMenu = 3;   // over the menu (1) and its daily panels (2)
-constexpr int kOverRace = 12;  // over the race's HUD (5)
+constexpr int kOverRace = 40;  // over the race's HUD (5) and its countdown (30)
 
 void BuildMenu(const MenuScene::Extension& menu) {
     engine::GameObject* home = menu.menu.UIPanels.empty() ? nullptr : menu.menu.UIPanels.front().get();
@@ -71,12 +71,14 @@ void Register(engine::SceneManager& scenes) {
     scenes.onSceneLoaded([](engine::Scene& scene, engine::LoadMode mode) {
         if (mode != engine::LoadMode::Single) return;
         EnsureRunParts();
-        if (scene.buildIndex() == int(SceneId::Race))
-            engine::GameObject::create("OffScreenRiders").addComponent<OffScreenRiders>();
+        if (scene.buildIndex() != int(SceneId::Race)) return;
+        engine::GameObject& race = engine::GameObject::create("RaceAdaptation");
+        race.addComponent<OffScreenRiders>();
+        race.addComponent<QualityStepDown>();
     });
 }
 
-SettingsScreen& AddToPause(engine::ui::UiBuilder& ui, GameplayUIManager& hud, engine::GameObject& pausePanel,
+SettingsScreen& AddToPause(engine::ui::UiBuilder& ui, engine::Component& pauseKeys, engine::GameObject& pausePanel,
                            engine::ui::Image& pauseCard) {
     SettingsScreen& screen = SettingsScreen::Build(kOverRace);
     engine::ui::RectTransform& card = engine::ui::UiBuilder::rect(pauseCard.gameObject());
@@ -90,7 +92,7 @@ SettingsScreen& AddToPause(engine::ui::UiBuilder& ui, GameplayUIManager& hud, en
     engine::Ref<SettingsScreen> s = &screen;
     engine::Ref<engine::GameObject> panel = &pausePanel;
     // The race's pause key waits while the screen is open; the panel comes back when it closes.
-    screen.heldWhileOpen.emplace_back(&hud);
+    screen.heldWhileOpen.emplace_back(&pauseKeys);
     open.onClick.addListener([s, panel] {
         if (!s) return;
         if (panel) panel->setActive(false);

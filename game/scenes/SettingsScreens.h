@@ -3,6 +3,7 @@
 // parts every run has from its first scene on: the device check, the player's bindings and
 // display settings, and the frame-rate counter.
 namespace engine {
+class Component;
 class GameObject;
 class SceneManager;
 namespace ui {
@@ -13,15 +14,15 @@ class UiBuilder;
 
 namespace game {
 
-class GameplayUIManager;
 class SettingsScreen;
 
 namespace SettingsScreens {
 
 void Register(engine::SceneManager& scenes);
-// A Settings button on the pause panel; the screen opens over the race with the panel hidden and
-// gives it back when it closes. Computer riders out of every camera's view are hidden meanwhile.
-SettingsScreen& AddToPause(engine::ui::UiBuilder& ui, GameplayUIManager& hud, engine::GameObject& pausePanel,
+// A Settings button at the foot of a pause panel's card (the race's, the training ground's): the
+// screen opens over the scene with the panel hidden and gives it back when it closes. `pauseKeys`
+// (the HUD that reads the pause key) is held while the screen is open, so Esc closes only the screen.
+SettingsScreen& AddToPause(engine::ui::UiBuilder& ui, engine::Component& pauseKeys, engine::GameObject& pausePanel,
                            engine::ui::Image& pauseCard);
 
 }  // namespace SettingsScreens

@@ -229,8 +229,9 @@ void BuildGamePage(UiBuilder& ui, SettingsScreen& screen, Transform& card) {
     PlaceTopLeft(stuntNote.gameObject(), {kControlsX + 320, y});
     screen.stuntNote = &stuntNote;
 
-    // The volumes start once the scene's sources stand (see StartVolumes).
-    GameObject& volumeObject = GameObject::create("Volumes", &p);
+    // Beside the card, not in it: the volumes apply when the scene starts, open or not, once its
+    // sources stand (see StartVolumes).
+    GameObject& volumeObject = GameObject::create("Volumes", &screen.transform());
     volumeObject.setActive(false);
     auto& volumes = volumeObject.addComponent<VolumeControl>();
     screen.volumeObject = &volumeObject;

@@ -2,6 +2,8 @@
 // no camera sees, and the collider baked from a posed skinned mesh.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/Animator.h"
@@ -15,12 +17,15 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/settings/AspectRatioL.h"
 #include "game/settings/BlendCollider.h"
 #include "game/settings/CustomCullingMask.h"
 #include "game/settings/QualityChoice.h"
+#include "game/settings/QualityStepDown.h"
 #include "game/settings/RAMCheck.h"
 #include "game/settings/SettingsPanel.h"
+#include "game/settings/ShowFps.h"
 #include "game/state/GameData.h"
 
 namespace {
@@ -204,6 +209,59 @@ TEST(BakedCollider, TheMeshColliderTakesTheSkinnedMeshAsItsBonesHoldIt) {
         const float lift = mesh->positions[i].y > 0.5f ? 2.0f : 0.0f;
         EXPECT_EQ(collider.vertices()[i], mesh->positions[i] + Vec3(0, lift, 0));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameRateWatchTest, OnlyTheSpanAfterTheWarmUpIsTimedAndBelowNinetyPercentIsSlow) {
+    const struct {
+        double frameSeconds;
+        bool slow;
+    } cases[] = {{1.0 / 60, false}, {1.0 / 55, false}, {1.0 / 53, true}, {1.0 / 30, true}};
+    for (const auto& c : cases) {
+        game::FrameRateWatch watch(60);
+        watch.Feed(0.9);  // a loading hitch inside the warm-up
+        int frames = 0;
+        while (!watch.Feed(c.frameSeconds)) ++frames;
+        EXPECT_EQ(watch.framesPerSecond(), int(std::lround(1 / c.frameSeconds)));
+        EXPECT_EQ(watch.slow(), c.slow) << 1 / c.frameSeconds;
+    }
+}
+
+TEST(QualityStepDownTest, StepsOneClassAtATimeDownToLowAndSaysSo) {
+    engine::Engine e;
+    engine::PreferencesStore::openInMemory();
+    game::QualityChoice::Reset();
+    game::QualityChoice::ChosenByMemory(game::QualityChoice::Class::High, 16);
+    engine::Debug::clear();
+    EXPECT_TRUE(game::QualityStepDown::StepDown(41, 60));
+    EXPECT_EQ(game::QualityChoice::Current(), game::QualityChoice::Class::Medium);
+    EXPECT_EQ(e.service<engine::Renderer>().quality().level(), 1);
+    EXPECT_EQ(game::GameData::GetCurrentQuality(), 1);
+    EXPECT_TRUE(engine::Debug::contains("The race ran at 41 of 60 frames a second: quality stepped down to Medium."));
+    EXPECT_EQ(game::QualityChoice::Describe(), "Medium, stepped down: the race ran at 41 of 60 frames a second");
+    EXPECT_TRUE(game::QualityStepDown::StepDown(30, 60));
+    EXPECT_FALSE(game::QualityStepDown::StepDown(20, 60)) << "Low is the floor";
+    EXPECT_EQ(e.service<engine::Renderer>().quality().level(), 0);
+    EXPECT_FALSE(game::QualityStepDown::Applies()) << "a run without a window is not timed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameRateCounter, ShowsTheSmoothedFramesASecondAndNothingWhenSwitchedOff) {
+    engine::Engine e;
+    engine::PreferencesStore::openInMemory();
+    game::ShowFps& counter = game::ShowFps::Ensure();
+    counter.SetShown(true);
+    e.runFrames(200, 0.025);
+    EXPECT_EQ(counter.m_Text->text(), "40 Fps");
+    counter.SetShown(false);
+    e.runFrames(5, 0.025);
+    EXPECT_EQ(counter.m_Text->text(), "");
 }
 
 }  // namespace
