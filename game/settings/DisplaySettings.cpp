@@ -44,6 +44,11 @@ void DisplaySettings::SetRenderScale(float scale) {
 
 bool DisplaySettings::Vsync() { return engine::Prefs::GetInt(kVsyncKey, 1) == 1; }
 
+bool DisplaySettings::VsyncActive() {
+    if (engine::Window* window = Renderer().window()) return window->vsync();
+    return Vsync();
+}
+
 void DisplaySettings::SetVsync(bool on) {
     engine::Prefs::SetInt(kVsyncKey, on ? 1 : 0);
     if (engine::Window* window = Renderer().window()) window->setVsync(on);

@@ -21,7 +21,10 @@ public:
     static void SetFullScreen(bool on);
     static float RenderScale();
     static void SetRenderScale(float scale);
+    // The player's wish (on unless turned off), which the window opens with.
     static bool Vsync();
+    // What the window does: some drivers refuse vsync. The wish where there is no window.
+    static bool VsyncActive();
     static void SetVsync(bool on);
     static std::optional<int> FrameLimit();
     static void SetFrameLimit(std::optional<int> framesPerSecond);

@@ -476,7 +476,7 @@ void SettingsScreen::RefreshDisplay() {
     if (stuntButton) stuntButton->setInteractable(camera);
     if (stuntNote) stuntNote->gameObject().setActive(!camera);
     Choose(windowFaces, DisplaySettings::FullScreen() ? 1 : 0);
-    Choose(vsyncFaces, DisplaySettings::Vsync() ? 0 : 1);
+    Choose(vsyncFaces, DisplaySettings::VsyncActive() ? 0 : 1);
     const auto& limits = DisplaySettings::FrameLimits();
     int chosen = -1;
     for (size_t i = 0; i < limits.size(); ++i)
