@@ -15,9 +15,9 @@
 #include "game/scenes/SceneId.h"
 #include "game/settings/AspectRatioL.h"
 #include "game/settings/DisplaySettings.h"
-#include "game/settings/OffScreenRiders.h"
 #include "game/settings/QualityStepDown.h"
 #include "game/settings/RAMCheck.h"
+#include "game/settings/RaceDeviceSetUp.h"
 #include "game/settings/SettingsScreen.h"
 #include "game/settings/ShowFps.h"
 
@@ -73,7 +73,7 @@ void Register(engine::SceneManager& scenes) {
         EnsureRunParts();
         if (scene.buildIndex() != int(SceneId::Race)) return;
         engine::GameObject& race = engine::GameObject::create("RaceAdaptation");
-        race.addComponent<OffScreenRiders>();
+        race.addComponent<RaceDeviceSetUp>();
         race.addComponent<QualityStepDown>();
     });
 }

@@ -14,11 +14,13 @@
 #include "engine/ui/ScenarioRunner.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/bicycle/BicycleController.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
 #include "game/scenes/SceneId.h"
 #include "game/scenes/SceneList.h"
 #include "game/settings/CustomCullingMask.h"
+#include "game/settings/RAMCheck.h"
 #include "game/settings/SettingsScreen.h"
 #include "game/settings/VolumeControl.h"
 #include "game/state/GameData.h"
@@ -33,6 +35,7 @@ protected:
     void SetUp() override {
         engine::PreferencesStore::openInMemory();
         engine::Random::InitState(1);
+        game::RAMCheck::memorySource = [] { return int64_t(8192); };
         game::GameData::SetCurrentMissionStars(0, 0, 1);  // no first-race tutorial
         game::GameData::SetSFXVolume(0.25f);
         game::GameData::SetMusicVolume(0.5f);
@@ -44,7 +47,10 @@ protected:
         race = game::GameManager::Agent.get();
         ASSERT_NE(race, nullptr);
     }
-    void TearDown() override { engine::PreferencesStore::close(); }
+    void TearDown() override {
+        game::RAMCheck::memorySource = nullptr;
+        engine::PreferencesStore::close();
+    }
     void tap(engine::Key key) {
         e.service<engine::Input>().simulateKeyDown(key);
         e.runFrame(0.02);
@@ -87,7 +93,10 @@ TEST_F(SettingsInRace, EscClosesTheScreenBackToThePausePanelAndTheRaceStaysHeld)
     EXPECT_FALSE(hud->Paused());
 }
 
-TEST_F(SettingsInRace, BothComputerRidersAreWatchedForLeavingTheView) {
+TEST_F(SettingsInRace, TheDevicesClassSwitchesTheBicyclesDustAndTheComputerRidersAreWatched) {
+    for (const auto* bicycle : {&race->CurrentBicycle, &race->AI1, &race->AI2})
+        EXPECT_TRUE((*bicycle)->getComponent<game::BicycleController>()->isParticleOn)
+            << "an 8 GB machine rides with dust";
     for (const auto* rider : {&race->AI1, &race->AI2}) {
         auto masks = (*rider)->getComponentsInChildren<game::CustomCullingMask>(true);
         ASSERT_EQ(masks.size(), 1u);
