@@ -376,7 +376,12 @@ namespace game {
 // ---- stunts ----
 
 void GameManager::update() {
-    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::B)) NitroPressed();
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    if (input.getActionDown(engine::InputAction::Nitro)) NitroPressed();
+    // The camera key is the camera button's: it acts only while the button is on screen.
+    if (input.getActionDown(engine::InputAction::Camera) && Hud() && Hud()->FpCameraButton &&
+        Hud()->FpCameraButton->isActiveAndEnabled())
+        Hud()->FpCameraButton->click();
     ReadStuntInput();
 }
 
@@ -397,10 +402,10 @@ void GameManager::ReadStuntInput() {
         }
     }
     if (debugWithArrowKeys) {
-        swipedDown = swipedDown || input.getKeyDown(engine::Key::Z);
-        swipedUp = swipedUp || input.getKeyDown(engine::Key::X);
-        swipedRight = swipedRight || input.getKeyDown(engine::Key::K);
-        swipedLeft = swipedLeft || input.getKeyDown(engine::Key::M);
+        swipedDown = swipedDown || input.getActionDown(engine::InputAction::BackFlip);
+        swipedUp = swipedUp || input.getActionDown(engine::InputAction::FrontFlip);
+        swipedRight = swipedRight || input.getActionDown(engine::InputAction::RightFlip);
+        swipedLeft = swipedLeft || input.getActionDown(engine::InputAction::LeftFlip);
     }
     // Up and down start nothing in a race.
     if (swipedLeft) {

@@ -116,7 +116,7 @@ void GameplayUIManager::update() {
 // Esc (a game controller's Start acts as Esc) pauses a running race and resumes a paused one.
 void GameplayUIManager::PauseKeys() {
     if (isLevelOver || (retryPopup && retryPopup->activeSelf())) return;
-    if (!engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::Escape)) return;
+    if (!engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Pause)) return;
     if (Paused()) OnResumeGame();
     else if (GameplayUIPanel && GameplayUIPanel->activeSelf()) OnPauseGame();
 }
@@ -290,7 +290,8 @@ void GameplayUIManager::JumpAndRespawn() {
     const bool held = hop && hop->buttonPressed != 0;
     if (held && !hopWasHeld_) GM->PLayerJump();
     hopWasHeld_ = held;
-    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::R)) GM->RespawnPlayer("key R");
+    if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn))
+        GM->RespawnPlayer("key R");
 }
 
 void GameplayUIManager::BindControls() {

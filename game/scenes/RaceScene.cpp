@@ -41,6 +41,7 @@
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneId.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/state/GameData.h"
 
 namespace game::RaceScene {
@@ -375,6 +376,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
             &GameplayUIManager::TryCharacterAdBtn);
     OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
             &GameplayUIManager::AdHomeBtn);
+    SettingsScreens::AddToPause(ui, hud, shade, card);
     shade.setActive(false);
     hud.SettingsUIPanel = &shade;
 }

@@ -10,6 +10,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/scenes/SplashScene.h"
 #include "game/scenes/TestScenes.h"
 
@@ -32,6 +33,7 @@ void BuildNotYet(engine::Scene& scene) {
 void SceneList::Register(engine::SceneManager& scenes) const {
     DailyMenuPanels::Register();
     GarageMenuPanels::Register();
+    SettingsScreens::Register(scenes);
     for (int i = 0; i < kGameSceneCount; ++i) {
         const auto id = SceneId(i);
         if (IsEnvironment(id))
