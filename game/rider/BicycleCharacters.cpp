@@ -1,9 +1,11 @@
 #include "game/rider/BicycleCharacters.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleStatus.h"
+#include "game/bicycle/CollisionCheckRagdoll.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
@@ -21,6 +23,17 @@ engine::GameObject* StandingFigure(const RiderTemplate& rider, engine::Transform
     figure.root->transform().setLocalPosition(engine::Vec3(-0.5f, 0, 0.1f));
     figure.root->setActive(false);
     return figure.root;
+}
+
+// The head's collider: a trigger, so that it never pushes the bicycle, telling the crash check when
+// the rider lands on their head.
+void AddHeadCollider(const RiderModel& model) {
+    engine::GameObject& head = model.Bone(RiderBody::Head)->gameObject();
+    auto& sphere = head.addComponent<engine::SphereCollider>();
+    sphere.setRadius(BicycleCharacters::kHeadRadius);
+    sphere.setCenter(engine::Vec3(0, BicycleCharacters::kHeadRise, 0));
+    sphere.setTrigger(true);
+    head.addComponent<CollisionCheckRagdoll>().head = true;
 }
 
 }  // namespace
@@ -44,6 +57,7 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         animation.headIK = &model.headIK->gameObject();
         animation.CharacterIndex = rider.index;
         model.root->addComponent<ProceduralIKHandler>();
+        AddHeadCollider(model);
         // The player's bicycle (the one with the crash check) also gets each rider's standing
         // figure, for getting off beside it.
         if (bike.getComponent<BicycleStatus>()) animation.externalCharacter = StandingFigure(rider, bike.transform());
@@ -52,6 +66,11 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         component.models_.push_back(std::move(model));
     }
     return component;
+}
+
+engine::GameObject* BicycleCharacters::SeatedModel() const {
+    const RiderModel* shown = shownModel();
+    return shown ? shown->root : nullptr;
 }
 
 void BicycleCharacters::start() {

@@ -101,8 +101,8 @@ void AddJoint(GameObject& part, engine::Rigidbody& parentBody, int bone) {
     joint.setAngularZLimit({hinge ? 5.0f : 40.0f});
 }
 
-GameObject& MakeReference(const RiderBody& body) {
-    GameObject& root = GameObject::create("RagdollReference");
+GameObject& MakeReference(const RiderBody& body, Transform& holder) {
+    GameObject& root = GameObject::create("RagdollReference", &holder);
     root.setTag(RagdollJointImitation::kReferenceTag);
     std::vector<Transform*> bones(B::BoneCount, nullptr);
     for (int b = 0; b < B::BoneCount; ++b) {
@@ -131,8 +131,9 @@ std::string RiderRagdoll::BoneName(int bone) { return std::string("mixamorig:") 
 RiderRagdoll RiderRagdoll::Make(const RiderTemplate& rider, BicycleController* bicycle, GameObject* riderModel) {
     const RiderBody body = RiderBody::Of(rider.look);
     RiderRagdoll made;
-    made.reference = &MakeReference(body);
-    GameObject& root = GameObject::create("Ragdoll");
+    made.thrown = &GameObject::create("ThrownRider");
+    made.reference = &MakeReference(body, made.thrown->transform());
+    GameObject& root = GameObject::create("Ragdoll", &made.thrown->transform());
     // Held inactive while it is put together, so that the joints start with their bodies.
     root.setActive(false);
     std::map<int, engine::Rigidbody*> bodies;
@@ -166,6 +167,19 @@ RiderRagdoll RiderRagdoll::Make(const RiderTemplate& rider, BicycleController* b
 RiderRagdoll RiderRagdoll::Make(int riderIndex, BicycleController* bicycle, GameObject* riderModel) {
     const RiderTemplate* rider = RiderCatalog::Shared().Find(riderIndex);
     return rider ? Make(*rider, bicycle, riderModel) : RiderRagdoll{};
+}
+
+std::vector<RagdollTemplate> RiderRagdoll::Templates() {
+    std::vector<RagdollTemplate> templates;
+    for (const RiderTemplate& rider : RiderCatalog::Shared().riders()) {
+        RagdollTemplate t;
+        t.riderIndex = rider.index;
+        t.make = [index = rider.index](BicycleController& bicycle, GameObject* riderModel) {
+            return Make(index, &bicycle, riderModel).thrown;
+        };
+        templates.push_back(std::move(t));
+    }
+    return templates;
 }
 
 }  // namespace game
