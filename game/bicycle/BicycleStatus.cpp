@@ -9,9 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/bicycle/BicycleController.h"
-#include "game/bicycle/BicycleStatusTaker.h"
 #include "game/bicycle/CollisionCheckRagdoll.h"
 #include "game/bicycle/RideSession.h"
+#include "game/bicycle/RiderCameraSwitch.h"
 #include "game/bicycle/SeatedRider.h"
 
 namespace game {
@@ -42,7 +42,8 @@ void BicycleStatus::start() {
             ragdollPrefab = session->DummyRagdolls[size_t(index)];
         if (session->CurrentBicycle) bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
         if (session->TPCamera)
-            if (auto* taker = session->TPCamera->getComponent<BicycleStatusTaker>()) taker->TakeBicycleStatus(*this);
+            if (auto* cameraSwitch = session->TPCamera->getComponent<RiderCameraSwitch>())
+                cameraSwitch->TakeBicycleStatus(*this);
     }
     // This component sits on the player's bicycle: without a scene naming it, it is this one.
     if (!bicycleController) bicycleController = getComponent<BicycleController>();

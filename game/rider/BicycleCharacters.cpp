@@ -6,6 +6,8 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleStatus.h"
 #include "game/bicycle/CollisionCheckRagdoll.h"
+#include "game/bicycle/RideSession.h"
+#include "game/bicycle/RiderCameraSwitch.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
@@ -68,6 +70,17 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
     return component;
 }
 
+// The player's rider (and its standing figure) is what the follow camera's switch falls back to.
+void BicycleCharacters::HandToCameraSwitch() {
+    const auto* controller = gameObject().getComponent<BicycleController>();
+    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    if (!controller || controller->isAI || !session || !session->TPCamera || !player) return;
+    auto* cameraSwitch = session->TPCamera->getComponent<RiderCameraSwitch>();
+    if (!cameraSwitch) return;
+    const auto* animation = player->getComponent<CyclistAnimController>();
+    cameraSwitch->TakeCyclist(player, animation ? animation->externalCharacter : nullptr);
+}
+
 engine::GameObject* BicycleCharacters::SeatedModel() const {
     const RiderModel* shown = shownModel();
     return shown ? shown->root : nullptr;
@@ -83,6 +96,7 @@ void BicycleCharacters::start() {
     AddCharachterData(CurrentCharacterIndex);
     AICharacter();
     player = mCharacters[size_t(CurrentCharacterIndex)];
+    HandToCameraSwitch();
 }
 
 void BicycleCharacters::ActivateCharacterOffline(int characterIndex) {

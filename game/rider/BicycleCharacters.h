@@ -61,6 +61,7 @@ public:
     static constexpr float kHeadRise = 0.1f;
 
 private:
+    void HandToCameraSwitch();
     std::vector<int32_t> playerCharacterIndex_;
     std::vector<RiderModel> models_;
     std::vector<RiderSeat> seats_;

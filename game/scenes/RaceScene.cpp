@@ -16,6 +16,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/TPSCamSwitch.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
@@ -59,6 +60,9 @@ GameObject& MainCamera(int map) {
     follow.distance = 7;
     follow.height = 2;
     follow.lookAtHeight = 1;
+    // Turned by hand while dragged, following the bicycle again when let go; and the camera switch.
+    object.addComponent<PerfectMouseLook>().autoRotate = true;
+    object.addComponent<TPSCamSwitch>();
     object.addComponent<engine::GreyscaleEffect>().setEnabled(false);
     return object;
 }
