@@ -9,6 +9,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/rider/RagdollJointImitation.h"
 #include "game/rider/RiderCatalog.h"
@@ -65,20 +68,42 @@ float PartRadius(const RiderBody& body, int bone) {
     }
 }
 
-void AddShape(GameObject& part, const RiderBody& body, int bone) {
-    const Vec3 start = body.joints[size_t(bone)];
-    if (bone == B::Hips) {
-        auto& box = part.addComponent<engine::BoxCollider>();
-        box.setSize(Vec3(0.2f, 0.1f, 0.12f) * body.height * body.width);
-        return;
+engine::Color PartColour(const RiderTemplate::Look& look, int bone) {
+    switch (bone) {
+        case B::Head: return look.skin;
+        case B::LeftForeArm:
+        case B::RightForeArm: return look.skin;
+        case B::Chest:
+        case B::LeftArm:
+        case B::RightArm: return look.top;
+        default: return look.bottom;
     }
-    const Vec3 end = PartEnd(body, bone);
-    const float radius = PartRadius(body, bone);
-    auto& capsule = part.addComponent<engine::CapsuleCollider>();
-    capsule.setDirection(1);
-    capsule.setRadius(radius);
-    capsule.setHeight(std::max(glm::length(end - start), 2 * radius));
-    capsule.setCenter((end - start) * 0.5f);
+}
+
+// The part's collider and, drawn in the rider's colours, its shape.
+void AddShape(GameObject& part, const RiderBody& body, const RiderTemplate::Look& look, int bone) {
+    const Vec3 start = body.joints[size_t(bone)];
+    engine::MeshBuilder mesh;
+    mesh.setColor(PartColour(look, bone));
+    if (bone == B::Hips) {
+        const Vec3 size = Vec3(0.2f, 0.1f, 0.12f) * body.height * body.width;
+        part.addComponent<engine::BoxCollider>().setSize(size);
+        mesh.box(Vec3(0), size);
+    } else {
+        const Vec3 end = PartEnd(body, bone);
+        const float radius = PartRadius(body, bone);
+        const float length = std::max(glm::length(end - start), 2 * radius);
+        auto& capsule = part.addComponent<engine::CapsuleCollider>();
+        capsule.setDirection(1);
+        capsule.setRadius(radius);
+        capsule.setHeight(length);
+        const Vec3 centre = (end - start) * 0.5f;
+        capsule.setCenter(centre);
+        // Along the part's own y, as the capsule lies.
+        const Vec3 half(0, length * 0.5f - radius, 0);
+        mesh.tube(centre - half, centre + half, radius).sphere(centre - half, radius).sphere(centre + half, radius);
+    }
+    part.addComponent<engine::MeshRenderer>(mesh.build(), engine::Material::lit());
 }
 
 // A joint at the part's own origin, its turns limited like a body's: a knee or elbow bends one way.
@@ -143,7 +168,7 @@ RiderRagdoll RiderRagdoll::Make(const RiderTemplate& rider, BicycleController* b
         // has none, and the joints carry the limb's chain.
         GameObject& part = GameObject::create(BoneName(bone), &root.transform());
         part.transform().setLocalPosition(body.joints[size_t(bone)]);
-        AddShape(part, body, bone);
+        AddShape(part, body, rider.look, bone);
         auto& rb = part.addComponent<engine::Rigidbody>();
         rb.setAngularDrag(0.5f);
         bodies[bone] = &rb;
