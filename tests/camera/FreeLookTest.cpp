@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/bicycle/BicycleStatus.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/PerfectMouseLook.h"
 #include "game/camera/TPSCamSwitch.h"
@@ -146,6 +149,28 @@ TEST(CameraSwitch, WithoutAStandingFigureTheTargetIsNeverChanged) {
     s.cameraSwitch->TakeCyclist(s.rider, nullptr);
     s.standing->setActive(true);
     for (int i = 0; i < 3; ++i) s.Frame();
+    EXPECT_EQ(s.follow->target.get(), s.stuntPoint);
+}
+
+// While the crash check shows a fall, the camera follows the ragdoll's first body, then comes back.
+TEST(CameraSwitch, FollowsAShownFallThenWhatItFollowedBefore) {
+    SwitchedCamera s;
+    auto& status = s.rider->transform().parent()->gameObject().addComponent<game::BicycleStatus>();
+    s.Frame();
+    s.follow->target = s.stuntPoint;
+    s.cameraSwitch->TakeBicycleStatus(status);
+    GameObject& thrown = GameObject::create("ThrownRider");
+    GameObject& reference = GameObject::create("RagdollReference", &thrown.transform());
+    GameObject& hips = GameObject::create("mixamorig:Hips",
+                                          &GameObject::create("Ragdoll", &thrown.transform()).transform());
+    hips.addComponent<engine::SphereCollider>();
+    hips.addComponent<engine::Rigidbody>();
+    status.instantiatedRagdoll = &thrown;
+    s.Frame();
+    EXPECT_EQ(s.follow->target.get(), &hips.transform());
+    EXPECT_NE(s.follow->target.get(), &reference.transform());
+    status.instantiatedRagdoll = nullptr;
+    s.Frame();
     EXPECT_EQ(s.follow->target.get(), s.stuntPoint);
 }
 
