@@ -91,13 +91,15 @@ void AddShape(GameObject& part, const RiderBody& body, const RiderTemplate::Look
         mesh.box(Vec3(0), size);
     } else {
         const Vec3 end = PartEnd(body, bone);
+        // The chest's body reaches down over the spine to the hips, so the trunk has no gap.
+        const Vec3 from = bone == B::Chest ? body.joints[B::Spine] : start;
         const float radius = PartRadius(body, bone);
-        const float length = std::max(glm::length(end - start), 2 * radius);
+        const float length = std::max(glm::length(end - from), 2 * radius);
         auto& capsule = part.addComponent<engine::CapsuleCollider>();
         capsule.setDirection(1);
         capsule.setRadius(radius);
         capsule.setHeight(length);
-        const Vec3 centre = (end - start) * 0.5f;
+        const Vec3 centre = (end + from) * 0.5f - start;
         capsule.setCenter(centre);
         // Along the part's own y, as the capsule lies.
         const Vec3 half(0, length * 0.5f - radius, 0);
