@@ -44,6 +44,7 @@
 #include "game/race/StartCountdownStage.h"
 #include "game/race/TimerController.h"
 #include "game/rider/BicycleCharacters.h"
+#include "game/rider/RiderRagdoll.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -116,6 +117,8 @@ void GameManager::awake() {
 
 void GameManager::start() {
     FindStartMarks();
+    DummyRagdolls = RiderRagdoll::Templates();
+    HUD = Hud();
     // The environment stands by now: its progress path gets its counters and the start its countdown.
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
     for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))

@@ -19,6 +19,7 @@
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/FinishCamera.h"
 #include "game/camera/LevelFinishCam.h"
+#include "game/camera/TPSCamSwitch.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/garage/Upgrades.h"
@@ -69,6 +70,9 @@ GameObject& MainCamera(int map) {
     follow.distance = 7;
     follow.height = 2;
     follow.lookAtHeight = 1;
+    // Turned by hand while dragged, following the bicycle again when let go; and the camera switch.
+    object.addComponent<PerfectMouseLook>().autoRotate = true;
+    object.addComponent<TPSCamSwitch>();
     object.addComponent<engine::GreyscaleEffect>().setEnabled(false);
     return object;
 }

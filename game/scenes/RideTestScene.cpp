@@ -393,6 +393,7 @@ engine::Camera& RideTestScene::build(const Options& options) {
     follow.lookAtHeight = 1;
     follow.CurrentController = &controller;
     controller.TPCameraDistance = &follow;
+    cameraObject.addComponent<PerfectMouseLook>().autoRotate = true;
     return camera;
 }
 
