@@ -23,6 +23,7 @@
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/training/ParkReader.h"
 #include "game/training/StuntPark.h"
 #include "game/training/TrainingManager.h"
@@ -213,11 +214,10 @@ GameObject& Shade(UiBuilder& ui, const char* name, engine::Transform& parent) {
     return shade;
 }
 
-// The pause panel: resume, restart or home. The card keeps a free row under Home for the
-// settings button.
+// The pause panel: resume, restart, home, and the settings screen at the card's foot.
 void PausePanel(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) {
     GameObject& shade = Shade(ui, "SettingsUIPanel", parent);
-    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 470));
+    engine::ui::Image& card = ui.panel("PauseCard", shade.transform(), Vec2(460, 376));
     Place(card.gameObject(), kCentre, {0, 0});
     engine::Transform& c = card.transform();
     engine::ui::Text& title = ui.text("PauseTitle", c, "PAUSED", ui.theme().fontSizes.heading, Vec2(400, 56));
@@ -229,8 +229,7 @@ void PausePanel(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent
             &TrainingUIManager::OnRestart);
     OnClick(CardButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -298), hud,
             &TrainingUIManager::HomeADBtn);
-    // The free row, where the settings button goes.
-    Place(ui.node("PauseSettingsRow", c, Vec2(380, 72)), kTop, {0, -382});
+    SettingsScreens::AddToPause(ui, hud, shade, card);
     shade.setActive(false);
     hud.SettingsUIPanel = &shade;
 }

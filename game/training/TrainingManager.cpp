@@ -20,6 +20,7 @@
 #include "game/bicycle/BicycleStatus.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/content/BicycleTemplate.h"
+#include "game/garage/Upgrades.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/DistanceTravelled.h"
@@ -121,6 +122,8 @@ void TrainingManager::PlayerInstantiation() {
     CurrentBicycle = &player.gameObject();
     // The flips' count of the visit, as a race's bicycle carries it; it has no race progress.
     player.gameObject().addComponent<BicycleBehaviour>();
+    // The player's bought upgrades ride here as in a race.
+    player.gameObject().addComponent<Upgrades>();
     if (auto* progress = player.getComponent<DistanceTravelled>()) engine::GameObject::destroy(progress);
     if (FPCamera) {
         FPCamera->transform().setParent(&player.transform());
@@ -203,10 +206,12 @@ engine::Routine TrainingManager::ResetFPCamera() {
 // ---- every frame: keys, swipes and flips ----
 
 void TrainingManager::update() {
-    const auto& input = engine::Engine::current().service<engine::Input>();
-    if (input.getKeyDown(engine::Key::C)) OnClick_CameraSwitch();
-    if (input.getKeyDown(engine::Key::B)) NitroPressed();
     swipedRight = swipedLeft = swipedUp = swipedDown = false;
+    // A stopped clock is a pause (or an advert): its keys belong to the panel over the park.
+    if (engine::Engine::current().time().timeScale() == 0) return;
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    if (input.getActionDown(engine::InputAction::Camera)) OnClick_CameraSwitch();
+    if (input.getActionDown(engine::InputAction::Nitro)) NitroPressed();
     ReadStuntInput();
 }
 
@@ -227,10 +232,10 @@ void TrainingManager::ReadStuntInput() {
         }
     }
     if (debugWithArrowKeys) {
-        swipedDown = swipedDown || input.getKeyDown(engine::Key::Z);
-        swipedUp = swipedUp || input.getKeyDown(engine::Key::X);
-        swipedRight = swipedRight || input.getKeyDown(engine::Key::K);
-        swipedLeft = swipedLeft || input.getKeyDown(engine::Key::M);
+        swipedDown = swipedDown || input.getActionDown(engine::InputAction::BackFlip);
+        swipedUp = swipedUp || input.getActionDown(engine::InputAction::FrontFlip);
+        swipedRight = swipedRight || input.getActionDown(engine::InputAction::RightFlip);
+        swipedLeft = swipedLeft || input.getActionDown(engine::InputAction::LeftFlip);
     }
     if (swipedLeft) PerformStunt(int(Flip::Left));
     if (swipedRight) PerformStunt(int(Flip::Right));

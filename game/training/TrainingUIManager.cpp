@@ -197,7 +197,7 @@ void TrainingUIManager::update() {
 
 void TrainingUIManager::PauseKeys() {
     if (TimeUp()) return;
-    if (!engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::Escape)) return;
+    if (!engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Pause)) return;
     if (Paused()) OnResumeGame();
     else OnPauseGame();
 }
@@ -210,7 +210,7 @@ void TrainingUIManager::JumpAndRespawn() {
     const bool held = hop && hop->buttonPressed != 0;
     if (held && !hopWasHeld_) training->PLayerJump();
     hopWasHeld_ = held;
-    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::R)) training->RespawnPlayer("key R");
+    if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn)) training->RespawnPlayer("key R");
 }
 
 void TrainingUIManager::ShareWithKeys() {
