@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/PostEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
@@ -88,6 +89,7 @@ struct Renderer::Gpu {
     OffscreenTarget scene, resolveA, resolveB;
     ShadowMap shadow;
     std::unique_ptr<StatsOverlay> statsOverlay;
+    PassTimer passTimer;
     GLuint emptyVao = 0;
     GLuint sceneFramebuffer = 0;  // where the cameras draw: the multisampled target or the surface
     GLuint instanceBuffer = 0;
@@ -286,6 +288,8 @@ void Renderer::drawFrame() {
     stats_.drawCalls = 0;
     stats_.triangles = 0;
     stats_.visibleRenderers = 0;
+    g.passTimer.setEnabled(passTiming_);
+    g.passTimer.startFrame();
 
     const int samples = std::min(quality_.antiAliasing(), g.maxSamples);
     // The cameras draw at the scene's size, which the render scale may make smaller than the surface.
@@ -346,6 +350,7 @@ void Renderer::drawFrame() {
     glDisable(GL_SCISSOR_TEST);
 
     if (samples > 0 || scaled) {
+        g.passTimer.begin(RenderPass::Resolve);
         GLuint source = g.scene.framebuffer();
         // A multisampled picture resolves at its own size before it is stretched.
         if (samples > 0 && scaled) {
@@ -359,12 +364,14 @@ void Renderer::drawFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface_->framebuffer());
         glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           scaled ? GL_LINEAR : GL_NEAREST);
+        g.passTimer.end();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    g.passTimer.begin(RenderPass::Interface);
     for (size_t i = 0; i < overlays_.size(); ++i) {
         const auto draw = overlays_[i].draw;  // an overlay may remove itself
         draw(width, height);
@@ -375,6 +382,7 @@ void Renderer::drawFrame() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (statsVisible_)
         g.statsOverlay->draw(StatsOverlay::text(stats_, engine_.time().smoothDeltaTime()), width, height);
+    g.passTimer.end();
     ++stats_.framesDrawn;
 
     if (!pendingScreenshot_.empty()) {
@@ -383,7 +391,10 @@ void Renderer::drawFrame() {
         if (auto error = readSurface().savePng(path); !error.empty()) Debug::logError(error);
         else Debug::log("Screenshot written to " + path);
     }
+    g.passTimer.begin(RenderPass::Present);
     surface_->present();
+    g.passTimer.end();
+    stats_.passes = g.passTimer.figures();
 }
 
 Image Renderer::readSurface() {
@@ -477,9 +488,12 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     g.shadowsOn = false;
     g.shadowReach = std::min(quality_.shadowDistance(), camera.farClipPlane());
     if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
+        g.passTimer.begin(RenderPass::Shadow);
         drawShadows(camera, *light);
+        g.passTimer.end();
         g.shadowsOn = true;
     }
+    g.passTimer.begin(RenderPass::Opaque);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, w, h);
@@ -505,9 +519,15 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     drawRenderers(camera, false);
-    if (camera.clearFlags() == ClearFlags::Skybox) drawSky(camera);
+    if (camera.clearFlags() == ClearFlags::Skybox) {
+        g.passTimer.begin(RenderPass::Sky);
+        drawSky(camera);
+    }
+    g.passTimer.begin(RenderPass::Particles);
     drawParticles(camera);
+    g.passTimer.begin(RenderPass::Transparent);
     drawRenderers(camera, true);
+    g.passTimer.end();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -785,6 +805,7 @@ void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
     std::erase_if(effects, [](const PostEffect* e) { return !e->isActiveAndEnabled(); });
     if (effects.empty()) return;
     Gpu& g = *gpu_;
+    g.passTimer.begin(RenderPass::Post);
     const int width = g.resolveA.width(), height = g.resolveA.height();
     g.resolveB.ensure(width, height, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
@@ -828,6 +849,7 @@ void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
         glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glDepthMask(GL_TRUE);
+    g.passTimer.end();
 }
 
 }  // namespace engine

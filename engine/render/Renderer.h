@@ -55,6 +55,9 @@ public:
     // Headless only: draw every frame (benchmarks) instead of only frames with a screenshot.
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
     bool renderEveryFrame() const { return renderEveryFrame_; }
+    // Benchmarks: time every pass of each frame and count its fragments, into `stats().passes`.
+    // It waits for the driver between passes, so it slows the frames it measures.
+    void setPassTiming(bool on) { passTiming_ = on; }
 
     // The PNG is written at the end of the next frame drawn; that frame is drawn even headless.
     void requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<RenderSurface> surface_;
     std::unique_ptr<Gpu> gpu_;
     bool renderEveryFrame_ = false;
+    bool passTiming_ = false;
     bool statsVisible_ = false;
     std::string pendingScreenshot_;
     RenderSettings settings_;
