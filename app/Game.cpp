@@ -227,7 +227,7 @@ int Game::finishBenchmark(engine::Engine& engine) const {
     if (!benchmark_) return 0;
     const Benchmark::Summary summary = benchmark_->summary();
     std::printf("%s\n", Benchmark::text(summary).c_str());
-    const double scale = engine.service<engine::Renderer>().quality().renderScale();
+    const double scale = engine.service<engine::Renderer>().quality().sceneScale();
     const double scenePixels = double(engine::Screen::width()) * engine::Screen::height() * scale * scale;
     std::printf("%s", Benchmark::passTable(summary, scenePixels).c_str());
     std::fflush(stdout);

@@ -72,10 +72,14 @@ enum Geometry { kSingle, kInstanced, kSkinned };
 struct Renderer::Gpu {
     static constexpr int kKinds = 3;
     // One world program per material kind, per single, instanced or skinned drawing, per textured
-    // drawing and per number of shadow lookups (0, 1 or 4), built when first needed.
-    static constexpr int kVariants = kKinds * 18;
-    static int variant(int kind, int geometry, bool textured, int shadowTaps) {
-        return kind * 18 + geometry * 6 + (textured ? 3 : 0) + (shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0);
+    // drawing, per number of shadow lookups (0, 1 or 4) and per lighting by pixel or by vertex,
+    // built when first needed.
+    static constexpr int kVariants = kKinds * 36;
+    static int variant(int kind, int geometry, bool textured, int shadowTaps, bool vertexLit = false) {
+        return kind * 36 + geometry * 12 + (textured ? 6 : 0) + (vertexLit ? 3 : 0) +
+               (shadowTaps >= 4  ? 2
+                : shadowTaps > 0 ? 1
+                                 : 0);
     }
     ShaderProgram world[kVariants];
     bool worldFailed[kVariants] = {};
@@ -186,6 +190,11 @@ std::string Renderer::startGpu() {
     glGenVertexArrays(1, &g.emptyVao);
     glGenBuffers(1, &g.instanceBuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rasteriser = name ? name : "";
+    softwareRasteriser_ = rasteriser.find("llvmpipe") != std::string::npos ||
+                          rasteriser.find("softpipe") != std::string::npos ||
+                          rasteriser.find("SwiftShader") != std::string::npos;
     g.statsOverlay = std::make_unique<StatsOverlay>();
     Screen::setSize(surface_->width(), surface_->height());
     return {};
@@ -293,8 +302,8 @@ void Renderer::drawFrame() {
 
     const int samples = std::min(quality_.antiAliasing(), g.maxSamples);
     // The cameras draw at the scene's size, which the render scale may make smaller than the surface.
-    const int sceneWidth = std::max(1, int(std::lround(float(width) * quality_.renderScale())));
-    const int sceneHeight = std::max(1, int(std::lround(float(height) * quality_.renderScale())));
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * quality_.sceneScale())));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * quality_.sceneScale())));
     const bool scaled = sceneWidth != width || sceneHeight != height;
     // Without multisampling or scaling the cameras draw straight into the surface: no extra copy.
     if (samples > 0 || scaled) {
@@ -431,13 +440,15 @@ ShaderProgram* Renderer::useWorld(int kind, int geometry, bool textured, int sha
     Gpu& g = *gpu_;
     kind = std::clamp(kind, 0, Gpu::kKinds - 1);
     shadowTaps = shadowTaps >= 4 ? 4 : shadowTaps > 0 ? 1 : 0;
-    const int v = Gpu::variant(kind, geometry, textured, shadowTaps);
+    // Unlit surfaces have no light to move to the vertices.
+    const bool vertexLit = quality_.vertexLighting() && kind != int(MaterialKind::Unlit);
+    const int v = Gpu::variant(kind, geometry, textured, shadowTaps, vertexLit);
     ShaderProgram& p = g.world[v];
     if (!p.valid()) {
         if (g.worldFailed[v]) return nullptr;
         const std::string error = p.build(
-            ShaderSources::worldVertex(geometry == kInstanced, shadowTaps > 0, geometry == kSkinned),
-            ShaderSources::worldFragment(kind, textured, shadowTaps));
+            ShaderSources::worldVertex(geometry == kInstanced, shadowTaps > 0, geometry == kSkinned, vertexLit),
+            ShaderSources::worldFragment(kind, textured, shadowTaps, vertexLit));
         if (!error.empty()) {
             Debug::logError("A world shader does not build: " + error);
             g.worldFailed[v] = true;

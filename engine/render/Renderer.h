@@ -58,6 +58,8 @@ public:
     // Benchmarks: time every pass of each frame and count its fragments, into `stats().passes`.
     // It waits for the driver between passes, so it slows the frames it measures.
     void setPassTiming(bool on) { passTiming_ = on; }
+    // The open surface is drawn by the processor (Mesa's llvmpipe or softpipe, SwiftShader).
+    bool softwareRasteriser() const { return softwareRasteriser_; }
 
     // The PNG is written at the end of the next frame drawn; that frame is drawn even headless.
     void requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     bool renderEveryFrame_ = false;
     bool passTiming_ = false;
+    bool softwareRasteriser_ = false;
     bool statsVisible_ = false;
     std::string pendingScreenshot_;
     RenderSettings settings_;

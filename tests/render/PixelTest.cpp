@@ -163,6 +163,36 @@ TEST_F(PixelTest, BlockShadowsTheFloorOnTheFarSideFromTheSun) {
     }
 }
 
+// The cheap lighting of the lower levels keeps the picture: the same sun, shadow, fog and ambient.
+TEST_F(PixelTest, LightingByVertexLooksLikeLightingByPixel) {
+    buildShadowScene(*this, renderer());
+    auto& s = renderer().settings();
+    s.fog = true;
+    s.fogColor = {0, 1, 0, 1};
+    s.fogStartDistance = 5;
+    s.fogEndDistance = 25;
+    renderer().quality().setVertexLighting(false);
+    const ShadowScene byPixel = shadowRegions(*this);
+    renderer().quality().setVertexLighting(true);
+    const ShadowScene byVertex = shadowRegions(*this);
+    EXPECT_TRUE(test::near(byVertex.lit, byPixel.lit.r, byPixel.lit.g, byPixel.lit.b, 3)) << byVertex.lit;
+    EXPECT_TRUE(test::near(byVertex.shadowed, byPixel.shadowed.r, byPixel.shadowed.g, byPixel.shadowed.b, 3))
+        << byVertex.shadowed;
+    EXPECT_GT(byVertex.lit.g, byVertex.lit.r + 40) << "the fog tints it";
+    EXPECT_LT(byVertex.shadowed.r, byVertex.lit.r - 40) << "the shadow still falls";
+}
+
+TEST_F(PixelTest, TrilightAmbientFollowsTheNormalWhenLitByVertex) {
+    renderer().quality().setVertexLighting(true);
+    auto& s = renderer().settings();
+    s.ambientMode = AmbientMode::Trilight;
+    s.ambientSkyColor = {0, 0, 1, 1};
+    s.ambientEquatorColor = {0, 1, 0, 1};
+    s.ambientGroundColor = {1, 0, 0, 1};
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, 1, 0)), 0, 0, 255)) << "top: sky";
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, -1, 0)), 255, 0, 0)) << "bottom: ground";
+}
+
 TEST_F(PixelTest, DissolvedAwaySurfaceCastsNoShadow) {
     auto m = Material::dissolve({1, 1, 1, 1}, {1, 1, 1, 1});
     buildShadowScene(*this, renderer(), m);
