@@ -57,13 +57,31 @@ Bounds bend(const Bounds& b, const Vec3& eye, const Vec4& curvature, float dista
 // How far `eye` is from the nearest point of a box (0 inside it).
 float distanceTo(const Bounds& b, const Vec3& eye) { return glm::length(glm::clamp(eye, b.min, b.max) - eye); }
 
-struct Drawn {
+// Scaled alike along its three axes: the instance path turns normals by the pose itself, which
+// only keeps them square to the surface then.
+bool scalesEvenly(const Mat4& m) {
+    const float x = glm::length(Vec3(m[0])), y = glm::length(Vec3(m[1])), z = glm::length(Vec3(m[2]));
+    return std::fabs(x - y) <= 1e-3f * x && std::fabs(x - z) <= 1e-3f * x;
+}
+
+// What a plain renderer draws at `nearest` metres when it can join others in one instanced draw.
+const Mesh* batchMeshOf(const MeshRenderer& r, float nearest) {
+    if (r.instanced() || r.skinned()) return nullptr;
+    const Mesh* mesh = r.mesh().get();
+    if (r.lodDistance() > 0 && nearest > r.lodDistance()) mesh = r.lodMesh().get();
+    if (!mesh || mesh->indices.empty() || !scalesEvenly(r.transform().localToWorldMatrix())) return nullptr;
+    return mesh;
+}
+
+}  // namespace
+
+struct Renderer::Drawn {
     MeshRenderer* renderer;
     float distance;
     bool needsShadowMap;
+    float nearest;          // metres from the camera to the nearest point of its box
+    const Mesh* batchMesh;  // the mesh it draws when it may share an instanced draw, else null
 };
-
-}  // namespace
 
 // How a renderer's vertices are placed: as they are, once per instance pose, or by their bones.
 enum Geometry { kSingle, kInstanced, kSkinned };
@@ -111,6 +129,8 @@ struct Renderer::Gpu {
     InstanceBucket instanceBuckets[4];
     float shadowReach = 0;  // metres from the camera that get shadows
     std::vector<Drawn> drawList;
+    std::vector<char> drawnAlready;
+    std::vector<Mat4> batchPoses;
 
     ~Gpu() {
         glDeleteVertexArrays(1, &emptyVao);
@@ -600,12 +620,16 @@ void Renderer::drawShadows(Camera& camera, DirectionalLight& light) {
         p->set("_Distance", globals_.getFloat("_Distance"));
     }
     const Frustum lightFrustum(g.shadow.viewProjection());
+    g.drawList.clear();
     for (MeshRenderer* r : meshRenderers_) {
         if (!r->isActiveAndEnabled() || !r->castShadows() || !r->mesh() || r->material()->transparent) continue;
         if (!camera.seesLayer(r->gameObject().layer())) continue;
-        if (!lightFrustum.intersects(r->worldBounds())) continue;
-        drawMesh(*r, true, lightFrustum);
+        const Bounds box = r->worldBounds();
+        if (!lightFrustum.intersects(box)) continue;
+        const float nearest = distanceTo(box, g.eye);
+        g.drawList.push_back({r, 0, false, nearest, batchMeshOf(*r, nearest)});
     }
+    drawBatched(g.drawList, true, lightFrustum);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -621,8 +645,10 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
         if (!camera.seesLayer(r->gameObject().layer())) continue;
         const Bounds box = r->worldBounds();
         if (!frustum.intersects(bend(box, g.eye, curvature, distance))) continue;
-        const bool needsShadowMap = g.shadowsOn && r->receiveShadows() && distanceTo(box, g.eye) < g.shadowReach;
-        g.drawList.push_back({r, glm::length(box.center() - g.eye), needsShadowMap});
+        const float nearest = distanceTo(box, g.eye);
+        const bool needsShadowMap = g.shadowsOn && r->receiveShadows() && nearest < g.shadowReach;
+        g.drawList.push_back({r, glm::length(box.center() - g.eye), needsShadowMap, nearest,
+                              transparentPass ? nullptr : batchMeshOf(*r, nearest)});
     }
     // Opaque near to far (hidden pixels are skipped early), but what takes no shadows first: the
     // first draw that reads the shadow map waits for it, and this work fills part of that wait.
@@ -641,45 +667,81 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    for (const Drawn& d : g.drawList) drawMesh(*d.renderer, false, frustum);
+    drawBatched(g.drawList, false, frustum);
+}
+
+void Renderer::drawBatched(const std::vector<Drawn>& list, bool depthOnly, const Frustum& frustum) {
+    Gpu& g = *gpu_;
+    // Renderers of one mesh and one material share an instanced draw, placed where the first of
+    // them comes in the order: a level's coins, posts and repeated parts cost one draw each.
+    g.drawnAlready.assign(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (g.drawnAlready[i]) continue;
+        const Drawn& d = list[i];
+        if (!d.batchMesh) {
+            drawMesh(*d.renderer, depthOnly, frustum);
+            continue;
+        }
+        const Material* material = d.renderer->material().get();
+        g.batchPoses.clear();
+        g.batchPoses.push_back(d.renderer->transform().localToWorldMatrix());
+        float nearest = d.nearest;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const Drawn& e = list[j];
+            if (g.drawnAlready[j] || e.batchMesh != d.batchMesh || e.renderer->material().get() != material ||
+                e.needsShadowMap != d.needsShadowMap || e.renderer->receiveShadows() != d.renderer->receiveShadows())
+                continue;
+            g.drawnAlready[j] = 1;
+            g.batchPoses.push_back(e.renderer->transform().localToWorldMatrix());
+            nearest = std::min(nearest, e.nearest);
+        }
+        if (g.batchPoses.size() == 1) {
+            drawMesh(*d.renderer, depthOnly, frustum);
+            continue;
+        }
+        if (prepareDraw(*d.renderer, kInstanced, Mat4(1), depthOnly, nearest))
+            drawInstances(*d.batchMesh, g.batchPoses);
+    }
+}
+
+ShaderProgram* Renderer::prepareDraw(MeshRenderer& r, int geometry, const Mat4& model, bool depthOnly, float nearest) {
+    Gpu& g = *gpu_;
+    const Material& m = *r.material();
+    // What lies wholly beyond the shadow distance gets the program without shadow lookups.
+    if (depthOnly) {
+        const bool dissolve = m.kind == MaterialKind::Dissolve;
+        ShaderProgram& p = g.depth[geometry][dissolve ? 1 : 0];
+        p.use();
+        p.set("uModel", model);
+        if (geometry == kSkinned) p.set("uBones", r.skin().data(), int(r.skin().size()));
+        if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
+        return &p;
+    }
+    const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
+    ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+    if (!p) return nullptr;
+    p->set("uModel", model);
+    if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
+    p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+    p->set("uColor", m.color);
+    p->set("uProgress", m.getFloat("_Progress", 1));
+    p->set("uEdgeColor", m.edgeColor);
+    p->set("uTextureScale", m.textureScale);
+    if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
+    // A dissolving surface shows its inside through the holes.
+    if (m.kind == MaterialKind::Dissolve) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    return p;
 }
 
 void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum) {
     Gpu& g = *gpu_;
-    const Material& m = *r.material();
     const Mat4& model = r.transform().localToWorldMatrix();
     const bool instanced = r.instanced();
     const int geometry = r.skinned() ? kSkinned : instanced ? kInstanced : kSingle;
-    // Switches to the program for a draw whose nearest point is `nearest` metres from the camera;
-    // what lies wholly beyond the shadow distance gets the program without shadow lookups.
-    auto prepare = [&](float nearest) -> ShaderProgram* {
-        if (depthOnly) {
-            const bool dissolve = m.kind == MaterialKind::Dissolve;
-            ShaderProgram& p = g.depth[geometry][dissolve ? 1 : 0];
-            p.use();
-            p.set("uModel", model);
-            if (geometry == kSkinned) p.set("uBones", r.skin().data(), int(r.skin().size()));
-            if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
-            return &p;
-        }
-        const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
-        ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
-        if (!p) return nullptr;
-        p->set("uModel", model);
-        if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
-        p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
-        p->set("uColor", m.color);
-        p->set("uProgress", m.getFloat("_Progress", 1));
-        p->set("uEdgeColor", m.edgeColor);
-        p->set("uTextureScale", m.textureScale);
-        if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
-        // A dissolving surface shows its inside through the holes.
-        if (m.kind == MaterialKind::Dissolve) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        return p;
-    };
+    auto prepare = [&](float nearest) { return prepareDraw(r, geometry, model, depthOnly, nearest); };
     if (!instanced) {
         const float nearest = distanceTo(r.worldBounds(), g.eye);
         const Mesh* mesh = r.mesh().get();

@@ -117,7 +117,12 @@ private:
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
     // nullptr when that program does not build (the fault is logged once).
     class ShaderProgram* useWorld(int kind, int geometry, bool textured, int shadowTaps);
+    // Switches to the program of a draw of `r` placed by `model` whose nearest point is `nearest`
+    // metres from the camera and gives it the renderer's uniforms; nullptr when it does not build.
+    class ShaderProgram* prepareDraw(MeshRenderer& r, int geometry, const Mat4& model, bool depthOnly, float nearest);
     void drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum);
+    struct Drawn;
+    void drawBatched(const std::vector<Drawn>& list, bool depthOnly, const Frustum& frustum);
     void drawInstances(const class Mesh& mesh, const std::vector<Mat4>& poses);
     Image readSurface();
 

@@ -56,6 +56,40 @@ TEST_F(PixelTest, RenderScaleStretchesTheSceneOverTheSurfaceAndKeepsOverlaysAtFu
                     engine::QualitySettings::kMinRenderScale);
 }
 
+// Renderers of one mesh and one material go to the GPU in one draw and land where each one stands,
+// turned and scaled; a box stretched along one axis keeps its own draw (and its own normals).
+TEST_F(PixelTest, RenderersSharingAMeshAndMaterialDrawTogether) {
+    renderer().settings().ambientLight = {1, 1, 1, 1};
+    auto& camera = makeCamera({0, 0, 1, 1});
+    engine::MeshBuilder b;
+    b.box(Vec3(0), Vec3(1));
+    const auto mesh = b.build();
+    const auto material = Material::lit({1, 0, 0, 1});
+    const Vec3 places[] = {{-2, 0, 8}, {0, 0, 8}, {2, 0, 8}};
+    for (const Vec3& at : places) {
+        GameObject& g = GameObject::create("Block");
+        g.transform().setPosition(at);
+        g.transform().setEulerAngles(Vec3(0, at.x * 10, 0));
+        g.addComponent<engine::MeshRenderer>(mesh, material);
+    }
+    auto image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    const float halfWidth = std::tan(glm::radians(camera.fieldOfView()) * 0.5f) * camera.aspect();
+    for (const Vec3& at : places) {
+        const float x = 0.5f + 0.5f * at.x / at.z / halfWidth;
+        EXPECT_TRUE(test::near(image.average(x - 0.02f, 0.48f, x + 0.02f, 0.52f), 255, 0, 0)) << at.x;
+    }
+
+    GameObject& stretched = GameObject::create("Stretched");
+    stretched.transform().setPosition(Vec3(0, 1.5f, 8));
+    stretched.transform().setLocalScale(Vec3(2, 0.5f, 1));
+    stretched.addComponent<engine::MeshRenderer>(mesh, material);
+    image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+    const float y = 0.5f - 0.5f * 1.5f / 8 / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    EXPECT_TRUE(test::near(image.average(0.47f, y - 0.01f, 0.53f, y + 0.01f), 255, 0, 0));
+}
+
 TEST_F(PixelTest, BoxBehindTheCameraIsNotDrawn) {
     makeCamera({0, 0, 1, 1});
     makeBox(Vec3(0, 0, -5), {1, 0, 0, 1});
