@@ -7,9 +7,9 @@ namespace engine {
 
 const std::vector<QualityLevel>& QualitySettings::table() {
     static const std::vector<QualityLevel> levels = {
-        {"Very Low", 1, 0, 512, 0, 1, 1, false},     {"Low", 0, 0, 1024, 40, 1, 1, false},
-        {"Medium", 0, 0, 1024, 60, 1, 1, false},     {"High", 0, 0, 2048, 80, 1, 1, false},
-        {"Very High", 0, 2, 2048, 120, 4, 1, false}, {"Ultra", 0, 4, 4096, 150, 4, 1, false},
+        {"Very Low", 1, 0, 512, 0, 1, 1, false, 1},     {"Low", 0, 0, 1024, 40, 1, 1, false, 1},
+        {"Medium", 0, 0, 1024, 60, 1, 1, false, 1},     {"High", 0, 0, 2048, 80, 1, 1, false, 1},
+        {"Very High", 0, 2, 2048, 120, 4, 1, false, 1}, {"Ultra", 0, 4, 4096, 150, 4, 1, false, 1},
     };
     return levels;
 }
@@ -54,6 +54,8 @@ void QualitySettings::setRenderScale(float scale) {
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
     renderScaleSet_ = true;
 }
+
+void QualitySettings::setShadowInterval(int frames) { current_.shadowInterval = std::clamp(frames, 1, 4); }
 
 void QualitySettings::setShadowDistance(float metres) { current_.shadowDistance = std::max(metres, 0.0f); }
 

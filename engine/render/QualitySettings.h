@@ -18,6 +18,7 @@ struct QualityLevel {
     int shadowTaps;        // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
     float renderScale;     // share of the surface's size the 3D scene is drawn at
     bool vertexLighting;   // light and fog worked out per vertex: far fewer instructions a pixel
+    int shadowInterval;    // frames a shadow map serves: 1 draws it every frame, 2 every other one
 };
 
 class QualitySettings {
@@ -55,6 +56,8 @@ public:
     float sceneScale() const { return renderScaleSet_ ? renderScale_ : current_.renderScale; }
     bool vertexLighting() const { return current_.vertexLighting; }
     void setVertexLighting(bool on) { current_.vertexLighting = on; }
+    int shadowInterval() const { return current_.shadowInterval; }
+    void setShadowInterval(int frames);
 
 private:
     int level_ = 0;

@@ -128,6 +128,9 @@ struct Renderer::Gpu {
     };
     InstanceBucket instanceBuckets[4];
     float shadowReach = 0;  // metres from the camera that get shadows
+    // The camera and frame the shadow map was last drawn for: a map may serve a few frames.
+    const Camera* shadowCamera = nullptr;
+    uint64_t shadowFrame = 0;
     std::vector<Drawn> drawList;
     std::vector<char> drawnAlready;
     std::vector<Mat4> batchPoses;
@@ -519,9 +522,17 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     g.shadowsOn = false;
     g.shadowReach = std::min(quality_.shadowDistance(), camera.farClipPlane());
     if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
-        g.passTimer.begin(RenderPass::Shadow);
-        drawShadows(camera, *light);
-        g.passTimer.end();
+        // The map fits a sphere a metre wider than the view's shadowed part, so one drawn a frame
+        // ago still covers it; the lights' and riders' moves in between are too small to see.
+        const bool reuse = g.shadowCamera == &camera && g.shadow.resolution() == quality_.shadowResolution() &&
+                           stats_.framesDrawn < g.shadowFrame + uint64_t(quality_.shadowInterval());
+        if (!reuse) {
+            g.passTimer.begin(RenderPass::Shadow);
+            drawShadows(camera, *light);
+            g.passTimer.end();
+            g.shadowCamera = &camera;
+            g.shadowFrame = stats_.framesDrawn;
+        }
         g.shadowsOn = true;
     }
     g.passTimer.begin(RenderPass::Opaque);

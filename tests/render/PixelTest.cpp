@@ -227,6 +227,24 @@ TEST_F(PixelTest, TrilightAmbientFollowsTheNormalWhenLitByVertex) {
     EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, -1, 0)), 255, 0, 0)) << "bottom: ground";
 }
 
+// A shadow map that serves two frames lets a shadow lag its caster by one frame, never more.
+TEST_F(PixelTest, ShadowMapDrawnEveryOtherFrameFollowsItsCasterTheNextFrame) {
+    for (int interval : {1, 2}) {
+        buildShadowScene(*this, renderer());
+        renderer().quality().setShadowInterval(interval);
+        GameObject* block = GameObject::find("Box");
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(test::near(shadowRegions(*this).shadowed, 51, 51, 51, 8)) << interval;
+        block->transform().setPosition(Vec3(30, 2, 0));
+        const ShadowScene next = shadowRegions(*this);
+        const ShadowScene after = shadowRegions(*this);
+        EXPECT_EQ(next.shadowed.r < 100, interval == 2) << interval << ": " << next.shadowed;
+        EXPECT_TRUE(test::near(after.shadowed, after.lit.r, after.lit.g, after.lit.b, 3)) << interval;
+        for (const char* name : {"Box", "Floor", "Sun", "Camera"}) GameObject::destroy(GameObject::find(name));
+        engine::Engine::current().runFrame(0.02);
+    }
+}
+
 TEST_F(PixelTest, DissolvedAwaySurfaceCastsNoShadow) {
     auto m = Material::dissolve({1, 1, 1, 1}, {1, 1, 1, 1});
     buildShadowScene(*this, renderer(), m);
