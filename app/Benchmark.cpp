@@ -90,20 +90,19 @@ std::string Benchmark::text(const Summary& s) {
     return line;
 }
 
-std::string Benchmark::passTable(const Summary& s, double scenePixels) {
+std::string Benchmark::passTable(const Summary& s, double scenePixels, double surfacePixels) {
     if (!s.passesTimed) return "";
     double timed = 0;
     for (double ms : s.passMs) timed += ms;
     const double frameMs = s.frames > 0 ? s.seconds * 1000.0 / double(s.frames) : 0;
     std::string out = "Passes (a frame on average, each pass waited for):\n";
     char line[160];
-    auto row = [&](const char* name, double ms, double fragments) {
+    auto row = [&](const char* name, double ms, double fragments, double pixels) {
         const double share = frameMs > 0 ? 100.0 * ms / frameMs : 0;
         std::snprintf(line, sizeof line, "  %-18s %7.2f ms %5.1f %%", name, ms, share);
         out += line;
-        if (fragments >= 0 && scenePixels > 0) {
-            std::snprintf(line, sizeof line, " %8.2f M fragments, %5.2f a pixel", fragments / 1e6,
-                          fragments / scenePixels);
+        if (fragments >= 0 && pixels > 0) {
+            std::snprintf(line, sizeof line, " %8.2f M fragments, %5.2f a pixel", fragments / 1e6, fragments / pixels);
             out += line;
         }
         out += "\n";
@@ -111,9 +110,10 @@ std::string Benchmark::passTable(const Summary& s, double scenePixels) {
     for (int i = 0; i < engine::PassFigures::kCount; ++i) {
         const auto pass = engine::RenderPass(i);
         const bool counted = pass != engine::RenderPass::Present && pass != engine::RenderPass::Resolve;
-        row(engine::PassTimer::name(pass), s.passMs[size_t(i)], counted ? s.passFragments[size_t(i)] : -1);
+        row(engine::PassTimer::name(pass), s.passMs[size_t(i)], counted ? s.passFragments[size_t(i)] : -1,
+            pass == engine::RenderPass::Interface ? surfacePixels : scenePixels);
     }
-    row("the rest", std::max(frameMs - timed, 0.0), -1);
+    row("the rest", std::max(frameMs - timed, 0.0), -1, 0);
     return out;
 }
 

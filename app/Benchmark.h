@@ -39,8 +39,9 @@ public:
     Summary summary() const;
 
     static std::string text(const Summary& s);
-    // The passes' table: milliseconds, share of the frame and fragments per pixel of `scenePixels`.
-    static std::string passTable(const Summary& s, double scenePixels);
+    // The passes' table: milliseconds, share of the frame and fragments per pixel of the scene
+    // (`scenePixels`), or of the whole surface for the interface.
+    static std::string passTable(const Summary& s, double scenePixels, double surfacePixels);
     static std::string json(const Summary& s, int width, int height);
     // Returns an error text, empty on success.
     static std::string writeReport(const std::string& path, const Summary& s, int width, int height);

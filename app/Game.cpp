@@ -228,8 +228,8 @@ int Game::finishBenchmark(engine::Engine& engine) const {
     const Benchmark::Summary summary = benchmark_->summary();
     std::printf("%s\n", Benchmark::text(summary).c_str());
     const double scale = engine.service<engine::Renderer>().quality().sceneScale();
-    const double scenePixels = double(engine::Screen::width()) * engine::Screen::height() * scale * scale;
-    std::printf("%s", Benchmark::passTable(summary, scenePixels).c_str());
+    const double surfacePixels = double(engine::Screen::width()) * engine::Screen::height();
+    std::printf("%s", Benchmark::passTable(summary, surfacePixels * scale * scale, surfacePixels).c_str());
     std::fflush(stdout);
     if (options_.benchmarkReport.empty()) return 0;
     if (const std::string error = Benchmark::writeReport(options_.benchmarkReport, summary, engine::Screen::width(),

@@ -129,7 +129,7 @@ struct Renderer::Gpu {
     InstanceBucket instanceBuckets[4];
     float shadowReach = 0;  // metres from the camera that get shadows
     // The camera and frame the shadow map was last drawn for: a map may serve a few frames.
-    const Camera* shadowCamera = nullptr;
+    Ref<Camera> shadowCamera;
     uint64_t shadowFrame = 0;
     std::vector<Drawn> drawList;
     std::vector<char> drawnAlready;
@@ -355,20 +355,25 @@ void Renderer::drawFrame() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
-    // A first camera that covers everything and clears it makes the frame's own clear redundant.
+    // A camera that covers everything and clears it hides whatever the cameras before it drew
+    // (a fly-over in front of the follow camera): the frame starts with it, and its clear makes
+    // the frame's own one redundant.
+    auto coversAll = [](const Camera* c) {
+        return c->rect() == Vec4(0, 0, 1, 1) &&
+               (c->clearFlags() == ClearFlags::SolidColor || c->clearFlags() == ClearFlags::Skybox);
+    };
+    size_t firstShown = 0;
+    for (size_t i = 0; i < ordered.size(); ++i)
+        if (!ordered[i]->targetTexture() && coversAll(ordered[i])) firstShown = i;
     const Camera* first = nullptr;
-    for (Camera* c : ordered)
-        if (!c->targetTexture()) {
-            first = c;
-            break;
-        }
-    const bool covered = first && first->rect() == Vec4(0, 0, 1, 1) &&
-                         (first->clearFlags() == ClearFlags::SolidColor || first->clearFlags() == ClearFlags::Skybox);
-    if (!covered) {
+    for (size_t i = firstShown; i < ordered.size() && !first; ++i)
+        if (!ordered[i]->targetTexture()) first = ordered[i];
+    if (!first || !coversAll(first)) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : ordered) {
+    for (size_t i = firstShown; i < ordered.size(); ++i) {
+        Camera* c = ordered[i];
         if (c->targetTexture()) continue;
         const Vec4 r = c->rect();
         const int x = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * float(sceneWidth)));
@@ -524,7 +529,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
         // The map fits a sphere a metre wider than the view's shadowed part, so one drawn a frame
         // ago still covers it; the lights' and riders' moves in between are too small to see.
-        const bool reuse = g.shadowCamera == &camera && g.shadow.resolution() == quality_.shadowResolution() &&
+        const bool reuse = g.shadowCamera.get() == &camera && g.shadow.resolution() == quality_.shadowResolution() &&
                            stats_.framesDrawn < g.shadowFrame + uint64_t(quality_.shadowInterval());
         if (!reuse) {
             g.passTimer.begin(RenderPass::Shadow);

@@ -90,6 +90,22 @@ TEST_F(PixelTest, RenderersSharingAMeshAndMaterialDrawTogether) {
     EXPECT_TRUE(test::near(image.average(0.47f, y - 0.01f, 0.53f, y + 0.01f), 255, 0, 0));
 }
 
+// A later camera that clears the whole picture hides the ones before it: they are not drawn at
+// all; one that covers only part of it leaves them drawn.
+TEST_F(PixelTest, ACameraClearingThePictureSkipsTheCamerasBeneathIt) {
+    makeCamera({0, 0, 0, 1}, 0);
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1});
+    auto& front = makeCamera({0, 0, 1, 1}, 1);
+    front.transform().setEulerAngles(Vec3(0, 180, 0));  // looking away from the box
+    auto image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 0);
+    EXPECT_TRUE(test::near(center(image), 0, 0, 255)) << center(image);
+    front.setRect({0, 0, 0.5f, 1});
+    image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_TRUE(test::near(image.average(0.52f, 0.45f, 0.55f, 0.55f), 255, 0, 0));
+}
+
 TEST_F(PixelTest, BoxBehindTheCameraIsNotDrawn) {
     makeCamera({0, 0, 1, 1});
     makeBox(Vec3(0, 0, -5), {1, 0, 0, 1});
