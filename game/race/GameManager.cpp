@@ -25,6 +25,7 @@
 #include "game/bicycle/BicycleStatus.h"
 #include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/LevelFinishCam.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/level/LevelDetail.h"
@@ -43,6 +44,7 @@
 #include "game/race/StartCountdownStage.h"
 #include "game/race/TimerController.h"
 #include "game/rider/BicycleCharacters.h"
+#include "game/rider/RiderRagdoll.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -115,6 +117,8 @@ void GameManager::awake() {
 
 void GameManager::start() {
     FindStartMarks();
+    DummyRagdolls = RiderRagdoll::Templates();
+    HUD = Hud();
     // The environment stands by now: its progress path gets its counters and the start its countdown.
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
     for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))
@@ -201,9 +205,13 @@ void GameManager::SpawnComputerRider(bool first) {
     DestroyComponents();
     engine::GameObject* follow = AIFollowObj[first ? 0 : 1].get();
     if (!follow) return;
-    // The follow object rides with its rider: it carries the rider's name tag.
-    follow->transform().setParent(&rider.transform(), false);
-    follow->transform().setLocalPosition(Vec3(0));
+    // The follow object keeps with its rider and carries the rider's name tag.
+    if (auto* keeper = follow->getComponent<LevelFinishCam>()) {
+        keeper->assignPlayer(rider.transform());
+    } else {
+        follow->transform().setParent(&rider.transform(), false);
+        follow->transform().setLocalPosition(Vec3(0));
+    }
     AttachNameTag(*follow);
 }
 
@@ -371,7 +379,12 @@ namespace game {
 // ---- stunts ----
 
 void GameManager::update() {
-    if (engine::Engine::current().service<engine::Input>().getKeyDown(engine::Key::B)) NitroPressed();
+    const auto& input = engine::Engine::current().service<engine::Input>();
+    if (input.getActionDown(engine::InputAction::Nitro)) NitroPressed();
+    // The camera key is the camera button's: it acts only while the button is on screen.
+    if (input.getActionDown(engine::InputAction::Camera) && Hud() && Hud()->FpCameraButton &&
+        Hud()->FpCameraButton->isActiveAndEnabled())
+        Hud()->FpCameraButton->click();
     ReadStuntInput();
 }
 
@@ -392,10 +405,10 @@ void GameManager::ReadStuntInput() {
         }
     }
     if (debugWithArrowKeys) {
-        swipedDown = swipedDown || input.getKeyDown(engine::Key::Z);
-        swipedUp = swipedUp || input.getKeyDown(engine::Key::X);
-        swipedRight = swipedRight || input.getKeyDown(engine::Key::K);
-        swipedLeft = swipedLeft || input.getKeyDown(engine::Key::M);
+        swipedDown = swipedDown || input.getActionDown(engine::InputAction::BackFlip);
+        swipedUp = swipedUp || input.getActionDown(engine::InputAction::FrontFlip);
+        swipedRight = swipedRight || input.getActionDown(engine::InputAction::RightFlip);
+        swipedLeft = swipedLeft || input.getActionDown(engine::InputAction::LeftFlip);
     }
     // Up and down start nothing in a race.
     if (swipedLeft) {
