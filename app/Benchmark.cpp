@@ -47,6 +47,12 @@ void Benchmark::recordFrame(double seconds, const engine::RenderStats& drawn) {
     frameMs_.push_back(float(seconds * 1000.0));
     drawCalls_ += uint64_t(std::max(drawn.drawCalls, 0));
     triangles_ += drawn.triangles;
+    for (int i = 0; i < engine::PassFigures::kCount; ++i) {
+        const double ms = drawn.passes.milliseconds[size_t(i)];
+        if (ms > 0) passesTimed_ = true;
+        passMs_[size_t(i)] += ms;
+        passFragments_[size_t(i)] += double(drawn.passes.fragments[size_t(i)]);
+    }
 }
 
 Benchmark::Summary Benchmark::summary() const {
@@ -66,6 +72,11 @@ Benchmark::Summary Benchmark::summary() const {
     s.framesPerSecond = s.seconds > 0 ? double(s.frames) / s.seconds : 0;
     s.drawCalls = double(drawCalls_) / double(s.frames);
     s.triangles = double(triangles_) / double(s.frames);
+    s.passesTimed = passesTimed_;
+    for (size_t i = 0; i < passMs_.size(); ++i) {
+        s.passMs[i] = passMs_[i] / double(s.frames);
+        s.passFragments[i] = passFragments_[i] / double(s.frames);
+    }
     return s;
 }
 
@@ -77,6 +88,33 @@ std::string Benchmark::text(const Summary& s) {
                   s.frames, s.seconds, s.medianMs, s.p95Ms, s.p99Ms, s.framesPerSecond, s.drawCalls, s.triangles,
                   s.peakMemoryMB, s.loadAverage.c_str());
     return line;
+}
+
+std::string Benchmark::passTable(const Summary& s, double scenePixels, double surfacePixels) {
+    if (!s.passesTimed) return "";
+    double timed = 0;
+    for (double ms : s.passMs) timed += ms;
+    const double frameMs = s.frames > 0 ? s.seconds * 1000.0 / double(s.frames) : 0;
+    std::string out = "Passes (a frame on average, each pass waited for):\n";
+    char line[160];
+    auto row = [&](const char* name, double ms, double fragments, double pixels) {
+        const double share = frameMs > 0 ? 100.0 * ms / frameMs : 0;
+        std::snprintf(line, sizeof line, "  %-18s %7.2f ms %5.1f %%", name, ms, share);
+        out += line;
+        if (fragments >= 0 && pixels > 0) {
+            std::snprintf(line, sizeof line, " %8.2f M fragments, %5.2f a pixel", fragments / 1e6, fragments / pixels);
+            out += line;
+        }
+        out += "\n";
+    };
+    for (int i = 0; i < engine::PassFigures::kCount; ++i) {
+        const auto pass = engine::RenderPass(i);
+        const bool counted = pass != engine::RenderPass::Present && pass != engine::RenderPass::Resolve;
+        row(engine::PassTimer::name(pass), s.passMs[size_t(i)], counted ? s.passFragments[size_t(i)] : -1,
+            pass == engine::RenderPass::Interface ? surfacePixels : scenePixels);
+    }
+    row("the rest", std::max(frameMs - timed, 0.0), -1, 0);
+    return out;
 }
 
 std::string Benchmark::json(const Summary& s, int width, int height) {

@@ -224,10 +224,13 @@ void Game::prepareBenchmark() {
     benchmark_ = std::make_unique<Benchmark>();
 }
 
-int Game::finishBenchmark() const {
+int Game::finishBenchmark(engine::Engine& engine) const {
     if (!benchmark_) return 0;
     const Benchmark::Summary summary = benchmark_->summary();
     std::printf("%s\n", Benchmark::text(summary).c_str());
+    const double scale = engine.service<engine::Renderer>().quality().sceneScale();
+    const double surfacePixels = double(engine::Screen::width()) * engine::Screen::height();
+    std::printf("%s", Benchmark::passTable(summary, surfacePixels * scale * scale, surfacePixels).c_str());
     std::fflush(stdout);
     if (options_.benchmarkReport.empty()) return 0;
     if (const std::string error = Benchmark::writeReport(options_.benchmarkReport, summary, engine::Screen::width(),
@@ -326,7 +329,7 @@ int Game::run() {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());
         status = 1;
     }
-    if (finishBenchmark() != 0) status = 1;
+    if (finishBenchmark(engine) != 0) status = 1;
     script.reset();
     if (sounds.valid()) sounds.wait();
     closeDown(engine);

@@ -51,7 +51,7 @@ private:
     // --benchmark: unpaced frames, measured from the second on; the figures are printed (and
     // written to the report) when the run ends. finishBenchmark returns the exit status.
     void prepareBenchmark();
-    int finishBenchmark() const;
+    int finishBenchmark(engine::Engine& engine) const;
 
     void logFirstFrame() const;
     // Ends the engine and writes and closes the save.

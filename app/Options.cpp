@@ -103,6 +103,7 @@ const char* const kBenchmarkMission = "2";
 
 // Reads --benchmark: it rides an autopilot race, by default the fixed one.
 std::string checkBenchmark(Options& o, bool given) {
+    if (!given && o.benchmarkPasses) return "--benchmark-passes needs --benchmark";
     if (!given) return o.benchmarkReport.empty() ? "" : "--benchmark-report needs --benchmark";
     // Given with no value, the option may still hold one empty text.
     std::erase(o.benchmarkArgs, std::string());
@@ -196,6 +197,12 @@ ParseResult parseOptions(int argc, char** argv, Options& o) {
         ->type_name("[SECONDS]");
     cli.add_option("--benchmark-report", o.benchmarkReport, "With --benchmark: write the figures as JSON to FILE")
         ->check(CLI::Validator(writableFile, "FILE"));
+    cli.add_flag("--benchmark-passes", o.benchmarkPasses,
+                 "With --benchmark: also time each drawing pass and count its fragments (the waits between "
+                 "passes slow the frames)");
+    cli.add_option("--quality", o.quality, "Draw at quality level LEVEL, 0 (lowest) to 5 (highest)")
+        ->check(wholeIn(0, 5))
+        ->type_name("LEVEL");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
     // A later option wins, so scripts can add to a command line that already has one.
     for (CLI::Option* option : cli.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -41,6 +41,8 @@ struct Options {
     bool benchmark = false;                  // an unpaced autopilot race, measured
     std::optional<double> benchmarkSeconds;  // --benchmark read and checked
     std::string benchmarkReport;             // with --benchmark: JSON of the figures
+    bool benchmarkPasses = false;            // with --benchmark: time each drawing pass (slows the frames)
+    std::optional<int> quality;              // the renderer's quality level, 0 (lowest) to 5
     bool fullscreen = false;
 };
 

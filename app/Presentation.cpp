@@ -61,8 +61,16 @@ void Presentation::openInput() {
 
 std::string Presentation::open() {
     if (std::string error = openSurface(); !error.empty()) return error;
-    if (options_.renderScale)
-        engine_.service<engine::Renderer>().quality().setRenderScale(float(*options_.renderScale));
+    auto& renderer = engine_.service<engine::Renderer>();
+    if (hasSurface_ && renderer.softwareRasteriser()) {
+        // Every quality level keeps its frame rate on the processor's own rasteriser.
+        renderer.quality().setSoftwareRasteriser(true);
+        engine::Debug::log("Drawn by a software rasteriser: quality level " + renderer.quality().levelName() +
+                           " as tuned for it");
+    }
+    if (options_.quality) renderer.quality().setLevel(*options_.quality);
+    if (options_.renderScale) renderer.quality().setRenderScale(float(*options_.renderScale));
+    renderer.setPassTiming(options_.benchmarkPasses);
     openInput();
     engine_.service<engine::ui::UiSystem>();
     engine::AudioDevice::open(options_.headless, options_.mute);

@@ -2,6 +2,8 @@
 // What the last drawn frame cost.
 #include <cstdint>
 
+#include "engine/render/PassTimer.h"
+
 namespace engine {
 
 struct RenderStats {
@@ -10,6 +12,8 @@ struct RenderStats {
     int visibleRenderers = 0;
     double cpuMilliseconds = 0;  // time spent issuing the frame
     uint64_t framesDrawn = 0;
+    // Filled only while the renderer times its passes.
+    PassFigures passes;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/PostEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
@@ -56,13 +57,31 @@ Bounds bend(const Bounds& b, const Vec3& eye, const Vec4& curvature, float dista
 // How far `eye` is from the nearest point of a box (0 inside it).
 float distanceTo(const Bounds& b, const Vec3& eye) { return glm::length(glm::clamp(eye, b.min, b.max) - eye); }
 
-struct Drawn {
+// Scaled alike along its three axes: the instance path turns normals by the pose itself, which
+// only keeps them square to the surface then.
+bool scalesEvenly(const Mat4& m) {
+    const float x = glm::length(Vec3(m[0])), y = glm::length(Vec3(m[1])), z = glm::length(Vec3(m[2]));
+    return std::fabs(x - y) <= 1e-3f * x && std::fabs(x - z) <= 1e-3f * x;
+}
+
+// What a plain renderer draws at `nearest` metres when it can join others in one instanced draw.
+const Mesh* batchMeshOf(const MeshRenderer& r, float nearest) {
+    if (r.instanced() || r.skinned()) return nullptr;
+    const Mesh* mesh = r.mesh().get();
+    if (r.lodDistance() > 0 && nearest > r.lodDistance()) mesh = r.lodMesh().get();
+    if (!mesh || mesh->indices.empty() || !scalesEvenly(r.transform().localToWorldMatrix())) return nullptr;
+    return mesh;
+}
+
+}  // namespace
+
+struct Renderer::Drawn {
     MeshRenderer* renderer;
     float distance;
     bool needsShadowMap;
+    float nearest;          // metres from the camera to the nearest point of its box
+    const Mesh* batchMesh;  // the mesh it draws when it may share an instanced draw, else null
 };
-
-}  // namespace
 
 // How a renderer's vertices are placed: as they are, once per instance pose, or by their bones.
 enum Geometry { kSingle, kInstanced, kSkinned };
@@ -71,10 +90,14 @@ enum Geometry { kSingle, kInstanced, kSkinned };
 struct Renderer::Gpu {
     static constexpr int kKinds = 3;
     // One world program per material kind, per single, instanced or skinned drawing, per textured
-    // drawing and per number of shadow lookups (0, 1 or 4), built when first needed.
-    static constexpr int kVariants = kKinds * 18;
-    static int variant(int kind, int geometry, bool textured, int shadowTaps) {
-        return kind * 18 + geometry * 6 + (textured ? 3 : 0) + (shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0);
+    // drawing, per number of shadow lookups (0, 1 or 4) and per lighting by pixel or by vertex,
+    // built when first needed.
+    static constexpr int kVariants = kKinds * 36;
+    static int variant(int kind, int geometry, bool textured, int shadowTaps, bool vertexLit = false) {
+        return kind * 36 + geometry * 12 + (textured ? 6 : 0) + (vertexLit ? 3 : 0) +
+               (shadowTaps >= 4  ? 2
+                : shadowTaps > 0 ? 1
+                                 : 0);
     }
     ShaderProgram world[kVariants];
     bool worldFailed[kVariants] = {};
@@ -88,6 +111,7 @@ struct Renderer::Gpu {
     OffscreenTarget scene, resolveA, resolveB;
     ShadowMap shadow;
     std::unique_ptr<StatsOverlay> statsOverlay;
+    PassTimer passTimer;
     GLuint emptyVao = 0;
     GLuint sceneFramebuffer = 0;  // where the cameras draw: the multisampled target or the surface
     GLuint instanceBuffer = 0;
@@ -104,7 +128,12 @@ struct Renderer::Gpu {
     };
     InstanceBucket instanceBuckets[4];
     float shadowReach = 0;  // metres from the camera that get shadows
+    // The camera and frame the shadow map was last drawn for: a map may serve a few frames.
+    Ref<Camera> shadowCamera;
+    uint64_t shadowFrame = 0;
     std::vector<Drawn> drawList;
+    std::vector<char> drawnAlready;
+    std::vector<Mat4> batchPoses;
 
     ~Gpu() {
         glDeleteVertexArrays(1, &emptyVao);
@@ -184,6 +213,11 @@ std::string Renderer::startGpu() {
     glGenVertexArrays(1, &g.emptyVao);
     glGenBuffers(1, &g.instanceBuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rasteriser = name ? name : "";
+    softwareRasteriser_ = rasteriser.find("llvmpipe") != std::string::npos ||
+                          rasteriser.find("softpipe") != std::string::npos ||
+                          rasteriser.find("SwiftShader") != std::string::npos;
     g.statsOverlay = std::make_unique<StatsOverlay>();
     Screen::setSize(surface_->width(), surface_->height());
     return {};
@@ -286,11 +320,13 @@ void Renderer::drawFrame() {
     stats_.drawCalls = 0;
     stats_.triangles = 0;
     stats_.visibleRenderers = 0;
+    g.passTimer.setEnabled(passTiming_);
+    g.passTimer.startFrame();
 
     const int samples = std::min(quality_.antiAliasing(), g.maxSamples);
     // The cameras draw at the scene's size, which the render scale may make smaller than the surface.
-    const int sceneWidth = std::max(1, int(std::lround(float(width) * quality_.renderScale())));
-    const int sceneHeight = std::max(1, int(std::lround(float(height) * quality_.renderScale())));
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * quality_.sceneScale())));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * quality_.sceneScale())));
     const bool scaled = sceneWidth != width || sceneHeight != height;
     // Without multisampling or scaling the cameras draw straight into the surface: no extra copy.
     if (samples > 0 || scaled) {
@@ -319,20 +355,25 @@ void Renderer::drawFrame() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
-    // A first camera that covers everything and clears it makes the frame's own clear redundant.
+    // A camera that covers everything and clears it hides whatever the cameras before it drew
+    // (a fly-over in front of the follow camera): the frame starts with it, and its clear makes
+    // the frame's own one redundant.
+    auto coversAll = [](const Camera* c) {
+        return c->rect() == Vec4(0, 0, 1, 1) &&
+               (c->clearFlags() == ClearFlags::SolidColor || c->clearFlags() == ClearFlags::Skybox);
+    };
+    size_t firstShown = 0;
+    for (size_t i = 0; i < ordered.size(); ++i)
+        if (!ordered[i]->targetTexture() && coversAll(ordered[i])) firstShown = i;
     const Camera* first = nullptr;
-    for (Camera* c : ordered)
-        if (!c->targetTexture()) {
-            first = c;
-            break;
-        }
-    const bool covered = first && first->rect() == Vec4(0, 0, 1, 1) &&
-                         (first->clearFlags() == ClearFlags::SolidColor || first->clearFlags() == ClearFlags::Skybox);
-    if (!covered) {
+    for (size_t i = firstShown; i < ordered.size() && !first; ++i)
+        if (!ordered[i]->targetTexture()) first = ordered[i];
+    if (!first || !coversAll(first)) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : ordered) {
+    for (size_t i = firstShown; i < ordered.size(); ++i) {
+        Camera* c = ordered[i];
         if (c->targetTexture()) continue;
         const Vec4 r = c->rect();
         const int x = int(std::lround(std::clamp(r.x, 0.0f, 1.0f) * float(sceneWidth)));
@@ -346,6 +387,7 @@ void Renderer::drawFrame() {
     glDisable(GL_SCISSOR_TEST);
 
     if (samples > 0 || scaled) {
+        g.passTimer.begin(RenderPass::Resolve);
         GLuint source = g.scene.framebuffer();
         // A multisampled picture resolves at its own size before it is stretched.
         if (samples > 0 && scaled) {
@@ -359,12 +401,14 @@ void Renderer::drawFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface_->framebuffer());
         glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           scaled ? GL_LINEAR : GL_NEAREST);
+        g.passTimer.end();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->framebuffer());
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    g.passTimer.begin(RenderPass::Interface);
     for (size_t i = 0; i < overlays_.size(); ++i) {
         const auto draw = overlays_[i].draw;  // an overlay may remove itself
         draw(width, height);
@@ -375,6 +419,7 @@ void Renderer::drawFrame() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (statsVisible_)
         g.statsOverlay->draw(StatsOverlay::text(stats_, engine_.time().smoothDeltaTime()), width, height);
+    g.passTimer.end();
     ++stats_.framesDrawn;
 
     if (!pendingScreenshot_.empty()) {
@@ -383,7 +428,10 @@ void Renderer::drawFrame() {
         if (auto error = readSurface().savePng(path); !error.empty()) Debug::logError(error);
         else Debug::log("Screenshot written to " + path);
     }
+    g.passTimer.begin(RenderPass::Present);
     surface_->present();
+    g.passTimer.end();
+    stats_.passes = g.passTimer.figures();
 }
 
 Image Renderer::readSurface() {
@@ -420,13 +468,15 @@ ShaderProgram* Renderer::useWorld(int kind, int geometry, bool textured, int sha
     Gpu& g = *gpu_;
     kind = std::clamp(kind, 0, Gpu::kKinds - 1);
     shadowTaps = shadowTaps >= 4 ? 4 : shadowTaps > 0 ? 1 : 0;
-    const int v = Gpu::variant(kind, geometry, textured, shadowTaps);
+    // Unlit surfaces have no light to move to the vertices.
+    const bool vertexLit = quality_.vertexLighting() && kind != int(MaterialKind::Unlit);
+    const int v = Gpu::variant(kind, geometry, textured, shadowTaps, vertexLit);
     ShaderProgram& p = g.world[v];
     if (!p.valid()) {
         if (g.worldFailed[v]) return nullptr;
         const std::string error = p.build(
-            ShaderSources::worldVertex(geometry == kInstanced, shadowTaps > 0, geometry == kSkinned),
-            ShaderSources::worldFragment(kind, textured, shadowTaps));
+            ShaderSources::worldVertex(geometry == kInstanced, shadowTaps > 0, geometry == kSkinned, vertexLit),
+            ShaderSources::worldFragment(kind, textured, shadowTaps, vertexLit));
         if (!error.empty()) {
             Debug::logError("A world shader does not build: " + error);
             g.worldFailed[v] = true;
@@ -477,9 +527,20 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     g.shadowsOn = false;
     g.shadowReach = std::min(quality_.shadowDistance(), camera.farClipPlane());
     if (light && light->shadows() && quality_.shadows() && light->shadowStrength() > 0) {
-        drawShadows(camera, *light);
+        // The map fits a sphere a metre wider than the view's shadowed part, so one drawn a frame
+        // ago still covers it; the lights' and riders' moves in between are too small to see.
+        const bool reuse = g.shadowCamera.get() == &camera && g.shadow.resolution() == quality_.shadowResolution() &&
+                           stats_.framesDrawn < g.shadowFrame + uint64_t(quality_.shadowInterval());
+        if (!reuse) {
+            g.passTimer.begin(RenderPass::Shadow);
+            drawShadows(camera, *light);
+            g.passTimer.end();
+            g.shadowCamera = &camera;
+            g.shadowFrame = stats_.framesDrawn;
+        }
         g.shadowsOn = true;
     }
+    g.passTimer.begin(RenderPass::Opaque);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, w, h);
@@ -505,9 +566,15 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     drawRenderers(camera, false);
-    if (camera.clearFlags() == ClearFlags::Skybox) drawSky(camera);
+    if (camera.clearFlags() == ClearFlags::Skybox) {
+        g.passTimer.begin(RenderPass::Sky);
+        drawSky(camera);
+    }
+    g.passTimer.begin(RenderPass::Particles);
     drawParticles(camera);
+    g.passTimer.begin(RenderPass::Transparent);
     drawRenderers(camera, true);
+    g.passTimer.end();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -569,12 +636,16 @@ void Renderer::drawShadows(Camera& camera, DirectionalLight& light) {
         p->set("_Distance", globals_.getFloat("_Distance"));
     }
     const Frustum lightFrustum(g.shadow.viewProjection());
+    g.drawList.clear();
     for (MeshRenderer* r : meshRenderers_) {
         if (!r->isActiveAndEnabled() || !r->castShadows() || !r->mesh() || r->material()->transparent) continue;
         if (!camera.seesLayer(r->gameObject().layer())) continue;
-        if (!lightFrustum.intersects(r->worldBounds())) continue;
-        drawMesh(*r, true, lightFrustum);
+        const Bounds box = r->worldBounds();
+        if (!lightFrustum.intersects(box)) continue;
+        const float nearest = distanceTo(box, g.eye);
+        g.drawList.push_back({r, 0, false, nearest, batchMeshOf(*r, nearest)});
     }
+    drawBatched(g.drawList, true, lightFrustum);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -590,8 +661,10 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
         if (!camera.seesLayer(r->gameObject().layer())) continue;
         const Bounds box = r->worldBounds();
         if (!frustum.intersects(bend(box, g.eye, curvature, distance))) continue;
-        const bool needsShadowMap = g.shadowsOn && r->receiveShadows() && distanceTo(box, g.eye) < g.shadowReach;
-        g.drawList.push_back({r, glm::length(box.center() - g.eye), needsShadowMap});
+        const float nearest = distanceTo(box, g.eye);
+        const bool needsShadowMap = g.shadowsOn && r->receiveShadows() && nearest < g.shadowReach;
+        g.drawList.push_back({r, glm::length(box.center() - g.eye), needsShadowMap, nearest,
+                              transparentPass ? nullptr : batchMeshOf(*r, nearest)});
     }
     // Opaque near to far (hidden pixels are skipped early), but what takes no shadows first: the
     // first draw that reads the shadow map waits for it, and this work fills part of that wait.
@@ -610,45 +683,81 @@ void Renderer::drawRenderers(Camera& camera, bool transparentPass) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    for (const Drawn& d : g.drawList) drawMesh(*d.renderer, false, frustum);
+    drawBatched(g.drawList, false, frustum);
+}
+
+void Renderer::drawBatched(const std::vector<Drawn>& list, bool depthOnly, const Frustum& frustum) {
+    Gpu& g = *gpu_;
+    // Renderers of one mesh and one material share an instanced draw, placed where the first of
+    // them comes in the order: a level's coins, posts and repeated parts cost one draw each.
+    g.drawnAlready.assign(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (g.drawnAlready[i]) continue;
+        const Drawn& d = list[i];
+        if (!d.batchMesh) {
+            drawMesh(*d.renderer, depthOnly, frustum);
+            continue;
+        }
+        const Material* material = d.renderer->material().get();
+        g.batchPoses.clear();
+        g.batchPoses.push_back(d.renderer->transform().localToWorldMatrix());
+        float nearest = d.nearest;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const Drawn& e = list[j];
+            if (g.drawnAlready[j] || e.batchMesh != d.batchMesh || e.renderer->material().get() != material ||
+                e.needsShadowMap != d.needsShadowMap || e.renderer->receiveShadows() != d.renderer->receiveShadows())
+                continue;
+            g.drawnAlready[j] = 1;
+            g.batchPoses.push_back(e.renderer->transform().localToWorldMatrix());
+            nearest = std::min(nearest, e.nearest);
+        }
+        if (g.batchPoses.size() == 1) {
+            drawMesh(*d.renderer, depthOnly, frustum);
+            continue;
+        }
+        if (prepareDraw(*d.renderer, kInstanced, Mat4(1), depthOnly, nearest))
+            drawInstances(*d.batchMesh, g.batchPoses);
+    }
+}
+
+ShaderProgram* Renderer::prepareDraw(MeshRenderer& r, int geometry, const Mat4& model, bool depthOnly, float nearest) {
+    Gpu& g = *gpu_;
+    const Material& m = *r.material();
+    // What lies wholly beyond the shadow distance gets the program without shadow lookups.
+    if (depthOnly) {
+        const bool dissolve = m.kind == MaterialKind::Dissolve;
+        ShaderProgram& p = g.depth[geometry][dissolve ? 1 : 0];
+        p.use();
+        p.set("uModel", model);
+        if (geometry == kSkinned) p.set("uBones", r.skin().data(), int(r.skin().size()));
+        if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
+        return &p;
+    }
+    const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
+    ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+    if (!p) return nullptr;
+    p->set("uModel", model);
+    if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
+    p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
+    p->set("uColor", m.color);
+    p->set("uProgress", m.getFloat("_Progress", 1));
+    p->set("uEdgeColor", m.edgeColor);
+    p->set("uTextureScale", m.textureScale);
+    if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
+    // A dissolving surface shows its inside through the holes.
+    if (m.kind == MaterialKind::Dissolve) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    return p;
 }
 
 void Renderer::drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum) {
     Gpu& g = *gpu_;
-    const Material& m = *r.material();
     const Mat4& model = r.transform().localToWorldMatrix();
     const bool instanced = r.instanced();
     const int geometry = r.skinned() ? kSkinned : instanced ? kInstanced : kSingle;
-    // Switches to the program for a draw whose nearest point is `nearest` metres from the camera;
-    // what lies wholly beyond the shadow distance gets the program without shadow lookups.
-    auto prepare = [&](float nearest) -> ShaderProgram* {
-        if (depthOnly) {
-            const bool dissolve = m.kind == MaterialKind::Dissolve;
-            ShaderProgram& p = g.depth[geometry][dissolve ? 1 : 0];
-            p.use();
-            p.set("uModel", model);
-            if (geometry == kSkinned) p.set("uBones", r.skin().data(), int(r.skin().size()));
-            if (dissolve) p.set("uProgress", m.getFloat("_Progress", 1));
-            return &p;
-        }
-        const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
-        ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
-        if (!p) return nullptr;
-        p->set("uModel", model);
-        if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
-        p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
-        p->set("uColor", m.color);
-        p->set("uProgress", m.getFloat("_Progress", 1));
-        p->set("uEdgeColor", m.edgeColor);
-        p->set("uTextureScale", m.textureScale);
-        if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());
-        // A dissolving surface shows its inside through the holes.
-        if (m.kind == MaterialKind::Dissolve) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        return p;
-    };
+    auto prepare = [&](float nearest) { return prepareDraw(r, geometry, model, depthOnly, nearest); };
     if (!instanced) {
         const float nearest = distanceTo(r.worldBounds(), g.eye);
         const Mesh* mesh = r.mesh().get();
@@ -785,6 +894,7 @@ void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
     std::erase_if(effects, [](const PostEffect* e) { return !e->isActiveAndEnabled(); });
     if (effects.empty()) return;
     Gpu& g = *gpu_;
+    g.passTimer.begin(RenderPass::Post);
     const int width = g.resolveA.width(), height = g.resolveA.height();
     g.resolveB.ensure(width, height, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
@@ -828,6 +938,7 @@ void Renderer::drawPostEffects(Camera& camera, int x, int y, int w, int h) {
         glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glDepthMask(GL_TRUE);
+    g.passTimer.end();
 }
 
 }  // namespace engine

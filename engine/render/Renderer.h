@@ -55,6 +55,11 @@ public:
     // Headless only: draw every frame (benchmarks) instead of only frames with a screenshot.
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
     bool renderEveryFrame() const { return renderEveryFrame_; }
+    // Benchmarks: time every pass of each frame and count its fragments, into `stats().passes`.
+    // It waits for the driver between passes, so it slows the frames it measures.
+    void setPassTiming(bool on) { passTiming_ = on; }
+    // The open surface is drawn by the processor (Mesa's llvmpipe or softpipe, SwiftShader).
+    bool softwareRasteriser() const { return softwareRasteriser_; }
 
     // The PNG is written at the end of the next frame drawn; that frame is drawn even headless.
     void requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
@@ -112,7 +117,12 @@ private:
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
     // nullptr when that program does not build (the fault is logged once).
     class ShaderProgram* useWorld(int kind, int geometry, bool textured, int shadowTaps);
+    // Switches to the program of a draw of `r` placed by `model` whose nearest point is `nearest`
+    // metres from the camera and gives it the renderer's uniforms; nullptr when it does not build.
+    class ShaderProgram* prepareDraw(MeshRenderer& r, int geometry, const Mat4& model, bool depthOnly, float nearest);
     void drawMesh(MeshRenderer& r, bool depthOnly, const Frustum& frustum);
+    struct Drawn;
+    void drawBatched(const std::vector<Drawn>& list, bool depthOnly, const Frustum& frustum);
     void drawInstances(const class Mesh& mesh, const std::vector<Mat4>& poses);
     Image readSurface();
 
@@ -121,6 +131,8 @@ private:
     std::unique_ptr<RenderSurface> surface_;
     std::unique_ptr<Gpu> gpu_;
     bool renderEveryFrame_ = false;
+    bool passTiming_ = false;
+    bool softwareRasteriser_ = false;
     bool statsVisible_ = false;
     std::string pendingScreenshot_;
     RenderSettings settings_;

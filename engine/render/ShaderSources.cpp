@@ -24,11 +24,12 @@ float valueNoise(vec3 x) {
 
 }  // namespace
 
-std::string ShaderSources::worldVertex(bool instanced, bool shadowed, bool skinned) {
+std::string ShaderSources::worldVertex(bool instanced, bool shadowed, bool skinned, bool vertexLit) {
     // Separate programs for single, instanced and skinned drawing: a per-vertex choice would cost
     // every vertex the instance multiply.
     return std::string("#version 330 core\n#define INSTANCED ") + (instanced ? "1" : "0") + "\n#define SHADOWED " +
-           (shadowed ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") + R"(
+           (shadowed ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") + "\n#define VERTEX_LIT " +
+           (vertexLit ? "1" : "0") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -53,6 +54,21 @@ out vec4 vColor;
 out vec2 vUv;
 out float vDepth;
 out vec4 vLight;
+#if VERTEX_LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform int uAmbientMode;
+uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uEquator;
+uniform vec3 uGround;
+uniform int uFog;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
+#endif
 
 // The world bends away from the camera: beyond _Distance on the ground, each vertex moves by
 // _Curvature times the square of the remaining distance.
@@ -86,17 +102,29 @@ void main() {
 #else
     vLight = vec4(0.0);
 #endif
+#if VERTEX_LIT
+    // The same light as the per-pixel program, taken at the vertex.
+    vec3 n = normalize(vNormal);
+    vAmbient = uAmbient;
+    if (uAmbientMode == 1) vAmbient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
+    vSun = uLightColor * max(dot(n, -uLightDir), 0.0);
+    vFog = 1.0;
+    if (uFog != 0)
+        vFog = uFogEnd > uFogStart ? clamp((uFogEnd - vDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
+                                   : (vDepth < uFogEnd ? 1.0 : 0.0);
+#endif
     gl_Position = uProjection * view;
 }
 )";
 }
 
-std::string ShaderSources::worldFragment(int kind, bool textured, int shadowTaps) {
+std::string ShaderSources::worldFragment(int kind, bool textured, int shadowTaps, bool vertexLit) {
     // One program per material kind: only the dissolving one discards, so the others keep
     // early depth rejection.
     const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define TEXTURED " +
                                 (textured ? "1" : "0") + "\n#define SHADOWED " + (shadowTaps > 0 ? "1" : "0") +
-                                "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+                                "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define VERTEX_LIT " +
+                                (vertexLit ? "1" : "0") + "\n";
     return "#version 330 core\n" + defines + R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -104,6 +132,11 @@ in vec4 vColor;
 in vec2 vUv;
 in float vDepth;
 in vec4 vLight;
+#if VERTEX_LIT
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -167,6 +200,8 @@ void main() {
     vec3 color;
 #if KIND == 1
     color = albedo.rgb;
+#elif VERTEX_LIT
+    color = albedo.rgb * (vAmbient + vSun * mix(1.0, sunVisibility(), uShadowStrength));
 #else
     {
         vec3 n = normalize(vNormal);
@@ -180,11 +215,15 @@ void main() {
     }
 #endif
     color += emission;
+#if VERTEX_LIT
+    if (uFog != 0) color = mix(uFogColor, color, vFog);
+#else
     if (uFog != 0) {
         float f = uFogEnd > uFogStart ? clamp((uFogEnd - vDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
                                       : (vDepth < uFogEnd ? 1.0 : 0.0);
         color = mix(uFogColor, color, f);
     }
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";

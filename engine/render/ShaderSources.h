@@ -8,12 +8,14 @@ namespace ShaderSources {
 
 // `instanced`: every vertex is also moved by its instance's pose (attributes 4..7);
 // `shadowed`: it passes on its place in the shadow map; `skinned`: each vertex is first moved by
-// up to four of the skin's matrices (attributes 8 and 9), weighted.
-std::string worldVertex(bool instanced, bool shadowed, bool skinned = false);
+// up to four of the skin's matrices (attributes 8 and 9), weighted. `vertexLit`: it works out the
+// ambient and sun light and the fog for the fragment program of the same name.
+std::string worldVertex(bool instanced, bool shadowed, bool skinned = false, bool vertexLit = false);
 // kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind). Texturing and shadows are
 // compiled in or out: the software rasteriser runs both sides of a branch on a uniform.
 // `shadowTaps`: 0 no shadows, 1 one filtered lookup, 4 four of them (a softer edge).
-std::string worldFragment(int kind, bool textured, int shadowTaps);
+// `vertexLit`: light and fog come interpolated from the vertices (only the shadow is looked up).
+std::string worldFragment(int kind, bool textured, int shadowTaps, bool vertexLit = false);
 // `dissolve`: discards where a dissolving material has gone, so the holes cast no shadow.
 std::string depthFragment(bool dissolve);
 const char* fullscreenVertex();

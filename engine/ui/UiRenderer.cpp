@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -49,15 +49,16 @@ uniform sampler2D uGlyphsB;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (vShape.z > 2.5) {
-        c.a *= texture(uGlyphsB, vUv).r;
-    } else if (vShape.z > 1.5) {
-        // a plain colour
-    } else if (vShape.z > 0.5) {
-        c.a *= texture(uGlyphs, vUv).r;
-    } else {
-        c *= texture(uTexture, vUv);
-    }
+    float mode = vShape.z;  // 0 picture, 1 glyphs, 2 plain colour, 3 bold glyphs
+#if BOLD_GLYPHS
+    if (mode > 2.5) c.a *= texture(uGlyphsB, vUv).r;
+#endif
+#if GLYPHS
+    if (mode > 0.5 && mode < 1.5) c.a *= texture(uGlyphs, vUv).r;
+#endif
+#if PICTURE
+    if (mode < 0.5) c *= texture(uTexture, vUv);
+#endif
     float radius = vShape.x;
     float softness = max(vShape.y, 1.0);
     if (radius > 0.0 || softness > 1.0) {
@@ -70,8 +71,9 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source) {
+unsigned compile(GLenum type, const std::string& text) {
     const unsigned s = glCreateShader(type);
+    const char* source = text.c_str();
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -125,45 +127,60 @@ UiRenderer::~UiRenderer() { release(); }
 
 void UiRenderer::release() {
     if (GraphicsContext::alive(generation_)) {
-        glDeleteProgram(program_);
+        for (unsigned program : programs_)
+            if (program) glDeleteProgram(program);
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteTextures(1, &white_);
         glDeleteTextures(1, &clear_);
     }
-    program_ = vao_ = vbo_ = white_ = clear_ = 0;
+    for (unsigned& program : programs_) program = 0;
+    vao_ = vbo_ = white_ = clear_ = 0;
     generation_ = 0;
 }
 
-bool UiRenderer::ensureResources() {
-    if (program_ && generation_ == GraphicsContext::generation()) return true;
-    if (failed_) return false;
-    release();
-    generation_ = GraphicsContext::generation();
+unsigned UiRenderer::programFor(int slots) {
+    unsigned& program = programs_[slots];
+    if (program || failed_) return program;
+    const std::string defines = std::string("#version 330 core\n#define PICTURE ") + (slots & 1 ? "1" : "0") +
+                                "\n#define GLYPHS " + (slots & 2 ? "1" : "0") + "\n#define BOLD_GLYPHS " +
+                                (slots & 4 ? "1" : "0") + "\n";
     const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, defines + kFragmentShader);
     if (!vs || !fs) {
         failed_ = true;
-        return false;
+        return 0;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
         Debug::logError("UI shader program does not link");
+        glDeleteProgram(program);
+        program = 0;
         failed_ = true;
-        return false;
+        return 0;
     }
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 1);
-    glUniform1i(glGetUniformLocation(program_, "uGlyphsB"), 2);
+    screenUniforms_[slots] = glGetUniformLocation(program, "uScreen");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+    glUniform1i(glGetUniformLocation(program, "uGlyphsB"), 2);
+    return program;
+}
+
+bool UiRenderer::ensureResources() {
+    if (vao_ && generation_ == GraphicsContext::generation()) return true;
+    if (failed_) return false;
+    release();
+    generation_ = GraphicsContext::generation();
+    // The program with every slot is built now, so a shader fault shows on the first draw.
+    if (!programFor(kPrograms - 1)) return false;
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -239,16 +256,23 @@ void UiRenderer::draw(const UiBatch& batch, int widthPx, int heightPx) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screenUniform_, float(widthPx), float(heightPx));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(UiVertex)), batch.vertices().data(),
                  GL_STREAM_DRAW);
     const Texture* bound[3] = {nullptr, nullptr, nullptr};
     bool first = true;
+    int usedSlots = -1;
     for (const DrawRun& run : batch.runs()) {
         const Texture* wanted[3] = {run.texture, run.glyphs[0], run.glyphs[1]};
+        const int slots = (run.texture ? 1 : 0) | (run.glyphs[0] ? 2 : 0) | (run.glyphs[1] ? 4 : 0);
+        if (slots != usedSlots) {
+            const unsigned program = programFor(slots);
+            if (!program) return;
+            glUseProgram(program);
+            glUniform2f(screenUniforms_[slots], float(widthPx), float(heightPx));
+            usedSlots = slots;
+        }
         for (int unit = 0; unit < 3; ++unit) {
             // An unused slot keeps whatever is bound: no vertex of the run samples it.
             if (!first && (!wanted[unit] || wanted[unit] == bound[unit])) continue;

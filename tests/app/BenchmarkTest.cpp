@@ -62,4 +62,16 @@ TEST_F(Pacing, TheBenchmarkRidesTheRaceDrawingEveryFrameAndReportsItsFigures) {
     EXPECT_GT(std::stod(median[1]), 0);
 }
 
+// The breakdown names every pass; the scene's opaque surfaces cover the picture at least once.
+TEST_F(Pacing, TheBenchmarkTimesEachPassWhenAsked) {
+    const auto r = run("--headless --benchmark --frames 6 --width 320 --height 200 --benchmark-passes");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* pass : {"shadow map", "opaque", "sky", "transparent", "interface", "present", "the rest"})
+        EXPECT_NE(r.output.find(pass), std::string::npos) << pass << r.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex("opaque +([0-9.]+) ms .* ([0-9.]+) a pixel"))) << r.output;
+    EXPECT_GT(std::stod(m[1]), 0) << r.output;
+    EXPECT_GE(std::stod(m[2]), 0.9) << r.output;
+}
+
 }  // namespace

@@ -69,6 +69,8 @@ TEST_F(CommandLine, WrongOptionsSayWhatIsWrongInOneLineAndExitWithTwo) {
                              "--benchmark 0",
                              "--benchmark soon",
                              "--benchmark-report b.json",
+                             "--benchmark-passes",
+                             "--quality 6",
                              "--benchmark --benchmark-report /no/such/folder/b.json"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args;

@@ -56,6 +56,56 @@ TEST_F(PixelTest, RenderScaleStretchesTheSceneOverTheSurfaceAndKeepsOverlaysAtFu
                     engine::QualitySettings::kMinRenderScale);
 }
 
+// Renderers of one mesh and one material go to the GPU in one draw and land where each one stands,
+// turned and scaled; a box stretched along one axis keeps its own draw (and its own normals).
+TEST_F(PixelTest, RenderersSharingAMeshAndMaterialDrawTogether) {
+    renderer().settings().ambientLight = {1, 1, 1, 1};
+    auto& camera = makeCamera({0, 0, 1, 1});
+    engine::MeshBuilder b;
+    b.box(Vec3(0), Vec3(1));
+    const auto mesh = b.build();
+    const auto material = Material::lit({1, 0, 0, 1});
+    const Vec3 places[] = {{-2, 0, 8}, {0, 0, 8}, {2, 0, 8}};
+    for (const Vec3& at : places) {
+        GameObject& g = GameObject::create("Block");
+        g.transform().setPosition(at);
+        g.transform().setEulerAngles(Vec3(0, at.x * 10, 0));
+        g.addComponent<engine::MeshRenderer>(mesh, material);
+    }
+    auto image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    const float halfWidth = std::tan(glm::radians(camera.fieldOfView()) * 0.5f) * camera.aspect();
+    for (const Vec3& at : places) {
+        const float x = 0.5f + 0.5f * at.x / at.z / halfWidth;
+        EXPECT_TRUE(test::near(image.average(x - 0.02f, 0.48f, x + 0.02f, 0.52f), 255, 0, 0)) << at.x;
+    }
+
+    GameObject& stretched = GameObject::create("Stretched");
+    stretched.transform().setPosition(Vec3(0, 1.5f, 8));
+    stretched.transform().setLocalScale(Vec3(2, 0.5f, 1));
+    stretched.addComponent<engine::MeshRenderer>(mesh, material);
+    image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+    const float y = 0.5f - 0.5f * 1.5f / 8 / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    EXPECT_TRUE(test::near(image.average(0.47f, y - 0.01f, 0.53f, y + 0.01f), 255, 0, 0));
+}
+
+// A later camera that clears the whole picture hides the ones before it: they are not drawn at
+// all; one that covers only part of it leaves them drawn.
+TEST_F(PixelTest, ACameraClearingThePictureSkipsTheCamerasBeneathIt) {
+    makeCamera({0, 0, 0, 1}, 0);
+    makeBox(Vec3(0, 0, 5), {1, 0, 0, 1});
+    auto& front = makeCamera({0, 0, 1, 1}, 1);
+    front.transform().setEulerAngles(Vec3(0, 180, 0));  // looking away from the box
+    auto image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 0);
+    EXPECT_TRUE(test::near(center(image), 0, 0, 255)) << center(image);
+    front.setRect({0, 0, 0.5f, 1});
+    image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_TRUE(test::near(image.average(0.52f, 0.45f, 0.55f, 0.55f), 255, 0, 0));
+}
+
 TEST_F(PixelTest, BoxBehindTheCameraIsNotDrawn) {
     makeCamera({0, 0, 1, 1});
     makeBox(Vec3(0, 0, -5), {1, 0, 0, 1});
@@ -160,6 +210,54 @@ TEST_F(PixelTest, BlockShadowsTheFloorOnTheFarSideFromTheSun) {
         const ShadowScene s = shadowRegions(*this);
         EXPECT_TRUE(test::near(s.lit, 177, 177, 177, 8)) << taps << " taps: " << s.lit;
         EXPECT_TRUE(test::near(s.shadowed, 51, 51, 51, 8)) << taps << " taps: " << s.shadowed;
+    }
+}
+
+// The cheap lighting of the lower levels keeps the picture: the same sun, shadow, fog and ambient.
+TEST_F(PixelTest, LightingByVertexLooksLikeLightingByPixel) {
+    buildShadowScene(*this, renderer());
+    auto& s = renderer().settings();
+    s.fog = true;
+    s.fogColor = {0, 1, 0, 1};
+    s.fogStartDistance = 5;
+    s.fogEndDistance = 25;
+    renderer().quality().setVertexLighting(false);
+    const ShadowScene byPixel = shadowRegions(*this);
+    renderer().quality().setVertexLighting(true);
+    const ShadowScene byVertex = shadowRegions(*this);
+    EXPECT_TRUE(test::near(byVertex.lit, byPixel.lit.r, byPixel.lit.g, byPixel.lit.b, 3)) << byVertex.lit;
+    EXPECT_TRUE(test::near(byVertex.shadowed, byPixel.shadowed.r, byPixel.shadowed.g, byPixel.shadowed.b, 3))
+        << byVertex.shadowed;
+    EXPECT_GT(byVertex.lit.g, byVertex.lit.r + 40) << "the fog tints it";
+    EXPECT_LT(byVertex.shadowed.r, byVertex.lit.r - 40) << "the shadow still falls";
+}
+
+TEST_F(PixelTest, TrilightAmbientFollowsTheNormalWhenLitByVertex) {
+    renderer().quality().setVertexLighting(true);
+    auto& s = renderer().settings();
+    s.ambientMode = AmbientMode::Trilight;
+    s.ambientSkyColor = {0, 0, 1, 1};
+    s.ambientEquatorColor = {0, 1, 0, 1};
+    s.ambientGroundColor = {1, 0, 0, 1};
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, 1, 0)), 0, 0, 255)) << "top: sky";
+    EXPECT_TRUE(test::near(ambientOn(*this, renderer(), Vec3(0, -1, 0)), 255, 0, 0)) << "bottom: ground";
+}
+
+// A shadow map that serves two frames lets a shadow lag its caster by one frame, never more.
+TEST_F(PixelTest, ShadowMapDrawnEveryOtherFrameFollowsItsCasterTheNextFrame) {
+    for (int interval : {1, 2}) {
+        buildShadowScene(*this, renderer());
+        renderer().quality().setShadowInterval(interval);
+        GameObject* block = GameObject::find("Box");
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(test::near(shadowRegions(*this).shadowed, 51, 51, 51, 8)) << interval;
+        block->transform().setPosition(Vec3(30, 2, 0));
+        const ShadowScene next = shadowRegions(*this);
+        const ShadowScene after = shadowRegions(*this);
+        EXPECT_EQ(next.shadowed.r < 100, interval == 2) << interval << ": " << next.shadowed;
+        EXPECT_TRUE(test::near(after.shadowed, after.lit.r, after.lit.g, after.lit.b, 3)) << interval;
+        for (const char* name : {"Box", "Floor", "Sun", "Camera"}) GameObject::destroy(GameObject::find(name));
+        engine::Engine::current().runFrame(0.02);
     }
 }
 

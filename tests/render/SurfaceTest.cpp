@@ -115,6 +115,34 @@ TEST_F(Surface, QualityLevelsFillTheTableAndAntiAliasingStillDraws) {
     EXPECT_TRUE(test::near(center(frame()), 255, 0, 0));
 }
 
+// On a software rasteriser every level costs at most what it costs on a graphics card, keeps its
+// name and number, and a render scale that was set still wins over the level's.
+TEST(QualityTable, SoftwareRowsAreNeverDearerAndASetRenderScaleWins) {
+    const auto& hardware = engine::QualitySettings::table();
+    const auto& software = engine::QualitySettings::softwareTable();
+    ASSERT_EQ(software.size(), hardware.size());
+    for (size_t i = 0; i < software.size(); ++i) {
+        EXPECT_EQ(software[i].name, hardware[i].name);
+        EXPECT_LE(software[i].renderScale, hardware[i].renderScale) << i;
+        EXPECT_LE(software[i].antiAliasing, hardware[i].antiAliasing) << i;
+        EXPECT_LE(software[i].shadowDistance, hardware[i].shadowDistance) << i;
+        EXPECT_LE(software[i].shadowResolution, hardware[i].shadowResolution) << i;
+    }
+    engine::QualitySettings q;
+    q.setLevel(3);
+    q.setSoftwareRasteriser(true);
+    EXPECT_EQ(q.level(), 3);
+    EXPECT_EQ(q.levelName(), "High");
+    EXPECT_FLOAT_EQ(q.sceneScale(), software[3].renderScale);
+    EXPECT_EQ(q.vertexLighting(), software[3].vertexLighting);
+    EXPECT_FLOAT_EQ(q.renderScale(), 1) << "the player's own share is untouched";
+    q.setRenderScale(0.8f);
+    EXPECT_FLOAT_EQ(q.sceneScale(), 0.8f);
+    q.setSoftwareRasteriser(false);
+    EXPECT_FLOAT_EQ(q.sceneScale(), 0.8f);
+    EXPECT_EQ(q.shadowResolution(), hardware[3].shadowResolution);
+}
+
 // SDL's off-screen video driver gives a real window path (an EGL context) with no display.
 TEST(WindowTest, OpensDrawsAndHandlesItsEvents) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
