@@ -13,11 +13,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/ads/BannerAdReferences.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
+#include "game/race/BoosterPanel.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
@@ -347,7 +349,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     Place(title.gameObject(), kTop, {0, -50});
     using engine::ui::ButtonStyle;
     OnClick(PanelButton(ui, c, "ResumeButton", "Resume", ButtonStyle::Success, Icon::Play, -130), hud,
-            &GameplayUIManager::OnResumeGame);
+            &GameplayUIManager::AdResume);
     OnClick(PanelButton(ui, c, "RestartButton", "Restart", ButtonStyle::Primary, Icon::Restart, -214), hud,
             &GameplayUIManager::OnRestartAdbutton);
     OnClick(PanelButton(ui, c, "RandomRiderButton", "Random rider", ButtonStyle::Secondary, Icon::Play, -298), hud,
@@ -355,6 +357,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
             &GameplayUIManager::AdHomeBtn);
     shade.setActive(false);
+    BannerAdReferences::CarryOn(shade);
     hud.SettingsUIPanel = &shade;
 }
 
@@ -506,7 +509,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     // The controller's first activation comes before the HUD's: it is created first. It builds the
     // start countdown once the environment stands, and the presentation plays it.
     GameManager& race = RaceController(context, camera, firstPerson, audio);
-    Hud(race);
+    BoosterPanel::Build(race, Hud(race));
     GameObject::create("StartPresentation").addComponent<RaceStartPresentation>();
     Automation(context);
 }
