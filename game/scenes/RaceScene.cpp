@@ -30,6 +30,7 @@
 #include "game/race/SpeedMeter.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
+#include "game/race/TouchOnlyControls.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
@@ -75,6 +76,8 @@ GameObject& FirstPersonCamera(int map) {
     camera.setEnabled(false);
     // Seen from inside the rider's head, the head's own parts would fill the picture.
     camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
+    // Off until switched to, so the first switch (button or key C) goes to it.
+    object.setActive(false);
     return object;
 }
 
@@ -439,7 +442,10 @@ GameplayUIManager& Hud(GameManager& race) {
     });
     WrongWay(ui, hud, panel.transform());
     FlipBanners(ui, race, panel.transform());
-    FlipButtons(ui, hud, race, panel.transform());
+    GameObject& flips = ui.node("FlipButtons", panel.transform(), Vec2(0));
+    UiBuilder::rect(flips).stretchToParent();
+    FlipButtons(ui, hud, race, flips.transform());
+    canvas.addComponent<TouchOnlyControls>().controls = {&controls, &flips};
     engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
                                       Vec2(1200, 80));
     stuck.bold = true;
