@@ -19,6 +19,7 @@
 #include "app/QuitOnSignal.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameRateTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -274,9 +275,10 @@ int Game::run() {
     QuitOnSignal quitOnSignal(engine);
 
     const bool fixed = options_.fixedDt.has_value();
-    const FramePacing pacing(FramePacing::chosenLimit(options_.fpsLimit), presentation.pacedByDisplay(),
-                             engine::Screen::refreshRate());
+    FramePacing pacing(FramePacing::chosenLimit(options_.fpsLimit), presentation.pacedByDisplay(),
+                       engine::Screen::refreshRate());
     engine::Debug::log(pacing.describe());
+    uint64_t pacingVersion = engine::FrameRateTarget::version();
     const double frameLength = options_.fixedDt.value_or(pacing.interval());
     long frame = 0;
     double elapsed = 0;
@@ -289,6 +291,13 @@ int Game::run() {
         if (options_.seconds && elapsed >= *options_.seconds - 1e-9) break;
         if (fault.dismissed(engine)) break;
         double dt = frameLength;
+        if (!fixed && engine::FrameRateTarget::version() != pacingVersion) {
+            // The settings changed the limit or vsync: paced anew from this frame.
+            pacingVersion = engine::FrameRateTarget::version();
+            const auto limit = options_.fpsLimit ? options_.fpsLimit : engine::FrameRateTarget::target();
+            pacing = FramePacing(limit, presentation.pacedByDisplay(), engine::Screen::refreshRate());
+            engine::Debug::log(pacing.describe());
+        }
         if (!fixed) {
             if (pacing.interval() > 0)
                 std::this_thread::sleep_until(last + std::chrono::duration<double>(pacing.interval()));

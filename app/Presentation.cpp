@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "game/settings/DisplaySettings.h"
 
 namespace app {
 
@@ -19,11 +20,13 @@ bool Presentation::needsHeadlessSurface() const {
 std::string Presentation::openSurface() {
     auto& renderer = engine_.service<engine::Renderer>();
     if (!options_.headless) {
-        const std::string error = renderer.openWindow("Bike Stunt", options_.width, options_.height, !options_.noVsync);
+        // The command line's choices, else the player's stored ones.
+        const bool vsync = !options_.noVsync && game::DisplaySettings::Vsync();
+        const std::string error = renderer.openWindow("Bike Stunt", options_.width, options_.height, vsync);
         if (error.empty()) {
             windowed_ = hasSurface_ = true;
             engine::Window* window = renderer.window();
-            if (options_.fullscreen) window->setFullscreen(true);
+            if (options_.fullscreen || game::DisplaySettings::FullScreen()) window->setFullscreen(true);
             pacedByDisplay_ = window->vsync();
             engine::Debug::log("Window open: " + std::to_string(window->width()) + "x" +
                                std::to_string(window->height()) + (pacedByDisplay_ ? ", vsync on" : ", vsync off"));
@@ -38,6 +41,12 @@ std::string Presentation::openSurface() {
     // A benchmark measures drawing too, so its headless frames are all drawn.
     if (options_.benchmark) renderer.setRenderEveryFrame(true);
     return "";
+}
+
+bool Presentation::pacedByDisplay() const {
+    // The settings may turn vsync on or off while the game runs.
+    const engine::Window* window = windowed_ ? engine_.service<engine::Renderer>().window() : nullptr;
+    return window ? window->vsync() : pacedByDisplay_;
 }
 
 void Presentation::openInput() {

@@ -20,7 +20,7 @@ public:
     // the headless surface and says so.
     std::string open();
     // Whether frames wait for the display's refresh (then the loop need not pace itself).
-    bool pacedByDisplay() const { return pacedByDisplay_; }
+    bool pacedByDisplay() const;
     bool windowed() const { return windowed_; }
     // Writes the --screenshot picture of the last frame; returns an error text or empty.
     std::string finish();

@@ -59,6 +59,10 @@ void Input::dispatchRaw(const void* event) {
 void Input::beginFrame() {
     wentDown_.reset();
     wentUp_.reset();
+    keyboardDown_.reset();
+    keyboardUp_.reset();
+    buttonDown_.reset();
+    buttonUp_.reset();
     pointerDelta_ = Vec2(0);
     ageTouches();
     // Swapped with a list kept between frames, so queued input costs no allocation once both have room.
@@ -96,10 +100,55 @@ void Input::applyKey(Key key, bool down, Source source) {
     const size_t i = size_t(key);
     const bool wasHeld = held(key);
     KeySet& set = source == Source::Keyboard ? keyboardHeld_ : padHeld_;
+    if (source == Source::Keyboard && down && !set[i]) keyboardDown_[i] = true;
+    if (source == Source::Keyboard && !down && set[i]) keyboardUp_[i] = true;
     set[i] = down;
     if (down) lastDevice_ = source == Source::Keyboard ? InputDevice::Keyboard : InputDevice::Controller;
     if (down && !wasHeld) wentDown_[i] = true;
     if (!down && wasHeld && !held(key)) wentUp_[i] = true;
+}
+
+void Input::applyButton(PadButton button, bool down) {
+    if (button == PadButton::None || button == PadButton::Count) return;
+    const size_t i = size_t(button);
+    if (down) lastDevice_ = InputDevice::Controller;
+    if (down && !buttonHeld_[i]) buttonDown_[i] = true;
+    if (!down && buttonHeld_[i]) buttonUp_[i] = true;
+    buttonHeld_[i] = down;
+}
+
+bool Input::getAction(InputAction action) const {
+    const ActionBinding& b = bindings_.binding(action);
+    for (Key k : b.keys)
+        if (k != Key::None && keyboardHeld_[size_t(k)]) return true;
+    return b.button != PadButton::None && buttonHeld_[size_t(b.button)];
+}
+
+bool Input::getActionDown(InputAction action) const {
+    const ActionBinding& b = bindings_.binding(action);
+    for (Key k : b.keys)
+        if (k != Key::None && keyboardDown_[size_t(k)]) return true;
+    return b.button != PadButton::None && buttonDown_[size_t(b.button)];
+}
+
+bool Input::getActionUp(InputAction action) const {
+    if (getAction(action)) return false;
+    const ActionBinding& b = bindings_.binding(action);
+    for (Key k : b.keys)
+        if (k != Key::None && keyboardUp_[size_t(k)]) return true;
+    return b.button != PadButton::None && buttonUp_[size_t(b.button)];
+}
+
+Key Input::keyboardKeyDown() const {
+    for (size_t i = 1; i < keyboardDown_.size(); ++i)
+        if (keyboardDown_[i]) return Key(i);
+    return Key::None;
+}
+
+PadButton Input::buttonDown() const {
+    for (size_t i = 1; i < buttonDown_.size(); ++i)
+        if (buttonDown_[i]) return PadButton(i);
+    return PadButton::None;
 }
 
 void Input::applyTouchBegin(int fingerId, Vec2 position) {
@@ -156,6 +205,8 @@ void Input::applyScripted(const Scripted& s) {
     switch (s.kind) {
         case Scripted::Kind::KeyDown: applyKey(s.key, true); break;
         case Scripted::Kind::KeyUp: applyKey(s.key, false); break;
+        case Scripted::Kind::ButtonDown: applyButton(PadButton(s.finger), true); break;
+        case Scripted::Kind::ButtonUp: applyButton(PadButton(s.finger), false); break;
         case Scripted::Kind::TouchBegin: applyTouchBegin(s.finger, p); break;
         case Scripted::Kind::TouchMove: applyTouchMove(s.finger, p); break;
         case Scripted::Kind::TouchEnd: applyTouchEnd(s.finger, p); break;
@@ -166,6 +217,9 @@ void Input::applyScripted(const Scripted& s) {
 
 void Input::simulateKeyDown(Key key) { scripted_.push_back({Scripted::Kind::KeyDown, key}); }
 void Input::simulateKeyUp(Key key) { scripted_.push_back({Scripted::Kind::KeyUp, key}); }
+void Input::simulateButton(PadButton button, bool down) {
+    scripted_.push_back({down ? Scripted::Kind::ButtonDown : Scripted::Kind::ButtonUp, Key::None, int(button)});
+}
 void Input::simulateTouchBegin(int fingerId, Vec2 p) {
     scripted_.push_back({Scripted::Kind::TouchBegin, Key::None, fingerId, Vec3(p, 0)});
 }
@@ -197,21 +251,21 @@ const Input::AxisOverride* Input::findOverride(std::string_view name) const {
     return nullptr;
 }
 
-float Input::keyAxis(Key positive, Key positiveAlt, Key negative, Key negativeAlt) const {
+float Input::actionAxis(InputAction positive, InputAction negative) const {
     float v = 0;
-    if (held(positive) || held(positiveAlt)) v += 1;
-    if (held(negative) || held(negativeAlt)) v -= 1;
+    if (getAction(positive)) v += 1;
+    if (getAction(negative)) v -= 1;
     return v;
 }
 
 float Input::getAxisRaw(std::string_view name) const {
     if (const AxisOverride* o = findOverride(name)) return o->value;
     if (name == "Horizontal") {
-        const float keys = keyAxis(Key::D, Key::RightArrow, Key::A, Key::LeftArrow);
+        const float keys = actionAxis(InputAction::SteerRight, InputAction::SteerLeft);
         return keys != 0 ? keys : deadZoned(stick_.x);
     }
     if (name == "Vertical") {
-        const float keys = keyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow);
+        const float keys = actionAxis(InputAction::Pedal, InputAction::Brake);
         return keys != 0 ? keys : deadZoned(stick_.y);
     }
     if (name == "Mouse X") return pointerDelta_.x * kMouseAxisScale;

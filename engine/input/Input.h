@@ -11,7 +11,9 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Math.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/Key.h"
+#include "engine/input/PadButton.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -43,6 +45,25 @@ public:
     bool getKeyUp(Key key) const { return wentUp_[size_t(key)]; }
     bool anyKey() const { return keyboardHeld_.any() || padHeld_.any(); }
 
+    // A game controller's buttons by their place on the pad.
+    bool getButton(PadButton button) const { return buttonHeld_[size_t(button)]; }
+    bool getButtonDown(PadButton button) const { return buttonDown_[size_t(button)]; }
+    bool getButtonUp(PadButton button) const { return buttonUp_[size_t(button)]; }
+
+    // The game's actions through the player's bindings: a bound key of the keyboard or the bound
+    // controller button. (A controller's buttons also act as keys for the menus, see the SDL
+    // backend; the actions read the buttons themselves, so a rebound button does what it says.)
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+    bool getAction(InputAction action) const;
+    bool getActionDown(InputAction action) const;
+    // Let go this frame, and no other binding of the action still holds it.
+    bool getActionUp(InputAction action) const;
+    // The first keyboard key, or controller button, that went down this frame (None if none):
+    // what a rebinding waits for.
+    Key keyboardKeyDown() const;
+    PadButton buttonDown() const;
+
     // "Horizontal", "Vertical": -1, 0 or 1 from the keys, else the controller's stick;
     // "Mouse X", "Mouse Y": pointer movement this frame (pixels x 0.1). Unknown names read 0.
     float getAxisRaw(std::string_view name) const;
@@ -64,6 +85,7 @@ public:
     // Scripted input, applied at the start of the next frame in the order given.
     void simulateKeyDown(Key key);
     void simulateKeyUp(Key key);
+    void simulateButton(PadButton button, bool down);
     void simulateTouchBegin(int fingerId, Vec2 position);
     void simulateTouchMove(int fingerId, Vec2 position);
     void simulateTouchEnd(int fingerId, Vec2 position);
@@ -79,6 +101,7 @@ public:
     // Device events from the SDL backend.
     enum class Source { Keyboard, Controller };
     void applyKey(Key key, bool down, Source source = Source::Keyboard);
+    void applyButton(PadButton button, bool down);
     void applyTouchBegin(int fingerId, Vec2 position);
     void applyTouchMove(int fingerId, Vec2 position);
     void applyTouchEnd(int fingerId, Vec2 position);
@@ -90,7 +113,17 @@ public:
 
 private:
     struct Scripted {
-        enum class Kind { KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, MouseMove, Acceleration } kind;
+        enum class Kind {
+            KeyDown,
+            KeyUp,
+            ButtonDown,
+            ButtonUp,
+            TouchBegin,
+            TouchMove,
+            TouchEnd,
+            MouseMove,
+            Acceleration
+        } kind;
         Key key = Key::None;
         int finger = 0;
         Vec3 value{0};
@@ -104,13 +137,14 @@ private:
         std::function<void(const void*)> run;
     };
     using KeySet = std::bitset<size_t(Key::Count)>;
+    using ButtonSet = std::bitset<size_t(PadButton::Count)>;
 
     bool held(Key key) const { return keyboardHeld_[size_t(key)] || padHeld_[size_t(key)]; }
     Touch* findTouch(int fingerId);
     void ageTouches();
     void applyScripted(const Scripted& s);
     void easeAxes(float dt);
-    float keyAxis(Key positive, Key positiveAlt, Key negative, Key negativeAlt) const;
+    float actionAxis(InputAction positive, InputAction negative) const;
     const AxisOverride* findOverride(std::string_view name) const;
 
     Engine& engine_;
@@ -122,6 +156,9 @@ private:
     std::vector<Scripted> applying_;  // this frame's scripted input while it is applied
 
     KeySet keyboardHeld_, padHeld_, wentDown_, wentUp_;
+    KeySet keyboardDown_, keyboardUp_;  // the keyboard's own edges, for the actions
+    ButtonSet buttonHeld_, buttonDown_, buttonUp_;
+    InputBindings bindings_;
     std::vector<Touch> touches_;
     std::vector<int> endNextFrame_;  // touches that began and ended in one frame end in the next
     std::vector<Vec2> endPositions_;

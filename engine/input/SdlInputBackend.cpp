@@ -42,8 +42,9 @@ Key keyFromScancode(SDL_Scancode sc) {
     }
 }
 
-// Controller buttons act as the keys a keyboard player would press: the pad steers and pedals
-// with the arrows, A hops (Space), X fires nitro (B), Y switches camera (C), Start pauses (Escape).
+// For the menus, controller buttons also act as the keys a keyboard player would press there: the
+// pad moves the focus with the arrows, A presses (Space), B goes back (Left Shift), Start is Escape.
+// The game's actions read the buttons themselves through the bindings.
 Key keyFromButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::UpArrow;
@@ -56,6 +57,26 @@ Key keyFromButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_Y: return Key::C;
         case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
         default: return Key::None;
+    }
+}
+
+PadButton padButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        default: return PadButton::None;
     }
 }
 
@@ -96,6 +117,7 @@ void SdlInputBackend::closeController() {
     controller_ = nullptr;
     input_.setControllerConnected(false);
     input_.setControllerStick(0, 0);
+    for (int b = 1; b < int(PadButton::Count); ++b) input_.applyButton(PadButton(b), false);
 }
 
 void SdlInputBackend::openAccelerometer() {
@@ -188,6 +210,7 @@ void SdlInputBackend::handle(const void* event) {
         case SDL_CONTROLLERDEVICEREMOVED: closeController(); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            input_.applyButton(padButtonFromSdl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             input_.applyKey(keyFromButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN,
                             Input::Source::Controller);
             break;

@@ -366,17 +366,18 @@ void ConfigurableJoint::applySettings() {
                   h, inv.linear, inv.linear);
     // Bullet's middle Euler angle cannot pass a right angle.
     const float yMax = float(M_PI) * 0.5f - 0.01f;
-    const float lo[3] = {radians(lowAngularX_.limit), -std::min(radians(std::abs(angularY_.limit)), yMax),
-                         -radians(std::abs(angularZ_.limit))};
-    const float hi[3] = {radians(highAngularX_.limit), std::min(radians(std::abs(angularY_.limit)), yMax),
-                         radians(std::abs(angularZ_.limit))};
+    float lo[3] = {radians(lowAngularX_.limit), -std::min(radians(std::abs(angularY_.limit)), yMax),
+                   -radians(std::abs(angularZ_.limit))};
+    float hi[3] = {radians(highAngularX_.limit), std::min(radians(std::abs(angularY_.limit)), yMax),
+                   radians(std::abs(angularZ_.limit))};
     const Quat target = swapBodies_ ? glm::inverse(targetRotation_) : targetRotation_;
     btVector3 targetAngles;
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(bt(glm::normalize(target))), targetAngles);
+    // The slerp drive is not Bullet's: see driveRotation.
     const bool slerp = rotationDriveMode_ == RotationDriveMode::Slerp;
     for (int i = 0; i < 3; ++i) {
         const float bounce = i == 0 ? lowAngularX_.bounciness : (i == 1 ? angularY_.bounciness : angularZ_.bounciness);
-        const JointDrive& d = slerp ? slerpDrive_ : (i == 0 ? angularXDrive_ : angularYZDrive_);
+        const JointDrive& d = slerp ? JointDrive{0, 0, 0} : (i == 0 ? angularXDrive_ : angularYZDrive_);
         applyAxis(c, 3 + i,
                   {motion_[3 + i], lo[i], hi[i], i == 0 ? angularXSpring_ : angularYZSpring_, bounce, d,
                    targetAngles[i], targetAngularVelocity_[i]},
@@ -387,6 +388,48 @@ void ConfigurableJoint::applySettings() {
         if (b) iterations = std::max(iterations, b->solverIterations());
     // Only ever more than the world's own count: an override also caps the constraint's iterations.
     c.setOverrideNumSolverIterations(iterations > 10 ? iterations : -1);
+}
+
+// Bullet's springs work on each Euler angle of the joint apart, about axes that fold together as
+// the middle angle nears a right angle, and its force estimate for an angular spring counts the
+// body's mass at the anchor's lever where the turn meets only its inertia: a slerp drive on a thin
+// limb then kicks it hard enough to pull the locked anchors apart. So the slerp drive is applied
+// here, before the step, as one angular impulse toward the whole rotation error, solved implicitly
+// about all three axes for both bodies' inertia (the spring and damper act on the turn and spin
+// the impulse leaves). That holds at any stiffness and step; in return a light part is held
+// softer than its spring asks, never thrown.
+void ConfigurableJoint::driveRotation(float h) {
+    if (rotationDriveMode_ != RotationDriveMode::Slerp || !drives(slerpDrive_) || !constraint_ || !builtOwn_) return;
+    btRigidBody& own = *builtOwn_->body_;
+    btRigidBody* connected = builtConnected_ ? builtConnected_->body_.get() : nullptr;
+    const btQuaternion ownFrame = own.getWorldTransform().getRotation() *
+                                  bt(glm::inverse(builtOwn_->comRotation_) * ownFrameRot_);
+    const btQuaternion connFrame = connected ? connected->getWorldTransform().getRotation() *
+                                                   bt(glm::inverse(builtConnected_->comRotation_) * connFrameRot_)
+                                             : bt(connFrameRot_);
+    btQuaternion turn = connFrame * bt(glm::normalize(targetRotation_)) * ownFrame.inverse();
+    if (turn.getW() < 0) turn = -turn;
+    const btScalar angle = turn.getAngle();
+    const btVector3 error = angle > 1e-6f ? turn.getAxis() * angle : btVector3(0, 0, 0);
+    const btVector3 spin = own.getAngularVelocity() -
+                           (connected ? connected->getAngularVelocity() : btVector3(0, 0, 0));
+    const btScalar spring = slerpDrive_.positionSpring;
+    const btScalar damping = slerpDrive_.positionDamper + spring * h;
+    const btVector3 pull = error * spring - spin * damping;
+    if (pull.length2() < 1e-12f) return;
+    // About all three axes at once: a thin part turns far more easily about its length.
+    btMatrix3x3 response = own.getInvInertiaTensorWorld();
+    if (connected) response += connected->getInvInertiaTensorWorld();
+    btMatrix3x3 solve = response * (damping * h);
+    for (int i = 0; i < 3; ++i) solve[i][i] += 1;
+    btVector3 torque = solve.inverse() * pull;
+    if (torque.length() > slerpDrive_.maximumForce) torque *= slerpDrive_.maximumForce / torque.length();
+    own.activate();
+    own.applyTorqueImpulse(torque * h);
+    if (connected) {
+        connected->activate();
+        connected->applyTorqueImpulse(-torque * h);
+    }
 }
 
 void ConfigurableJoint::project() {

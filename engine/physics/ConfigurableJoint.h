@@ -142,6 +142,8 @@ private:
     void applySettings();
     // Rebuilds the Bullet frames from the captured object-space frames.
     void applyFrames();
+    // Turns this body toward the target rotation by the slerp drive, over a step of h seconds.
+    void driveRotation(float h);
     // Moves this body back within the projection distance and angle.
     void project();
     Rigidbody* ownBody() const;

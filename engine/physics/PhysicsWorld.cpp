@@ -838,6 +838,8 @@ void PhysicsWorld::step(float dt) {
     }
     prepare();
     syncFromTransforms(dt);
+    for (ConfigurableJoint* j : impl_->joints)
+        if (j->constraint_) j->driveRotation(dt);
     impl_->stepping = true;
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->stepping = false;

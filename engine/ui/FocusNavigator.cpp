@@ -68,6 +68,7 @@ std::vector<Button*> FocusNavigator::Focusable() {
 void FocusNavigator::focus(Button* button) { focused_ = button; }
 
 void FocusNavigator::moveFocus(int step) {
+    keysInUse_ = true;
     const std::vector<Button*> buttons = Focusable();
     if (buttons.empty()) {
         focused_ = nullptr;

@@ -27,7 +27,7 @@ public:
     Button* focused() const { return focused_.get(); }
     bool ringShown() const;
     // Moves the focus `step` buttons on (wrapping round); with none focused it goes to the first
-    // (or the last, going back).
+    // (or the last, going back). It counts as keys in use: the ring shows, and Return presses.
     void moveFocus(int step);
     void focus(Button* button);
 

@@ -7,11 +7,16 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferencesStore.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/CollisionCheckRagdoll.h"
 #include "game/bicycle/RideSession.h"
+#include "game/bicycle/RiderCameraSwitch.h"
+#include "game/bicycle/SeatedRider.h"
 
 namespace game {
+
+using engine::GameObject;
 
 namespace {
 
@@ -19,10 +24,27 @@ float frameTime() { return engine::Engine::current().time().deltaTime(); }
 
 }  // namespace
 
+bool BicycleStatus::ShowFalls() {
+    return engine::PreferencesStore::isOpen() && engine::PreferencesStore::current().getInt(kShowFallsKey, 0) == 1;
+}
+
+void BicycleStatus::SetShowFalls(bool on) {
+    if (engine::PreferencesStore::isOpen()) engine::PreferencesStore::current().setInt(kShowFallsKey, on ? 1 : 0);
+}
+
 void BicycleStatus::start() {
     const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
-    if (session && session->CurrentBicycle)
-        bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
+    bcc = getComponent<SeatedRider>();
+    if (session) {
+        GUM = session->HUD.get();
+        const int index = bcc ? bcc->SeatedCharacterIndex() : -1;
+        if (index >= 0 && index < int(session->DummyRagdolls.size()))
+            ragdollPrefab = session->DummyRagdolls[size_t(index)];
+        if (session->CurrentBicycle) bicycleController = session->CurrentBicycle->getComponent<BicycleController>();
+        if (session->TPCamera)
+            if (auto* cameraSwitch = session->TPCamera->getComponent<RiderCameraSwitch>())
+                cameraSwitch->TakeBicycleStatus(*this);
+    }
     // This component sits on the player's bicycle: without a scene naming it, it is this one.
     if (!bicycleController) bicycleController = getComponent<BicycleController>();
     rb = getComponent<engine::Rigidbody>();
@@ -38,7 +60,7 @@ void BicycleStatus::start() {
 
 void BicycleStatus::update() {
     if (dislodged != prevDislodged && dislodged) {
-        if (bicycleController) bicycleController->RespawnCycle("crash");
+        Crash();
         dislodged = false;
     }
     prevDislodged = dislodged;
@@ -52,10 +74,39 @@ void BicycleStatus::update() {
 void BicycleStatus::fixedUpdate() {
     if (!bicycleController || !bicycleController->isActiveAndEnabled()) return;
     const bool airborne = bicycleController->isAirborne;
-    if (wasAirborne_ && !airborne && tiltInAir_ > kUpsideDownLanding) dislodged = true;
+    if (wasAirborne_ && !airborne && tiltInAir_ > kUpsideDownLanding && !riderHeadWatched) dislodged = true;
     const float up = glm::clamp(glm::dot(transform().up(), engine::Vec3(0, 1, 0)), -1.0f, 1.0f);
     if (airborne && (!wasAirborne_ || bicycleController->stuntMode)) tiltInAir_ = glm::degrees(std::acos(up));
     wasAirborne_ = airborne;
+}
+
+void BicycleStatus::Crash() {
+    if (falling_ || !bicycleController) return;
+    GameObject* model = bcc ? bcc->SeatedModel() : nullptr;
+    if (ShowFalls() && ragdollPrefab && model && model->activeInHierarchy()) {
+        startRoutine(ShowFall());
+        return;
+    }
+    bicycleController->RespawnCycle("crash");
+}
+
+engine::Routine BicycleStatus::ShowFall() {
+    falling_ = true;
+    GameObject* model = bcc->SeatedModel();
+    instantiatedRagdoll = ragdollPrefab.make(*bicycleController, model);
+    // The ragdoll takes the rider's place and velocity when it starts, and the rider's pose after
+    // that frame: only then do the rider and the bicycle leave.
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    model->setActive(false);
+    bicycleController->RespawnCycle("crash");
+    bicycleController->setEnabled(false);
+    co_await engine::WaitForSeconds{kFallSeconds};
+    if (instantiatedRagdoll) GameObject::destroy(instantiatedRagdoll.get());
+    instantiatedRagdoll = nullptr;
+    model->setActive(true);
+    bicycleController->setEnabled(true);
+    falling_ = false;
 }
 
 bool BicycleStatus::IsCrash(const engine::GameObject& other, float relativeSpeed) const {

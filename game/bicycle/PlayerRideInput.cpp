@@ -80,13 +80,13 @@ void PlayerRideInput::OnScreenInput(BicycleController& b) {
 
 void PlayerRideInput::SprintInput(BicycleController& b) {
     if (b.mobileControls.sprint) b.sprint = b.mobileControls.sprint->buttonPressed == 1;
-    else b.sprint = input().getKey(engine::Key::LeftShift);
+    else b.sprint = input().getAction(engine::InputAction::Sprint);
 }
 
 void PlayerRideInput::BunnyHopInput(BicycleController& b) {
     const auto spaceKey = [&b] {
-        if (input().getKey(engine::Key::Space)) b.bunnyHopInputState = 1;
-        else if (input().getKeyUp(engine::Key::Space)) b.bunnyHopInputState = -1;
+        if (input().getAction(engine::InputAction::Hop)) b.bunnyHopInputState = 1;
+        else if (input().getActionUp(engine::InputAction::Hop)) b.bunnyHopInputState = -1;
         else b.bunnyHopInputState = 0;
     };
     MobileControls& m = b.mobileControls;

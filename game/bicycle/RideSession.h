@@ -4,9 +4,12 @@
 // controller and the training controller derive from it and publish themselves in `Race` /
 // `Training` when created, so that the camera can tell a race from the training ground and find the
 // player's bicycle, and a bicycle can wait for the start, without knowing the rest of either scene.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/bicycle/RagdollTemplate.h"
 
 namespace game {
 
@@ -17,6 +20,10 @@ public:
 
     engine::Ref<engine::GameObject> CurrentBicycle;
     engine::Ref<engine::GameObject> TPCamera;
+    // The riders' ragdoll templates, by rider index, and the race's heads-up display (none in the
+    // training ground), for the player's crash check.
+    std::vector<RagdollTemplate> DummyRagdolls;
+    engine::Ref<engine::Component> HUD;
 
     // Until a race's start presentation is over, its keyboard input, its computer riders and its
     // bicycles' sound are held back; the training ground holds nothing.

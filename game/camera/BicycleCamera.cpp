@@ -38,9 +38,7 @@ void BicycleCamera::awake() {
 }
 
 void BicycleCamera::start() {
-#ifdef BIKESTUNT_HAS_FREE_LOOK
     perfectMouseLook = getComponent<PerfectMouseLook>();
-#endif
     // A race or the training ground names the player's bicycle; elsewhere the scene has one.
     const RideSession* live = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
     BicycleController* followed = live ? ControllerOf(live->CurrentBicycle) : nullptr;
@@ -76,13 +74,7 @@ void BicycleCamera::start() {
 
 bool BicycleCamera::InRace() const { return bool(RideSession::Race); }
 
-bool BicycleCamera::LookingAround() const {
-#ifdef BIKESTUNT_HAS_FREE_LOOK
-    return perfectMouseLook && perfectMouseLook->movement;
-#else
-    return false;
-#endif
-}
+bool BicycleCamera::LookingAround() const { return perfectMouseLook && perfectMouseLook->movement; }
 
 bool BicycleCamera::InAirMode() const {
     const bool airborne = CurrentController && CurrentController->isAirborne;

@@ -20,10 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-#if __has_include("game/camera/PerfectMouseLook.h")
 #include "game/camera/PerfectMouseLook.h"
-#define BIKESTUNT_HAS_FREE_LOOK 1
-#endif
 
 namespace game {
 
@@ -49,9 +46,7 @@ public:
     engine::Vec3 wantedPosition{0};
     float yVelocity = 0;
     float zVelocity = 0;
-#ifdef BIKESTUNT_HAS_FREE_LOOK
     engine::Ref<PerfectMouseLook> perfectMouseLook;
-#endif
     float StuntCamAngle = 0;
     bool camSide = false;
     engine::Ref<engine::Camera> currentcam;

@@ -1,5 +1,6 @@
 #include "game/frontend/SwipeReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -21,10 +22,12 @@ SwipeFlags SwipeReader::Read() {
             startTime = engine.time().time();
         } else if (touch.phase == engine::TouchPhase::Ended) {
             // A touch held too long is no swipe, and this frame reads no keys either.
-            if (engine.time().time() - startTime > MAX_SWIPE_TIME) return flags;
+            if (engine.time().time() - startTime > maxSwipeTime) return flags;
             const engine::Vec2 d = at - startPos;
-            if (std::abs(d.x) > std::abs(d.y)) (d.x > 0 ? flags.swipedRight : flags.swipedLeft) = true;
-            else (d.y > 0 ? flags.swipedUp : flags.swipedDown) = true;
+            // A tap is no swipe, but the keys still count this frame.
+            const bool tap = std::max(std::abs(d.x), std::abs(d.y)) < minSwipeDistance;
+            if (!tap && std::abs(d.x) > std::abs(d.y)) (d.x > 0 ? flags.swipedRight : flags.swipedLeft) = true;
+            else if (!tap) (d.y > 0 ? flags.swipedUp : flags.swipedDown) = true;
         }
     }
     if (debugWithArrowKeys) {

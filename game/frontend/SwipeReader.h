@@ -18,6 +18,10 @@ public:
     engine::Vec2 startPos{0};
     float startTime = 0;
     bool debugWithArrowKeys = true;
+    // A panel may hold swipes to a shorter time, and take a touch that moves less than
+    // `minSwipeDistance` (of the screen's width) along its larger movement for a tap.
+    float maxSwipeTime = MAX_SWIPE_TIME;
+    float minSwipeDistance = 0;
 
     // This frame's swipes.
     SwipeFlags Read();

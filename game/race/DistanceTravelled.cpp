@@ -231,7 +231,11 @@ void DistanceTravelled::OnEntryPlane() {
     }
 }
 
+// A rider finishes once: a bicycle that rolls back over the plane after the finish (the finish
+// steering brakes it to a stop) must not finish again with a later time and a new place.
 void DistanceTravelled::OnDestinationPlane() {
+    if (finished_) return;
+    finished_ = true;
     if (rider() == Rider::Player) {
         PlayAIAnim(CurrentPlayerRank, player.get());
         if (distanceSlider) distanceSlider->setValue(pathDistance);

@@ -99,6 +99,7 @@ private:
     void Freeze();
 
     int segmentsAdded_ = 0;
+    bool finished_ = false;
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/bicycle/BicycleStatus.h"
 #include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/LevelFinishCam.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/level/LevelDetail.h"
@@ -44,6 +45,7 @@
 #include "game/race/StartCountdownStage.h"
 #include "game/race/TimerController.h"
 #include "game/rider/BicycleCharacters.h"
+#include "game/rider/RiderRagdoll.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -116,6 +118,8 @@ void GameManager::awake() {
 
 void GameManager::start() {
     FindStartMarks();
+    DummyRagdolls = RiderRagdoll::Templates();
+    HUD = Hud();
     // The environment stands by now: its progress path gets its counters and the start its countdown.
     if (LevelDetail::Agent) DistanceWP::AttachTo(*LevelDetail::Agent);
     for (engine::GameObject* pad : engine::GameObject::findGameObjectsWithTag("Booster"))
@@ -202,9 +206,13 @@ void GameManager::SpawnComputerRider(bool first) {
     DestroyComponents();
     engine::GameObject* follow = AIFollowObj[first ? 0 : 1].get();
     if (!follow) return;
-    // The follow object rides with its rider: it carries the rider's name tag.
-    follow->transform().setParent(&rider.transform(), false);
-    follow->transform().setLocalPosition(Vec3(0));
+    // The follow object keeps with its rider and carries the rider's name tag.
+    if (auto* keeper = follow->getComponent<LevelFinishCam>()) {
+        keeper->assignPlayer(rider.transform());
+    } else {
+        follow->transform().setParent(&rider.transform(), false);
+        follow->transform().setLocalPosition(Vec3(0));
+    }
     AttachNameTag(*follow);
 }
 
@@ -372,9 +380,11 @@ namespace game {
 // ---- stunts ----
 
 void GameManager::update() {
+    // A stopped clock is a pause (or an advert): its keys belong to the panel over the race.
+    if (engine::Engine::current().time().timeScale() == 0) return;
     const auto& input = engine::Engine::current().service<engine::Input>();
-    if (input.getKeyDown(engine::Key::B)) NitroPressed();
-    if (input.getKeyDown(engine::Key::C)) CameraKey();
+    if (input.getActionDown(engine::InputAction::Nitro)) NitroPressed();
+    if (input.getActionDown(engine::InputAction::Camera)) CameraKey();
     ReadStuntInput();
 }
 
@@ -404,10 +414,10 @@ void GameManager::ReadStuntInput() {
         }
     }
     if (debugWithArrowKeys) {
-        swipedDown = swipedDown || input.getKeyDown(engine::Key::Z);
-        swipedUp = swipedUp || input.getKeyDown(engine::Key::X);
-        swipedRight = swipedRight || input.getKeyDown(engine::Key::K);
-        swipedLeft = swipedLeft || input.getKeyDown(engine::Key::M);
+        swipedDown = swipedDown || input.getActionDown(engine::InputAction::BackFlip);
+        swipedUp = swipedUp || input.getActionDown(engine::InputAction::FrontFlip);
+        swipedRight = swipedRight || input.getActionDown(engine::InputAction::RightFlip);
+        swipedLeft = swipedLeft || input.getActionDown(engine::InputAction::LeftFlip);
     }
     // Up and down start nothing in a race.
     if (swipedLeft) {

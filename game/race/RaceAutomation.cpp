@@ -32,6 +32,8 @@ void RaceAutomation::start() {
         return;
     }
     if (autopilot) {
+        // The autopilot always rides to the finish, however far behind.
+        if (GameplayUIManager* hud = GameplayUIManager::Agent.get()) hud->levelFailAfter = -1;
         MissionLevel* mission = LevelDetail::Agent ? LevelDetail::Agent->getComponent<MissionLevel>() : nullptr;
         // Nobody is there to read the first race's how-to-ride panel.
         const GameplayUIManager* hud = GameplayUIManager::Agent.get();
@@ -71,7 +73,10 @@ void RaceAutomation::fixedUpdate() {
         allFinished_ = true;
         WriteReport();
     }
-    if (endRunWhenOver && (allFinished_ || sincePlayerFinished_ > kGraceAfterPlayer))
+    // All over once the player's finish panel has paid its rewards, too.
+    const GameplayUIManager* hud = GameplayUIManager::Agent.get();
+    const bool paid = !hud || hud->finishOutcome().animationDone || hud->finishOutcome().failed;
+    if (endRunWhenOver && ((allFinished_ && paid) || sincePlayerFinished_ > kGraceAfterPlayer))
         engine::Engine::current().requestQuit();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/RegularFile.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/race/DistanceTravelled.h"
+#include "game/race/GameplayUIManager.h"
 #include "game/race/TimerController.h"
 #include "game/state/GameData.h"
 
@@ -33,6 +34,29 @@ Json RiderJson(const RaceReport::Rider& r) {
         {"name", r.name},           {"bicycle", r.bicycle}, {"progress", r.progress}, {"prevDistance", r.prevDistance},
         {"waypoints", r.waypoints}, {"rank", r.rank},       {"finished", r.finished}, {"finishTime", r.finishTime},
         {"respawns", r.respawns}};
+}
+
+Json FinishJson(const RaceReport::Finish& f) {
+    const Json rewards{{"coins", f.coins},
+                       {"gems", f.gems},
+                       {"airTime", f.airTime},
+                       {"finishReward", f.finishReward},
+                       {"total", f.total}};
+    const Json unlocked = f.unlocked ? Json{{"map", f.unlockedMap}, {"mission", f.unlockedMission}} : Json(nullptr);
+    return Json{{"panelShown", f.panelShown},
+                {"failed", f.failed},
+                {"panelTime", f.panelTime},
+                {"rewards", rewards},
+                {"doubled", f.doubled},
+                {"animationDone", f.animationDone},
+                {"coinsCredited", f.coinsCredited},
+                {"gemsCredited", f.gemsCredited},
+                {"unlocked", unlocked},
+                {"currentMap", f.currentMap},
+                {"currentMission", f.currentMission},
+                {"totalStars", f.totalStars},
+                {"balanceCoins", f.balanceCoins},
+                {"balanceGems", f.balanceGems}};
 }
 
 // Reads the fields of one JSON object, remembering the first that is missing or of the wrong
@@ -87,6 +111,40 @@ private:
     std::string& error_;
 };
 
+void ReadFinish(const Json& json, RaceReport::Finish& f, std::string& error) {
+    Fields top(json, "finish", error);
+    top.flag("panelShown", f.panelShown);
+    top.flag("failed", f.failed);
+    top.number("panelTime", f.panelTime);
+    top.flag("doubled", f.doubled);
+    top.flag("animationDone", f.animationDone);
+    top.number("coinsCredited", f.coinsCredited);
+    top.number("gemsCredited", f.gemsCredited);
+    top.number("currentMap", f.currentMap);
+    top.number("currentMission", f.currentMission);
+    top.number("totalStars", f.totalStars);
+    top.number("balanceCoins", f.balanceCoins);
+    top.number("balanceGems", f.balanceGems);
+    if (error.empty() && json.contains("rewards")) {
+        Fields rewards(json["rewards"], "finish.rewards", error);
+        rewards.number("coins", f.coins);
+        rewards.number("gems", f.gems);
+        rewards.number("airTime", f.airTime);
+        rewards.number("finishReward", f.finishReward);
+        rewards.number("total", f.total);
+    } else {
+        top.list("rewards");
+    }
+    if (!error.empty() || !json.contains("unlocked") || json["unlocked"].is_null()) {
+        if (error.empty() && !json.contains("unlocked")) error = "finish.unlocked is missing";
+        return;
+    }
+    f.unlocked = true;
+    Fields unlocked(json["unlocked"], "finish.unlocked", error);
+    unlocked.number("map", f.unlockedMap);
+    unlocked.number("mission", f.unlockedMission);
+}
+
 }  // namespace
 
 void RaceReport::Watch(BicycleController& player, BicycleController& ai1, BicycleController& ai2) {
@@ -120,6 +178,7 @@ void RaceReport::fixedUpdate() {
     record_.seconds += engine::Engine::current().time().fixedDeltaTime();
     for (int i = 0; i < 3; ++i) Observe(i);
     if (timer_) record_.time = timer_->rawTime;
+    ObserveFinish();
     const std::array<int, 3> ranks = Ranks();
     const bool decided = ranks != std::array<int, 3>{};
     if (decided && (record_.rankChanges.empty() || record_.rankChanges.back().ranks != ranks))
@@ -146,9 +205,38 @@ void RaceReport::Observe(int index) {
     rider.respawns = bicycle->respawnCount;
 }
 
+void RaceReport::ObserveFinish() {
+    const GameplayUIManager* hud = GameplayUIManager::Agent.get();
+    if (!hud || !hud->finishOutcome().panelShown) return;
+    const GameplayUIManager::FinishOutcome& o = hud->finishOutcome();
+    Finish& f = record_.finish;
+    if (!f.panelShown) f.panelTime = record_.seconds;
+    f.panelShown = true;
+    f.failed = o.failed;
+    f.coins = o.rewards.coins;
+    f.gems = o.rewards.gems;
+    f.airTime = o.rewards.airTime;
+    f.finishReward = o.rewards.finishReward;
+    f.total = o.rewards.total();
+    f.doubled = o.doubled;
+    f.animationDone = o.animationDone;
+    f.coinsCredited = o.coinsCredited;
+    f.gemsCredited = o.gemsCredited;
+    f.unlocked = o.unlocked.has_value();
+    f.unlockedMap = o.unlocked ? o.unlocked->map : 0;
+    f.unlockedMission = o.unlocked ? o.unlocked->mission : 0;
+    f.currentMap = GameData::GetCurrentMapIndex();
+    f.currentMission = GameData::GetCurrentMissionIndex();
+    f.totalStars = GameData::GetTotalStars();
+    f.balanceCoins = GameData::GetTotalCoins();
+    f.balanceGems = GameData::GetTotalGems();
+    record_.storedStars = GameData::GetCurrentMissionStars(record_.mission, record_.map);
+}
+
 void RaceReport::OnFinish(int index) {
     Observe(index);
     Rider& rider = record_.riders[size_t(index)];
+    if (rider.finished) return;
     rider.finished = true;
     rider.finishTime = record_.seconds;
     if (index != 0) return;
@@ -166,11 +254,23 @@ std::string RaceReport::ToJson(const Record& r) {
     for (const RankChange& c : r.rankChanges) changes.push_back(Json{{"t", c.t}, {"ranks", c.ranks}});
     Json respawns = Json::array();
     for (const Respawn& s : r.respawns) respawns.push_back(Json{{"t", s.t}, {"rider", s.rider}, {"cause", s.cause}});
-    const Json out{
-        {"format", kFormat},    {"map", r.map},     {"mission", r.mission},   {"finished", r.finished},
-        {"place", r.place},     {"time", r.time},   {"stars", r.stars},       {"storedStars", r.storedStars},
-        {"coins", r.coins},     {"gems", r.gems},   {"flips", r.flips},       {"pathDistance", r.pathDistance},
-        {"seconds", r.seconds}, {"riders", riders}, {"rankChanges", changes}, {"respawns", respawns}};
+    const Json out{{"format", kFormat},
+                   {"map", r.map},
+                   {"mission", r.mission},
+                   {"finished", r.finished},
+                   {"place", r.place},
+                   {"time", r.time},
+                   {"stars", r.stars},
+                   {"storedStars", r.storedStars},
+                   {"coins", r.coins},
+                   {"gems", r.gems},
+                   {"flips", r.flips},
+                   {"pathDistance", r.pathDistance},
+                   {"seconds", r.seconds},
+                   {"riders", riders},
+                   {"rankChanges", changes},
+                   {"respawns", respawns},
+                   {"finish", FinishJson(r.finish)}};
     // Causes are the game's own words; anything that is not UTF-8 is replaced, not thrown on.
     return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -259,6 +359,7 @@ std::optional<RaceReport::Record> RaceReport::Read(const std::filesystem::path& 
             f.text("cause", s.cause);
             r.respawns.push_back(s);
         }
+    if (error.empty() && json.is_object() && json.contains("finish")) ReadFinish(json["finish"], r.finish, error);
     if (!error.empty()) {
         error = file.string() + ": " + error;
         return std::nullopt;

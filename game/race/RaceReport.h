@@ -24,12 +24,22 @@
 //       {"name": "Player", "bicycle": 0, "progress": 640.5, "prevDistance": 640.5, "waypoints": 33,
 //        "rank": 1, "finished": true, "finishTime": 90.1, "respawns": 1}, ...],
 //     "rankChanges": [{"t": 8.02, "ranks": [2, 1, 3]}, ...],   // ranks of Player, AI1, AI2
-//     "respawns": [{"t": 40.2, "rider": "Player", "cause": "crash"}, ...]
+//     "respawns": [{"t": 40.2, "rider": "Player", "cause": "crash"}, ...],
+//     "finish": {                      // the finish panel, once it has shown
+//       "panelShown": true, "failed": false, "panelTime": 64.1,   // the "t" it came up at
+//       "rewards": {"coins": 18, "gems": 0, "airTime": 50, "finishReward": 45, "total": 113},
+//       "doubled": false, "animationDone": true,
+//       "coinsCredited": 113, "gemsCredited": 0,   // paid into the balances by the panel
+//       "unlocked": {"map": 0, "mission": 3},      // null when the finish opened nothing
+//       "currentMap": 0, "currentMission": 2,      // as the save holds them after the finish
+//       "totalStars": 3, "balanceCoins": 113, "balanceGems": 0
+//     }
 //   }
 //
 // "progress" is the rider's progress bar, "prevDistance" the path length up to its next waypoint,
 // "waypoints" how many progress waypoints it has passed, "rank" the rank its own progress decided
 // last, "finishTime" the "t" at which it crossed the destination plane (0 when it did not).
+// "finish" may be missing from a report of an older game; it reads as a panel not shown.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -72,6 +82,19 @@ public:
         std::string cause;
         bool operator==(const Respawn&) const = default;
     };
+    struct Finish {
+        bool panelShown = false, failed = false;
+        int coins = 0, gems = 0, airTime = 0, finishReward = 0, total = 0;
+        bool doubled = false, animationDone = false;
+        float coinsCredited = 0, gemsCredited = 0;
+        bool unlocked = false;
+        int unlockedMap = 0, unlockedMission = 0;
+        int currentMap = 0, currentMission = 0;
+        int totalStars = 0;
+        float balanceCoins = 0, balanceGems = 0;
+        double panelTime = 0;  // the "t" at which the panel came up
+        bool operator==(const Finish&) const = default;
+    };
     struct Record {
         int map = 0, mission = 0;
         bool finished = false;
@@ -85,6 +108,7 @@ public:
         std::array<Rider, 3> riders{};
         std::vector<RankChange> rankChanges;
         std::vector<Respawn> respawns;
+        Finish finish;
         bool operator==(const Record&) const = default;
     };
 
@@ -118,6 +142,7 @@ private:
     void Observe(int index);
     void OnFinish(int index);
     std::array<int, 3> Ranks() const;
+    void ObserveFinish();
 
     std::array<engine::Ref<BicycleController>, 3> bicycles_;
     std::array<engine::Ref<DistanceTravelled>, 3> progress_;

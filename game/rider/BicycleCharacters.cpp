@@ -1,9 +1,13 @@
 #include "game/rider/BicycleCharacters.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/bicycle/BicycleStatus.h"
+#include "game/bicycle/CollisionCheckRagdoll.h"
+#include "game/bicycle/RideSession.h"
+#include "game/bicycle/RiderCameraSwitch.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/rider/ProceduralIKHandler.h"
 #include "game/rider/RiderCatalog.h"
@@ -21,6 +25,17 @@ engine::GameObject* StandingFigure(const RiderTemplate& rider, engine::Transform
     figure.root->transform().setLocalPosition(engine::Vec3(-0.5f, 0, 0.1f));
     figure.root->setActive(false);
     return figure.root;
+}
+
+// The head's collider: a trigger, so that it never pushes the bicycle, telling the crash check when
+// the rider lands on their head.
+void AddHeadCollider(const RiderModel& model) {
+    engine::GameObject& head = model.Bone(RiderBody::Head)->gameObject();
+    auto& sphere = head.addComponent<engine::SphereCollider>();
+    sphere.setRadius(BicycleCharacters::kHeadRadius);
+    sphere.setCenter(engine::Vec3(0, BicycleCharacters::kHeadRise, 0));
+    sphere.setTrigger(true);
+    head.addComponent<CollisionCheckRagdoll>().head = true;
 }
 
 }  // namespace
@@ -44,6 +59,7 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         animation.headIK = &model.headIK->gameObject();
         animation.CharacterIndex = rider.index;
         model.root->addComponent<ProceduralIKHandler>();
+        AddHeadCollider(model);
         // The player's bicycle (the one with the crash check) also gets each rider's standing
         // figure, for getting off beside it.
         if (bike.getComponent<BicycleStatus>()) animation.externalCharacter = StandingFigure(rider, bike.transform());
@@ -52,6 +68,22 @@ BicycleCharacters& BicycleCharacters::AddTo(BicycleController& controller, const
         component.models_.push_back(std::move(model));
     }
     return component;
+}
+
+// The player's rider (and its standing figure) is what the follow camera's switch falls back to.
+void BicycleCharacters::HandToCameraSwitch() {
+    const auto* controller = gameObject().getComponent<BicycleController>();
+    const RideSession* session = RideSession::Race ? RideSession::Race.get() : RideSession::Training.get();
+    if (!controller || controller->isAI || !session || !session->TPCamera || !player) return;
+    auto* cameraSwitch = session->TPCamera->getComponent<RiderCameraSwitch>();
+    if (!cameraSwitch) return;
+    const auto* animation = player->getComponent<CyclistAnimController>();
+    cameraSwitch->TakeCyclist(player, animation ? animation->externalCharacter : nullptr);
+}
+
+engine::GameObject* BicycleCharacters::SeatedModel() const {
+    const RiderModel* shown = shownModel();
+    return shown ? shown->root : nullptr;
 }
 
 void BicycleCharacters::start() {
@@ -64,6 +96,7 @@ void BicycleCharacters::start() {
     AddCharachterData(CurrentCharacterIndex);
     AICharacter();
     player = mCharacters[size_t(CurrentCharacterIndex)];
+    HandToCameraSwitch();
 }
 
 void BicycleCharacters::ActivateCharacterOffline(int characterIndex) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/bicycle/SeatedRider.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/rider/RiderModel.h"
 #include "game/rider/RiderSeat.h"
@@ -19,7 +20,7 @@ namespace game {
 class BicycleController;
 class RiderCatalog;
 
-class BicycleCharacters : public engine::Component {
+class BicycleCharacters : public engine::Component, public SeatedRider {
 public:
     std::vector<engine::GameObject*> mCharacters;  // by rider index; children of the bicycle
     int32_t CurrentCharacterIndex = 0;
@@ -52,7 +53,15 @@ public:
     // The model shown, or null.
     const RiderModel* shownModel() const;
 
+    int32_t SeatedCharacterIndex() const override { return CurrentCharacterIndex; }
+    engine::GameObject* SeatedModel() const override;
+
+    // Radius of the rider's head collider, and how far above the head's joint its middle is.
+    static constexpr float kHeadRadius = 0.12f;
+    static constexpr float kHeadRise = 0.1f;
+
 private:
+    void HandToCameraSwitch();
     std::vector<int32_t> playerCharacterIndex_;
     std::vector<RiderModel> models_;
     std::vector<RiderSeat> seats_;

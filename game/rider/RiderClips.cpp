@@ -1,5 +1,7 @@
 #include "game/rider/RiderClips.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
@@ -40,6 +42,13 @@ std::shared_ptr<AnimatorController> Make() {
         .addRotation("RightArm", 1, euler(0, 0, 8))
         .addRotation("RightArm", 2, euler(0, 0, 6));
 
+    // The finish: arms thrown up, sitting tall and looking up for a win; slumped, head down, else.
+    auto cheer = Posture("Cheering", 0.8f, true, -6, -14, 0);
+    for (const auto& [arm, side] : {std::pair{"LeftArm", -1.0f}, std::pair{"RightArm", 1.0f}})
+        cheer->addRotation(arm, 0, euler(-150, 0, side * 20))
+            .addRotation(arm, 0.4f, euler(-170, 0, side * 10))
+            .addRotation(arm, 0.8f, euler(-150, 0, side * 20));
+    auto defeat = Posture("Defeat", 3.0f, true, 36, 34, 2);
     c->addState(0, "Idle", idle);
     c->addState(0, "IdleToStart", start);
     c->addState(0, "Pedalling", pedal);
@@ -48,6 +57,9 @@ std::shared_ptr<AnimatorController> Make() {
     c->addState(0, "OnBike", idle);
     c->addState(0, "OnBikeFlipped", idle);
     c->addState(0, "OffBike", stand);
+    // After the others: the first state is where the animator starts.
+    c->addState(0, "Cheering", cheer);
+    c->addState(0, "Defeat", defeat);
 
     c->addTransition(0, "", "Airborne", 0.2f).conditions = {{"isAirborne", Mode::If, 0}};
     c->addTransition(0, "Airborne", "Pedalling", 0.2f).conditions = {{"isAirborne", Mode::IfNot, 0}};

@@ -17,7 +17,7 @@
 #include "game/audio/GameSounds.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/content/BicycleCatalog.h"
-#include "game/frontend/BalanceDisplay.h"
+#include "game/frontend/BicycleWarmUp.h"
 #include "game/frontend/EnvironmentPictures.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
@@ -30,6 +30,8 @@
 #include "game/frontend/ScreenFit.h"
 #include "game/frontend/StageCamera.h"
 #include "game/frontend/TopPanel.h"
+#include "game/garage/CurrencyManager.h"
+#include "game/rider/RiderCatalog.h"
 #include "game/scenes/MenuStage.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneId.h"
@@ -188,9 +190,9 @@ TopBar BuildTopBar(UiBuilder& ui, Transform& canvas, TopPanel& menu) {
         if (m) m->AdforCoins();
     });
     Pill(ui, "Stars", t, Icon::Star, 118, 16 + 170 + 12 + 200 + 12, bar.stars, nullptr);
-    auto& balances = strip.gameObject().addComponent<BalanceDisplay>();
-    balances.coinsText = coins;
-    balances.gemsText = gems;
+    auto& balances = strip.gameObject().addComponent<CurrencyManager>();
+    balances.coinText = coins;
+    balances.gemText = gems;
     return bar;
 }
 
@@ -251,27 +253,6 @@ GameObject& BuildHome(UiBuilder& ui, Transform& canvas, TopPanel& menu, const st
     Bind(next, [h] {
         if (h) h->NextMap();
     });
-    return panel;
-}
-
-// A tab whose screens are still to be built: it says what is coming and leads on.
-GameObject& BuildComing(UiBuilder& ui, Transform& canvas, const std::string& name, const std::string& title,
-                        const std::string& text, const std::string& action, std::function<void()> onAction) {
-    const auto& theme = ui.theme();
-    GameObject& panel = ui.node(name, canvas, Vec2(0));
-    UiBuilder::rect(panel).stretchToParent();
-    Image& card = Card(ui, name + "Card", panel.transform(), 390);
-    Transform& c = card.transform();
-    Place(ui.icon("Icon", c, Icon::Lock, 64, theme.colors.primary).gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -28});
-    Text& heading = Label(ui, "Title", c, title, theme.fontSizes.heading, {500, 50}, TextAlign::MiddleCenter);
-    heading.bold = true;
-    Place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -100});
-    Text& body = Label(ui, "ComingText", c, text, theme.fontSizes.body - 2, {480, 112}, TextAlign::UpperCenter);
-    body.color = theme.colors.textDim;
-    Place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -160});
-    Button& go = ui.button(name + "Continue", c, action, {420, 64}, ButtonStyle::Primary, Icon::ArrowRight);
-    Place(go.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 28});
-    Bind(go, std::move(onAction));
     return panel;
 }
 
@@ -556,13 +537,6 @@ std::vector<PanelBuilder>& PanelBuilders() {
     return builders;
 }
 
-const BicycleTemplate* ShownBicycle(const SceneContext& context) {
-    const BicycleCatalog* catalog = context.bicycles();
-    if (!catalog || catalog->count() == 0) return nullptr;
-    const BicycleTemplate* equipped = catalog->Find(GameData::GetCurrentEquipedBicycleIndex());
-    return equipped ? equipped : catalog->Find(0);
-}
-
 }  // namespace
 
 void AddPanelBuilder(PanelBuilder builder) { PanelBuilders().push_back(std::move(builder)); }
@@ -573,7 +547,7 @@ void Build(engine::Scene&, const SceneContext& context) {
         MyAudioManager& audio = MyAudioManager::addTo(GameObject::create("Audio"));
         if (audio.BGMAudioSource) audio.BGMAudioSource->setClip(GameSounds::clip(SFX::forestA));
     }
-    const MenuStage::Built stage = MenuStage::Build(ShownBicycle(context));
+    const MenuStage::Built stage = MenuStage::Build(context.bicycles(), &RiderCatalog::Shared());
 
     UiBuilder ui;
     GameObject& canvas = ui.canvas("Menu", 1);
@@ -589,16 +563,6 @@ void Build(engine::Scene&, const SceneContext& context) {
     MenuPanelController* home = nullptr;
     GameObject& homePanel = BuildHome(ui, root, menu, pictures, home);
     GameObject& missions = BuildMissions(ui, root, *home, pictures, stage);
-    engine::Ref<TopPanel> m = &menu;
-    GameObject& garage = BuildComing(ui, root, "GaragePanel", "Garage",
-                                     "Bicycles to buy, try and upgrade are on their way. Ride the one on the stand.",
-                                     "CHOOSE A TRACK", [m] {
-                                         if (m) m->OnClickMapBtn();
-                                     });
-    GameObject& riders = BuildComing(ui, root, "RiderPanel", "Riders",
-                                     "New riders with their own style are coming soon.", "BACK HOME", [m] {
-                                         if (m) m->OnClickHomeBtn();
-                                     });
     GameObject& environmentOnly = BuildEnvironmentOnly(ui, root, *home, pictures, stage);
     const TopBar bar = BuildTopBar(ui, root, menu);
     GameObject& exitPopup = BuildExitPopup(ui, *home);
@@ -609,7 +573,8 @@ void Build(engine::Scene&, const SceneContext& context) {
     menu.TopBarButtonTexts = bar.tabTexts;
     menu.SelectedBG = ui.theme().colors.primary;
     menu.NormalBG = Color{1, 1, 1, 0.06f};
-    menu.UIPanels = {&homePanel, &missions, &garage, &riders, nullptr, &environmentOnly};
+    // The garage, the riders and the upgrades (slots 2, 3 and 4) are added by their own builder.
+    menu.UIPanels = {&homePanel, &missions, nullptr, nullptr, nullptr, &environmentOnly};
     menu.ExitPopUp = &exitPopup;
     menu.AdLoading = bar.adLoading;
     menu.Bikpos = stage.bicycleStand;
@@ -623,7 +588,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     auto& back = menuObject.addComponent<MenuBackKey>();
     back.menu = &menu;
     back.popups = {&exitPopup, &trainingPopup};
-    for (const PanelBuilder& builder : PanelBuilders()) builder(Extension{root, menu, *home, context});
+    for (const PanelBuilder& builder : PanelBuilders()) builder(Extension{root, menu, *home, context, &stage});
     menuObject.setActive(true);
 
     GameObject& flow = GameObject::create("SceneFlow");

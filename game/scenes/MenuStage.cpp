@@ -14,8 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/bicycle/BicycleModelBuilder.h"
+#include "game/content/BicycleCatalog.h"
 #include "game/frontend/StageCamera.h"
 #include "game/frontend/Turntable.h"
+#include "game/rider/RiderCatalog.h"
+#include "game/rider/RiderModel.h"
+#include "game/state/GameData.h"
 
 namespace game::MenuStage {
 
@@ -25,6 +29,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vec3;
+
+constexpr float kRiderScale = 0.74f;
 
 Color rgb(int r, int g, int b) { return engine::RenderSettings::rgb255(r, g, b); }
 
@@ -90,7 +96,7 @@ GameObject& AddShadow(engine::Transform& parent, float radius) {
     return shadow;
 }
 
-GameObject& AddBicycleStand(const BicycleTemplate* bicycle, Built& built) {
+GameObject& AddBicycleStand(const BicycleCatalog* bicycles, Built& built) {
     GameObject& stand = GameObject::create("Bikpos");
     MeshBuilder plinth;
     plinth.setColor(rgb(58, 64, 82)).tube(Vec3(0, -0.24f, 0), Vec3(0, -0.005f, 0), 1.0f, 40);
@@ -99,9 +105,33 @@ GameObject& AddBicycleStand(const BicycleTemplate* bicycle, Built& built) {
     GameObject& turntable = GameObject::create("Turntable", &stand.transform());
     turntable.addComponent<Turntable>();
     built.shadow = &AddShadow(turntable.transform(), 0.5f);
-    if (bicycle) {
-        GameObject& model = GameObject::create("BicycleModel", &turntable.transform());
-        BicycleModelBuilder::Shared().Build(*bicycle, model.transform());
+    if (!bicycles) return stand;
+    const int equipped = GameData::GetCurrentEquipedBicycleIndex();
+    for (const BicycleTemplate& bicycle : bicycles->bicycles()) {
+        GameObject& model = GameObject::create("BicycleModel_" + std::to_string(bicycle.index), &turntable.transform());
+        BicycleModelBuilder::Shared().Build(bicycle, model.transform());
+        model.setActive(bicycle.index == equipped);
+        built.bicycles.push_back(&model);
+    }
+    return stand;
+}
+
+// Each rider stands as a rider off the bicycle: the standing clip, the rig's pull on the body off.
+GameObject& AddRiderStand(const RiderCatalog* riders, Built& built) {
+    GameObject& stand = GameObject::create("CharacterPos");
+    GameObject& mount = GameObject::create("RiderMount", &stand.transform());
+    // The stands' poses frame a rider of showroom size: a full-size one would stand head and
+    // shoulders above the view at the home pose, so close to the camera.
+    mount.transform().setLocalScale(Vec3(kRiderScale));
+    built.riderMount = &mount;
+    if (!riders) return stand;
+    const int equipped = GameData::GetCurrentEquipedCharacterIndex();
+    for (const RiderTemplate& rider : riders->riders()) {
+        RiderModel model = RiderModel::Build(rider, mount.transform());
+        model.rig->setWeight(0);
+        model.animator->play("OffBike");
+        model.root->setActive(rider.index == equipped);
+        built.riders.push_back(model.root);
     }
     return stand;
 }
@@ -201,14 +231,12 @@ GameObject& AddLandscape(int map, engine::Transform& parent) {
 
 }  // namespace
 
-Built Build(const BicycleTemplate* bicycle) {
+Built Build(const BicycleCatalog* bicycles, const RiderCatalog* riders) {
     Built built;
     built.camera = &AddCamera();
     built.backdrop = &AddBackdrop();
-    built.bicycleStand = &AddBicycleStand(bicycle, built);
-    GameObject& rider = GameObject::create("CharacterPos");
-    GameObject::create("RiderMount", &rider.transform());
-    built.riderStand = &rider;
+    built.bicycleStand = &AddBicycleStand(bicycles, built);
+    built.riderStand = &AddRiderStand(riders, built);
     built.light = &AddLight();
     GameObject& maps = GameObject::create("MapBG");
     for (int m = 0; m < 3; ++m) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,12 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/FinishCamera.h"
+#include "game/camera/LevelFinishCam.h"
+#include "game/camera/TPSCamSwitch.h"
+#include "game/frontend/LoadScene.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/garage/Upgrades.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
 #include "game/race/BoosterPanel.h"
@@ -31,10 +38,14 @@
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
 #include "game/race/TouchOnlyControls.h"
+#include "game/rider/BicycleCharacters.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/scenes/OnScreenControls.h"
+#include "game/scenes/RaceFinishPanel.h"
 #include "game/scenes/SceneContext.h"
+#include "game/scenes/SceneId.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/state/GameData.h"
 
 namespace game::RaceScene {
@@ -62,6 +73,9 @@ GameObject& MainCamera(int map) {
     follow.distance = 7;
     follow.height = 2;
     follow.lookAtHeight = 1;
+    // Turned by hand while dragged, following the bicycle again when let go; and the camera switch.
+    object.addComponent<PerfectMouseLook>().autoRotate = true;
+    object.addComponent<TPSCamSwitch>();
     object.addComponent<engine::GreyscaleEffect>().setEnabled(false);
     return object;
 }
@@ -78,6 +92,17 @@ GameObject& FirstPersonCamera(int map) {
     camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
     // Off until switched to, so the first switch (button or key C) goes to it.
     object.setActive(false);
+    return object;
+}
+
+// Takes over from the follow camera at the finish plane, swinging round the player's bicycle.
+GameObject& FinishCameraObject(int map) {
+    GameObject& object = GameObject::create("FinishCamera");
+    object.setActive(false);
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.setFieldOfView(40);
+    camera.setClipPlanes(0.1f, LevelGenerator::ViewDistance(map));
+    object.addComponent<FinishCamera>();
     return object;
 }
 
@@ -193,6 +218,7 @@ void NitroMeter(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     back.cornerRadius = 62;
     back.raycastTarget = false;
     Place(back.gameObject(), {1, 0}, at);
+    hud.hiddenAtFinish.emplace_back(&back.gameObject());
     engine::ui::Image& fill = ui.image("NitroFill", parent, Vec2(124), ui.theme().colors.accent);
     fill.cornerRadius = 62;
     fill.raycastTarget = false;
@@ -359,6 +385,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
             &GameplayUIManager::TryCharacterAdBtn);
     OnClick(PanelButton(ui, c, "HomeButton", "Home", ButtonStyle::Secondary, Icon::Home, -382), hud,
             &GameplayUIManager::AdHomeBtn);
+    SettingsScreens::AddToPause(ui, hud, shade, card);
     shade.setActive(false);
     BannerAdReferences::CarryOn(shade);
     hud.SettingsUIPanel = &shade;
@@ -455,6 +482,7 @@ GameplayUIManager& Hud(GameManager& race) {
     PausePanel(ui, hud, canvas.transform());
     Tutorial(ui, hud, canvas.transform(), race);
     RetryPopup(ui, hud, canvas.transform());
+    RaceFinishPanel::Build(ui, hud, canvas.transform());
     hud.PlayerIcon = hud.AIIcon = RiderNamePool::Portraits(GameManager::kRiderModels);
     // The computer riders show a plain portrait until they pass the start plane.
     const engine::ui::Sprite stranger = RiderNamePool::Stranger();
@@ -479,10 +507,12 @@ GameManager& RaceController(const SceneContext& context, GameObject& camera, Gam
     race.AINames = RiderNamePool::Names();
     race.SpeedmeterUI = SpeedMeterTemplate;
     race.AIFollowObj = {&GameObject::create("AI1FollowObj"), &GameObject::create("AI2FollowObj")};
+    for (const auto& follow : race.AIFollowObj) follow->addComponent<LevelFinishCam>()._GameManager = &race;
     race.raceParts = [](GameObject& bicycle) {
         bicycle.addComponent<DistanceTravelled>();
         bicycle.addComponent<TimerController>();
         bicycle.addComponent<BicycleBehaviour>();
+        bicycle.addComponent<Upgrades>();
     };
     object.setActive(true);
     // A bicycle chosen on the command line is for this race only: the save keeps the player's own.
@@ -515,7 +545,25 @@ void Build(engine::Scene&, const SceneContext& context) {
     // The controller's first activation comes before the HUD's: it is created first. It builds the
     // start countdown once the environment stands, and the presentation plays it.
     GameManager& race = RaceController(context, camera, firstPerson, audio);
-    BoosterPanel::Build(race, Hud(race));
+    GameplayUIManager& hud = Hud(race);
+    hud.finishCamera = &FinishCameraObject(map);
+    // Home and Restart go through the loading screen, as every change of scene does.
+    engine::Ref<LoadScene> loader = &LoadingScreen::Build(hud.gameObject(), int(SceneId::Menu));
+    hud.sceneLoader = [loader](int scene) {
+        if (loader) loader->StartLoad(scene);
+    };
+    const auto figureOf = [](GameObject& bicycle) -> GameObject* {
+        const auto* riders = bicycle.getComponent<BicycleCharacters>();
+        return riders ? riders->player : nullptr;
+    };
+    LevelFinishCam::riderFigureOf = figureOf;
+    DistanceTravelled::riderFigureOf = figureOf;
+    // The finish's cheer or slump, on the animator of the figure (or of the figure on a bicycle).
+    DistanceTravelled::playRiderState = [](GameObject& figure, const std::string& state) {
+        auto* animator = figure.getComponentInChildren<engine::Animator>();
+        if (animator) animator->play(state);
+    };
+    BoosterPanel::Build(race, hud);
     GameObject::create("StartPresentation").addComponent<RaceStartPresentation>();
     Automation(context);
 }

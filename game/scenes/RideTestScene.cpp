@@ -196,8 +196,8 @@ public:
     void update() override {
         auto& input = engine::Engine::current().service<engine::Input>();
         if (!bicycle) return;
-        if (input.getKeyDown(engine::Key::J)) bicycle->Jump();
-        if (input.getKeyDown(engine::Key::R)) bicycle->RespawnCycle("key R");
+        if (input.getActionDown(engine::InputAction::Jump)) bicycle->Jump();
+        if (input.getActionDown(engine::InputAction::Respawn)) bicycle->RespawnCycle("key R");
     }
 };
 
@@ -393,6 +393,7 @@ engine::Camera& RideTestScene::build(const Options& options) {
     follow.lookAtHeight = 1;
     follow.CurrentController = &controller;
     controller.TPCameraDistance = &follow;
+    cameraObject.addComponent<PerfectMouseLook>().autoRotate = true;
     return camera;
 }
 

@@ -6,9 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "game/scenes/DailyMenuPanels.h"
 #include "game/scenes/EnvironmentScene.h"
+#include "game/scenes/GarageMenuPanels.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/RaceScene.h"
 #include "game/scenes/SceneNotice.h"
+#include "game/scenes/SettingsScreens.h"
 #include "game/scenes/SplashScene.h"
 #include "game/scenes/TestScenes.h"
 
@@ -30,6 +32,8 @@ void BuildNotYet(engine::Scene& scene) {
 
 void SceneList::Register(engine::SceneManager& scenes) const {
     DailyMenuPanels::Register();
+    GarageMenuPanels::Register();
+    SettingsScreens::Register(scenes);
     for (int i = 0; i < kGameSceneCount; ++i) {
         const auto id = SceneId(i);
         if (IsEnvironment(id))

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/level/LevelScene.h"
+#include "game/scenes/RagdollTestScene.h"
 #include "game/scenes/RideTestScene.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/showcase/RenderShowcase.h"
@@ -10,7 +11,7 @@
 namespace game::TestScenes {
 
 const std::vector<std::string>& names() {
-    static const std::vector<std::string> names{"ride", "render", "ui"};
+    static const std::vector<std::string> names{"ride", "render", "ui", "ragdoll"};
     return names;
 }
 
@@ -19,7 +20,7 @@ std::string playable() { return "ride"; }
 namespace {
 
 // The riding ground, or with a map a mission's own track, with the chosen bicycle at the start.
-std::string buildRide(const SceneContext& context) {
+std::string buildRide(const SceneContext& context, bool throwRider = false) {
     if (!context.hasContent()) return context.contentProblem();
     const SceneContext::Options& options = context.options();
     engine::Engine::current().time().setFixedDeltaTime(0.02f);
@@ -35,7 +36,8 @@ std::string buildRide(const SceneContext& context) {
         ride.start = built.marks.player.position;
         ride.rotation = built.marks.player.rotation;
     }
-    RideTestScene::build(ride);
+    if (throwRider) RagdollTestScene::build(ride);
+    else RideTestScene::build(ride);
     return "";
 }
 
@@ -43,6 +45,7 @@ std::string buildRide(const SceneContext& context) {
 
 std::string build(const std::string& name, const SceneContext& context) {
     if (name == "ride") return buildRide(context);
+    if (name == "ragdoll") return buildRide(context, true);
     if (name == "render") {
         RenderShowcase::build();
         return "";

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes for looking at one part of the game on its own (`--scene-test NAME`): the renderer's
-// showcase, riding a bicycle, the interface toolkit.
+// showcase, riding a bicycle, the interface toolkit, a rider thrown off as a ragdoll.
 #include <string>
 #include <vector>
 

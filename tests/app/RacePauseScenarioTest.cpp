@@ -1,5 +1,6 @@
 // A race played through its HUD by a scenario script: Esc pauses it (the pause panel over a
-// held race), Resume and Esc again bring it back, Restart reloads the race from its start.
+// held race), Resume and Esc again bring it back, Restart reloads the race from its start through
+// the loading screen.
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
@@ -32,6 +33,8 @@ click RestartButton
 frames 5
 expect stored Restart 0
 expect hidden SettingsUIPanel
+expect visible LoadingScreen
+frames 300
 expect text TimerText "00:00:00"
 expect text coinsCollectedText "00"
 )");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 
@@ -226,6 +227,57 @@ TEST(ConfigurableJoint, SlerpDriveTurnsTheBodyToTheTargetRotation) {
     steps(e, 300);
     EXPECT_NEAR(rotation::angle(limb.transform().rotation(), rotation::euler(0, 0, 40)), 0, 2);
     EXPECT_LT(glm::length(j.worldAnchor() - j.worldConnectedAnchor()), 0.05f);
+}
+
+// A chain of thin, heavy limbs, each turning on its anchor and driven to a bend: the drives do not
+// pull the anchors apart or spin a limb about its length.
+TEST(ConfigurableJoint, SlerpDrivenChainOfThinLimbsKeepsItsAnchors) {
+    for (const ConfigurableJointMotion motion : {ConfigurableJointMotion::Free, ConfigurableJointMotion::Limited}) {
+        SCOPED_TRACE(int(motion));
+        Engine e;
+        Rigidbody& root = test::dynamicBox("root", {0, 3, 0}, {0.3f, 0.2f, 0.2f}, 6);
+        root.setKinematic(true);
+        std::vector<ConfigurableJoint*> joints;
+        Rigidbody* above = &root;
+        for (int i = 0; i < 3; ++i) {
+            GameObject& limb = GameObject::create("limb");
+            limb.transform().setPosition({0, 2.9f - 0.4f * i, 0});
+            auto& capsule = limb.addComponent<CapsuleCollider>();
+            capsule.setRadius(0.03f);
+            capsule.setHeight(0.4f);
+            capsule.setCenter({0, -0.2f, 0});
+            auto& body = limb.addComponent<Rigidbody>();
+            body.setMass(6);
+            auto& j = limb.addComponent<ConfigurableJoint>();
+            j.setConnectedBody(above);
+            j.setXMotion(ConfigurableJointMotion::Locked);
+            j.setYMotion(ConfigurableJointMotion::Locked);
+            j.setZMotion(ConfigurableJointMotion::Locked);
+            j.setAngularXMotion(motion);
+            j.setAngularYMotion(motion);
+            j.setAngularZMotion(motion);
+            j.setLowAngularXLimit({-60});
+            j.setHighAngularXLimit({60});
+            j.setAngularYLimit({35});
+            j.setAngularZLimit({40});
+            j.setRotationDriveMode(RotationDriveMode::Slerp);
+            j.setSlerpDrive({1500, 10, 2000});
+            j.setSwapBodies(true);
+            j.setTargetRotation(rotation::euler(30, 0, 10));
+            joints.push_back(&j);
+            above = &body;
+        }
+        float widest = 0, fastest = 0;
+        for (int step = 0; step < 250; ++step) {
+            steps(e, 1);
+            for (ConfigurableJoint* j : joints) {
+                widest = std::max(widest, glm::length(j->worldAnchor() - j->worldConnectedAnchor()));
+                fastest = std::max(fastest, glm::length(j->getComponent<Rigidbody>()->angularVelocity()));
+            }
+        }
+        EXPECT_LT(widest, 0.03f);
+        EXPECT_LT(fastest, 20);
+    }
 }
 
 }  // namespace

@@ -223,6 +223,11 @@ TEST(AtTheDestination, TellsTheFinishAndTheStarsThroughSignals) {
     ride.Finish(1, 2);
     EXPECT_EQ(finishes, std::vector<int>{1});
     EXPECT_EQ(stars, std::vector<int>{3});
+
+    // Rolling back over the plane and in again after the finish finishes nothing a second time.
+    ride.race.Move(ride.player, {0, 0, 15});
+    ride.race.Move(ride.player, {0, 0, 20});
+    EXPECT_EQ(finishes, std::vector<int>{1});
 }
 
 TEST(AfterTheFinish, TheBicycleIsFrozenAndItsProgressStops) {

@@ -35,8 +35,14 @@ protected:
         hud_->GameplayUIPanel->setActive(true);
         Run(0.1);
         hook_ = engine_->loop().addHook(engine::FramePhase::BeforeUpdate, [this] {
-            if (press_) engine_->service<Input>().applyKey(Key::C, true, *press_);
-            if (press_) engine_->service<Input>().applyKey(Key::C, false, *press_);
+            Input& input = engine_->service<Input>();
+            if (press_ == Input::Source::Keyboard) {
+                input.applyKey(Key::C, true);
+                input.applyKey(Key::C, false);
+            } else if (press_) {
+                input.applyButton(engine::PadButton::Y, true);
+                input.applyButton(engine::PadButton::Y, false);
+            }
             press_.reset();
         });
     }

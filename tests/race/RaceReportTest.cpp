@@ -162,4 +162,36 @@ TEST(RaceReportFile, ARecordThatIsNotAReportIsRefusedNamingTheField) {
     fs::remove_all(file.parent_path());
 }
 
+TEST(RaceReportFile, TheFinishReadsBackAndAReportWrittenBeforeItHadOneStillReads) {
+    RaceReport::Record record;
+    RaceReport::Finish& f = record.finish;
+    f.panelShown = true;
+    f.coins = 120;
+    f.airTime = 5;
+    f.finishReward = 150;
+    f.total = 275;
+    f.coinsCredited = 275;
+    f.unlocked = true;
+    f.unlockedMap = 1;
+    f.currentMap = 1;
+    const fs::path file = Scratch("finish.json");
+    for (const bool unlocked : {true, false}) {
+        f.unlocked = unlocked;
+        f.unlockedMap = unlocked ? 1 : 0;
+        std::ofstream(file) << RaceReport::ToJson(record);
+        std::string error;
+        const auto read = RaceReport::Read(file, error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->finish, f) << "unlocked " << unlocked;
+    }
+    std::string older = RaceReport::ToJson(RaceReport::Record{});
+    older.replace(older.find(",\n  \"finish\""), std::string::npos, "\n}\n");
+    std::ofstream(file) << older;
+    std::string error;
+    const auto read = RaceReport::Read(file, error);
+    ASSERT_TRUE(read) << error << "\n" << older;
+    EXPECT_FALSE(read->finish.panelShown);
+    fs::remove_all(file.parent_path());
+}
+
 }  // namespace
