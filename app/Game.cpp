@@ -34,6 +34,7 @@
 #include "game/ads/AdSettings.h"
 #include "game/audio/GameSounds.h"
 #include "game/bicycle/BicycleController.h"
+#include "game/frontend/LandscapePainter.h"
 #include "game/level/LevelScene.h"
 #include "game/race/RideTrace.h"
 #include "game/scenes/SceneId.h"
@@ -249,6 +250,8 @@ int Game::run() {
     engine::Engine engine;
     if (int status = openSave(); status != 0) return status;
     engine::Random::InitState(options_.seed.value_or(unsigned(Clock::now().time_since_epoch().count())));
+    // The splash and loading pictures are painted on other cores while the window opens.
+    if (!options_.headless) game::LandscapePainter::PaintAhead();
     Presentation presentation(engine, options_);
     if (const std::string error = presentation.open(); !error.empty()) {
         std::fprintf(stderr, "bikestunt: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "game/ads/AdvertSoundPause.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void HouseAdvert::begin(AdKind kind, float seconds) {
     engine::Time& time = engine::Engine::current().time();
     endsAt_ = time.realtimeSinceStartup() + double(seconds);
     time.setTimeScale(0);
+    AdvertSoundPause::Pause();
     if (audioPause) audioPause(true);
 }
 
@@ -28,6 +30,7 @@ void HouseAdvert::end() {
     if (!isShowing()) return;
     kind_ = AdKind::None;
     if (engine::Engine::exists()) engine::Engine::current().time().setTimeScale(1);
+    AdvertSoundPause::Resume();
     if (audioPause) audioPause(false);
 }
 

@@ -26,7 +26,8 @@ public:
     // it at the next frame exactly as when the time runs out. Does nothing otherwise.
     static void requestClose();
 
-    // Pauses (true) or resumes (false) the game's sound; the audio module connects here.
+    // Told when the game's sound is paused (true) and resumed (false) for an advert
+    // (`AdvertSoundPause` does the pausing).
     static inline std::function<void(bool paused)> audioPause;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -55,14 +56,18 @@ std::string HouseAdvertView::countdownText(bool rewarded, float secondsLeft) {
     return (rewarded ? "Reward in " : "Closes in ") + std::to_string(whole);
 }
 
-void HouseAdvertView::awake() {
+// Not with the first scene: its first frame is up sooner without it, and nothing can be shown in
+// it before then.
+void HouseAdvertView::build() {
     // A child of this object, so it lives as long as the advertising object does.
     engine::GameObject& canvas = engine::GameObject::create("HouseAdvertCanvas", &transform());
     UiBuilder::rect(canvas).stretchToParent();
     canvas.addComponent<engine::ui::Canvas>().sortOrder = sortOrder;
     buildAdvert(canvas);
     buildBanner(canvas);
-    update();
+    // Both come up through `update`, the advert with its promotion.
+    panel_->setActive(false);
+    banner_->setActive(false);
 }
 
 void HouseAdvertView::buildAdvert(engine::GameObject& canvas) {
@@ -138,6 +143,12 @@ void HouseAdvertView::showPromotion(int index) {
 }
 
 void HouseAdvertView::update() {
+    if (!panel_) {
+        const BannerViewController* banner = BannerViewController::instance.get();
+        const bool wanted = HouseAdvert::isShowing() || (banner && banner->isVisible());
+        if (!wanted && engine::Engine::current().time().frameCount() < uint64_t(kFirstFrames)) return;
+        build();
+    }
     const bool showing = HouseAdvert::isShowing();
     if (showing != panel_->activeSelf()) {
         panel_->setActive(showing);

@@ -25,13 +25,17 @@ class HouseAdvertView : public engine::Component {
 public:
     static constexpr int sortOrder = 1000;  // above every screen of the game
 
-    void awake() override;
+    // Frames the view waits before it builds its panels, unless an advert or the banner needs
+    // them sooner.
+    static constexpr int kFirstFrames = 2;
+
     void update() override;
 
     // What the countdown line reads for an advert of this kind with `secondsLeft` to go.
     static std::string countdownText(bool rewarded, float secondsLeft);
 
 private:
+    void build();
     void buildAdvert(engine::GameObject& canvas);
     void buildBanner(engine::GameObject& canvas);
     void showPromotion(int index);

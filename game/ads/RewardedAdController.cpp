@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/HouseAdvert.h"
+#include "game/ads/RewardedAdReferences.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ engine::Routine RewardedAdController::Load() {
 void RewardedAdController::setLoaded(bool loaded) {
     if (loaded_ == loaded) return;
     loaded_ = loaded;
+    if (RewardedAdReferences* buttons = RewardedAdReferences::instance.get()) buttons->UpdateRewardButtons(loaded);
     if (loadedStatusChanged) loadedStatusChanged(loaded);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rewarded adverts. `ShowAd(onAdClosed)` shows one when it is ready and runs `onAdClosed` when it
 // closes (the caller grants its reward there); when none is ready nothing is shown and the
-// callback never runs.
+// callback never runs. The live `RewardedAdReferences` is told the loaded status whenever it changes.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -12,7 +12,7 @@ namespace game {
 class RewardedAdController : public engine::Component {
 public:
     static inline engine::Ref<RewardedAdController> instance;
-    // Told the loaded status whenever it changes; the advert-reward buttons of a scene connect here.
+    // Also told the loaded status whenever it changes.
     static inline std::function<void(bool)> loadedStatusChanged;
 
     bool AdLoadedStatus() const { return loaded_; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <utility>
 
@@ -267,7 +269,7 @@ std::shared_ptr<engine::ui::Texture> Render(int map, int width, int height) {
     return texture;
 }
 
-using Painting = std::map<std::array<int, 3>, std::shared_ptr<engine::ui::Texture>>;
+using Painting = std::map<std::array<int, 3>, std::shared_future<std::shared_ptr<engine::ui::Texture>>>;
 
 Painting& Paintings() {
     static Painting painted;
@@ -277,14 +279,27 @@ Painting& Paintings() {
 }  // namespace
 
 bool Painted(int map, int width, int height) {
-    return Paintings().count({std::clamp(map, 0, kPictures - 1), width, height}) != 0;
+    const auto found = Paintings().find({std::clamp(map, 0, kPictures - 1), width, height});
+    return found != Paintings().end() && found->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<engine::ui::Texture> Paint(int map, int width, int height) {
     map = std::clamp(map, 0, kPictures - 1);
     auto& slot = Paintings()[{map, width, height}];
-    if (!slot) slot = Render(map, width, height);
-    return slot;
+    if (!slot.valid()) {
+        std::promise<std::shared_ptr<engine::ui::Texture>> painted;
+        painted.set_value(Render(map, width, height));
+        slot = painted.get_future().share();
+    }
+    return slot.get();
+}
+
+// Painting touches nothing but its own canvas, so the three can be painted on other cores.
+void PaintAhead(int width, int height) {
+    for (int map = 0; map < kPictures; ++map) {
+        auto& slot = Paintings()[{map, width, height}];
+        if (!slot.valid()) slot = std::async(std::launch::async, Render, map, width, height).share();
+    }
 }
 
 }  // namespace game::LandscapePainter

@@ -17,5 +17,8 @@ inline constexpr int kPictures = 3;  // forest, snowy mountains, desert, by map 
 std::shared_ptr<engine::ui::Texture> Paint(int map, int width = 960, int height = 540);
 // Whether that picture has been painted already (so showing it costs nothing).
 bool Painted(int map, int width = 960, int height = 540);
+// Starts painting the three pictures at that size on other cores; `Paint` then waits for one
+// that is not finished yet instead of painting it again.
+void PaintAhead(int width = 960, int height = 540);
 
 }  // namespace game::LandscapePainter

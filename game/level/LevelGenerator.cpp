@@ -1,12 +1,15 @@
 #include "game/level/LevelGenerator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -38,6 +41,7 @@ using engine::Vec3;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr float kCell = TerrainField::kCell;
 constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
 constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
@@ -102,19 +106,36 @@ public:
           rng_{level.decorationSeed * 2654435761u + 17u},
           f_(level, path_, style_) {}
 
-    StartMarks run() {
-        terrain();
-        deck();
-        ramps();
-        bridges();
-        obstacles();
-        pickups();
-        volumes();
-        StartMarks marks = startMarks();
-        guidance();
-        decoration();
-        return marks;
+    // Makes the next part of the level, or of a long part as much as can be made before `until`;
+    // true once the level is complete. The parts come in one order, so a level made in many calls
+    // is the one a single call makes.
+    bool step(Clock::time_point until) {
+        switch (part_) {
+            case Part::Terrain: terrainBegin(); break;
+            case Part::TerrainChunks:
+                if (!terrainChunks(until)) return false;
+                break;
+            case Part::Creeks: creeks(); break;
+            case Part::Deck: deckBegin(); break;
+            case Part::DeckSpans:
+                if (!deckSpans(until)) return false;
+                break;
+            case Part::DeckEnd: deckEnd(); break;
+            case Part::Ramps: ramps(); break;
+            case Part::Bridges: bridges(); break;
+            case Part::Obstacles: obstacles(); break;
+            case Part::Pickups: pickups(); break;
+            case Part::Volumes: volumes(); break;
+            case Part::StartMarks: marks_ = startMarks(); break;
+            case Part::Guidance: guidance(); break;
+            case Part::Decoration: decoration(); break;
+            case Part::Done: return true;
+        }
+        part_ = Part(int(part_) + 1);
+        return part_ == Part::Done;
     }
+    bool done() const { return part_ == Part::Done; }
+    const StartMarks& marks() const { return marks_; }
 
 private:
     float half() const { return level_.track.width * 0.5f; }
@@ -124,19 +145,25 @@ private:
         return TrackProfile::Surface(level_, path_, d, side, lift);
     }
 
-    void terrain() {
-        GameObject& ground = Child(root_, "Terrain");
-        GameObject& field = Child(ground, "TerrainCollider");
+    void terrainBegin() {
+        ground_ = &Child(root_, "Terrain");
+        GameObject& field = Child(*ground_, "TerrainCollider");
         field.transform().setPosition(f_.origin);
         auto& collider = field.addComponent<engine::HeightFieldCollider>();
         collider.setHeights(f_.countX, f_.countZ, f_.height, kCell, kCell);
+    }
+
+    // The drawn ground in square chunks, row by row; true when the last is made.
+    bool terrainChunks(Clock::time_point until) {
         const float h = half();
         auto height = [this](float x, float z) { return f_.heightAt(x, z); };
         auto paint = [this, h](const Vec3& c, const Vec3& n) {
             return style_.paintGround(c, n, f_.distanceAt(c.x, c.z), h);
         };
-        for (int cz = 0; cz < f_.countZ - 1; cz += kChunkCells)
-            for (int cx = 0; cx < f_.countX - 1; cx += kChunkCells) {
+        for (; chunkZ_ < f_.countZ - 1; chunkZ_ += kChunkCells, chunkX_ = 0)
+            for (; chunkX_ < f_.countX - 1; chunkX_ += kChunkCells) {
+                if (Clock::now() >= until) return false;
+                const int cx = chunkX_, cz = chunkZ_;
                 const int cellsX = std::min(kChunkCells, f_.countX - 1 - cx),
                           cellsZ = std::min(kChunkCells, f_.countZ - 1 - cz);
                 // Ground that no point of the track sees through the fog is left undrawn.
@@ -148,9 +175,14 @@ private:
                 const Vec3 corner = f_.vertex(cx, cz);
                 b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell), cellsX,
                           cellsZ, height, paint);
-                GameObject& chunk = Child(ground, "TerrainChunk");
+                GameObject& chunk = Child(*ground_, "TerrainChunk");
                 AddMesh(chunk, b, engine::Material::lit(), false, false);
             }
+        return true;
+    }
+
+    void creeks() {
+        const float h = half();
         // Creeks under the bridges: water in the forest, ice in the mountains, a dry bed in the desert.
         for (const LevelBridge& bridge : level_.bridges) {
             const auto mid = path_.frameAt(bridge.at + bridge.length * 0.5f);
@@ -170,9 +202,16 @@ private:
     // The deck: a band along the track with low kerbs, following ditches. It is drawn around the
     // bridges, but ridden straight through them: one collider, with its edges shared, so a wheel
     // rolling onto a bridge meets no seam between two meshes.
-    void deck() {
-        GameObject& track = Child(root_, "Track");
-        MeshBuilder b, ridden;
+    void deckBegin() {
+        track_ = &Child(root_, "Track");
+        deckLook_ = std::make_unique<MeshBuilder>();
+        deckRidden_ = std::make_unique<MeshBuilder>();
+        deckAt_ = 0;
+    }
+
+    // The deck's quads, a metre and a half of track at a time; true when it reaches the end.
+    bool deckSpans(Clock::time_point until) {
+        MeshBuilder &b = *deckLook_, &ridden = *deckRidden_;
         const float h = half();
         const float sides[] = {-h - 0.35f, -h, -h * 0.5f, 0, h * 0.5f, h, h + 0.35f};
         const float length = path_.length();
@@ -182,7 +221,9 @@ private:
             return false;
         };
         const float step = 1.5f;
-        for (float d = 0; d < length - 0.01f; d += step) {
+        for (int made = 0; deckAt_ < length - 0.01f; deckAt_ += step, ++made) {
+            if (made % 16 == 15 && Clock::now() >= until) return false;
+            const float d = deckAt_;
             const float e = std::min(d + step, length);
             if (onBridge(d + step * 0.5f)) {
                 for (int k = 0; k + 1 < 7; ++k)
@@ -220,9 +261,15 @@ private:
                 ridden.quad(a, c, footC, footA, normal);
             }
         }
-        AddMesh(track, b, engine::Material::lit(), false);
-        const auto surface = ridden.build();
-        track.addComponent<engine::MeshCollider>().setMesh(surface->positions, surface->indices);
+        return true;
+    }
+
+    void deckEnd() {
+        AddMesh(*track_, *deckLook_, engine::Material::lit(), false);
+        const auto surface = deckRidden_->build();
+        track_->addComponent<engine::MeshCollider>().setMesh(surface->positions, surface->indices);
+        deckLook_.reset();
+        deckRidden_.reset();
     }
 
     void ramps() {
@@ -604,18 +651,91 @@ private:
         placed[{cell, kind}].push_back(m);
     }
 
+    enum class Part {
+        Terrain,
+        TerrainChunks,
+        Creeks,
+        Deck,
+        DeckSpans,
+        DeckEnd,
+        Ramps,
+        Bridges,
+        Obstacles,
+        Pickups,
+        Volumes,
+        StartMarks,
+        Guidance,
+        Decoration,
+        Done
+    };
+
     const LevelData& level_;
     GameObject& root_;
     TrackPath path_;
     const EnvironmentStyle& style_;
     Scatter rng_;
     TerrainField f_;
+    // Where a part left off.
+    Part part_ = Part::Terrain;
+    StartMarks marks_;
+    GameObject* ground_ = nullptr;
+    int chunkX_ = 0, chunkZ_ = 0;
+    GameObject* track_ = nullptr;
+    std::unique_ptr<MeshBuilder> deckLook_, deckRidden_;
+    float deckAt_ = 0;
 };
 
 }  // namespace
 
 float LevelGenerator::ViewDistance(int map) { return EnvironmentStyle::ForMap(map).fogEnd * 1.1f; }
 
-StartMarks LevelGenerator::Generate(const LevelData& level, GameObject& root) { return Builder(level, root).run(); }
+StartMarks LevelGenerator::Generate(const LevelData& level, GameObject& root) {
+    Builder builder(level, root);
+    while (!builder.step(Clock::time_point::max())) {
+    }
+    return builder.marks();
+}
+
+struct LevelGeneration::Work {
+    std::shared_ptr<const LevelData> level;
+    engine::Ref<GameObject> root;
+    std::unique_ptr<Builder> builder;
+};
+
+LevelGeneration::LevelGeneration(std::shared_ptr<const LevelData> level, GameObject& root)
+    : work_(std::make_unique<Work>()) {
+    work_->level = std::move(level);
+    work_->root = &root;
+}
+
+LevelGeneration::~LevelGeneration() = default;
+
+bool LevelGeneration::Step(double budgetSeconds) {
+    if (done_) return true;
+    if (!work_->root || !work_->level) {
+        done_ = true;
+        failed_ = true;
+        return true;
+    }
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point until = start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(budgetSeconds));
+    const Clock::time_point lastStart = start + (until - start) / 2;
+    if (!work_->builder) {
+        // The track's path and the ground's grid are worked out first, in one go.
+        work_->builder = std::make_unique<Builder>(*work_->level, *work_->root);
+        if (Clock::now() >= lastStart) return false;
+    }
+    // A new part is begun only in the first half of the budget: one part may take a few ms.
+    do {
+        if (work_->builder->step(until)) {
+            marks_ = work_->builder->marks();
+            work_->builder.reset();
+            done_ = true;
+            return true;
+        }
+    } while (Clock::now() < lastStart);
+    return false;
+}
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/level/LevelReader.h"
 #include "game/level/MapLevels.h"
 #include "game/level/MissionLevel.h"
+#include "game/level/PreparedLevel.h"
 #include "game/level/TrackPath.h"
 
 namespace game {
@@ -67,9 +68,11 @@ LevelScene::Built LevelScene::BuildEnvironment(int map, std::optional<int> missi
         built.error = problem;
         return built;
     }
-    // Every mission file is read, so a broken one is reported whichever mission is played.
+    // Every mission file is read, so a broken one is reported whichever mission is played (the
+    // loader may have read them a moment ago, with the mission it made).
     std::vector<std::shared_ptr<const LevelData>> levels;
-    for (int k = 0; k < kMissions; ++k) {
+    if (const auto* read = PreparedLevel::OfferedLevels(*content, map)) levels = *read;
+    for (int k = int(levels.size()); k < kMissions; ++k) {
         ContentError error;
         auto level = Load(*content, map, k, error);
         if (!level) {
@@ -109,6 +112,7 @@ LevelScene::Built LevelScene::BuildEnvironment(int map, std::optional<int> missi
         mapLevels.CurrentLevelIndex = *mission;
     }
     holder.setActive(true);
+    PreparedLevel::Discard();
     built.levels = &mapLevels;
     if (auto& shown = mapLevels.mLevels[size_t(mapLevels.CurrentLevelIndex)])
         if (auto* level = shown->getComponent<MissionLevel>()) built.marks = level->marks;

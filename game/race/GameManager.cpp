@@ -1,5 +1,6 @@
 #include "game/race/GameManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -379,13 +380,21 @@ namespace game {
 // ---- stunts ----
 
 void GameManager::update() {
+    // A stopped clock is a pause (or an advert): its keys belong to the panel over the race.
+    if (engine::Engine::current().time().timeScale() == 0) return;
     const auto& input = engine::Engine::current().service<engine::Input>();
     if (input.getActionDown(engine::InputAction::Nitro)) NitroPressed();
-    // The camera key is the camera button's: it acts only while the button is on screen.
-    if (input.getActionDown(engine::InputAction::Camera) && Hud() && Hud()->FpCameraButton &&
-        Hud()->FpCameraButton->isActiveAndEnabled())
-        Hud()->FpCameraButton->click();
+    if (input.getActionDown(engine::InputAction::Camera)) CameraKey();
     ReadStuntInput();
+}
+
+// Key C (a game controller's Y) is the camera button's key: it works while the button is shown
+// and may be pressed (not while paused, before the start is over or at the finish).
+void GameManager::CameraKey() {
+    const GameplayUIManager* hud = Hud();
+    if (!hud || !hud->cambutton || !hud->cambutton->activeInHierarchy()) return;
+    if (hud->FpCameraButton && !hud->FpCameraButton->interactable()) return;
+    OnClick_CameraSwitch();
 }
 
 void GameManager::ReadStuntInput() {
@@ -436,7 +445,7 @@ void GameManager::PerformStunt(int index) {
         .onStart([self, move] {
             if (!self) return;
             if (BicycleCamera* camera = self->StuntCamera(); camera && move.pitches()) camera->stuntStarted = true;
-            self->ShowBanner(move.flip);
+            self->ShowBanner(move);
             if (self->myAudioManager)
                 self->myAudioManager->PlaySound("StuntSound", self->myAudioManager->UIAudioSource);
         })
@@ -445,17 +454,21 @@ void GameManager::PerformStunt(int index) {
         });
 }
 
-void GameManager::ShowBanner(Flip flip) {
+// A front or back flip's banner stays up while the flip turns; when it goes, the stunt is done.
+void GameManager::ShowBanner(const FlipMove& move) {
     const engine::Ref<engine::GameObject>* banners[] = {&FrontFlipImg, &BackFlipImg, &LeftFlipImg, &RightFlipImg};
-    engine::GameObject* banner = banners[int(flip)]->get();
+    engine::GameObject* banner = banners[int(move.flip)]->get();
     if (!banner) return;
     banner->setActive(true);
     if (auto* tween = banner->getComponent<engine::TweenAnimation>()) tween->restart();
     engine::Ref<engine::GameObject> shown = banner;
+    engine::Ref<GameManager> self = this;
+    const bool pitches = move.pitches();
     engine::TweenEngine::current()
-        .delayedCall(kBannerSeconds,
-                     [shown] {
+        .delayedCall(pitches ? std::max(kBannerSeconds, move.duration) : kBannerSeconds,
+                     [shown, self, pitches] {
                          if (shown) shown->setActive(false);
+                         if (self && pitches) self->StuntDone();
                      })
         .setLink(banner);
 }

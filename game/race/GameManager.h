@@ -129,6 +129,7 @@ public:
     void NitroBoosterAdBtn();
     void MagnetBoosterAdBtn();
     void MagnetBooster();
+    // The camera button, and its key C (a game controller's Y).
     void OnClick_CameraSwitch();
     void SwitchToTPCamera();
     void SwitchToFPCamera();
@@ -149,7 +150,8 @@ private:
     void ReleaseStart();
     void ReadStuntInput();
     void CompleteStunt(const FlipMove& move);
-    void ShowBanner(Flip flip);
+    void ShowBanner(const FlipMove& move);
+    void CameraKey();
     BicycleCamera* StuntCamera() const;
 };
 

@@ -26,6 +26,7 @@
 #include "game/frontend/MenuBackKey.h"
 #include "game/frontend/MenuPanelController.h"
 #include "game/frontend/Mp_MapPanelController.h"
+#include "game/frontend/RacePreparation.h"
 #include "game/frontend/ScreenFit.h"
 #include "game/frontend/StageCamera.h"
 #include "game/frontend/TopPanel.h"
@@ -592,10 +593,8 @@ void Build(engine::Scene&, const SceneContext& context) {
 
     GameObject& flow = GameObject::create("SceneFlow");
     LoadingScreen::Build(flow, int(SceneId::Race));
-    auto warmUp = std::make_shared<BicycleWarmUp>(context.bicycles());
-    LoadScene::prepare = [warmUp](int index, double budget) {
-        return index != int(SceneId::Race) || warmUp->Step(budget);
-    };
+    auto race = std::make_shared<RacePreparation>(context.bicycles(), context.content());
+    LoadScene::prepare = [race](int index, double budget) { return index != int(SceneId::Race) || race->Step(budget); };
     GameObject::create("Focus").addComponent<engine::ui::FocusNavigator>();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/ads/BannerAdReferences.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
@@ -25,6 +26,7 @@
 #include "game/garage/Upgrades.h"
 #include "game/level/LevelGenerator.h"
 #include "game/race/BicycleBehaviour.h"
+#include "game/race/BoosterPanel.h"
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
@@ -35,6 +37,7 @@
 #include "game/race/SpeedMeter.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
+#include "game/race/TouchOnlyControls.h"
 #include "game/rider/BicycleCharacters.h"
 #include "game/rider/CyclistAnimController.h"
 #include "game/scenes/OnScreenControls.h"
@@ -87,6 +90,8 @@ GameObject& FirstPersonCamera(int map) {
     camera.setEnabled(false);
     // Seen from inside the rider's head, the head's own parts would fill the picture.
     camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
+    // Off until switched to, so the first switch (button or key C) goes to it.
+    object.setActive(false);
     return object;
 }
 
@@ -373,7 +378,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
     Place(title.gameObject(), kTop, {0, -50});
     using engine::ui::ButtonStyle;
     OnClick(PanelButton(ui, c, "ResumeButton", "Resume", ButtonStyle::Success, Icon::Play, -130), hud,
-            &GameplayUIManager::OnResumeGame);
+            &GameplayUIManager::AdResume);
     OnClick(PanelButton(ui, c, "RestartButton", "Restart", ButtonStyle::Primary, Icon::Restart, -214), hud,
             &GameplayUIManager::OnRestartAdbutton);
     OnClick(PanelButton(ui, c, "RandomRiderButton", "Random rider", ButtonStyle::Secondary, Icon::Play, -298), hud,
@@ -382,6 +387,7 @@ void PausePanel(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent
             &GameplayUIManager::AdHomeBtn);
     SettingsScreens::AddToPause(ui, hud, shade, card);
     shade.setActive(false);
+    BannerAdReferences::CarryOn(shade);
     hud.SettingsUIPanel = &shade;
 }
 
@@ -463,7 +469,10 @@ GameplayUIManager& Hud(GameManager& race) {
     });
     WrongWay(ui, hud, panel.transform());
     FlipBanners(ui, race, panel.transform());
-    FlipButtons(ui, hud, race, panel.transform());
+    GameObject& flips = ui.node("FlipButtons", panel.transform(), Vec2(0));
+    UiBuilder::rect(flips).stretchToParent();
+    FlipButtons(ui, hud, race, flips.transform());
+    canvas.addComponent<TouchOnlyControls>().controls = {&controls, &flips};
     engine::ui::Text& stuck = ui.text("WedgeNotice", canvas.transform(), "", ui.theme().fontSizes.heading,
                                       Vec2(1200, 80));
     stuck.bold = true;
@@ -554,6 +563,7 @@ void Build(engine::Scene&, const SceneContext& context) {
         auto* animator = figure.getComponentInChildren<engine::Animator>();
         if (animator) animator->play(state);
     };
+    BoosterPanel::Build(race, hud);
     GameObject::create("StartPresentation").addComponent<RaceStartPresentation>();
     Automation(context);
 }
