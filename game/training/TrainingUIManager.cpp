@@ -210,7 +210,8 @@ void TrainingUIManager::JumpAndRespawn() {
     const bool held = hop && hop->buttonPressed != 0;
     if (held && !hopWasHeld_) training->PLayerJump();
     hopWasHeld_ = held;
-    if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn)) training->RespawnPlayer("key R");
+    if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn))
+        training->RespawnPlayer("key R");
 }
 
 void TrainingUIManager::ShareWithKeys() {
