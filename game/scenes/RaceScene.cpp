@@ -39,7 +39,7 @@
 #include "game/race/TimerController.h"
 #include "game/race/TouchOnlyControls.h"
 #include "game/rider/BicycleCharacters.h"
-#include "game/rider/CyclistAnimController.h"
+#include "game/scenes/FirstPersonRig.h"
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/RaceFinishPanel.h"
 #include "game/scenes/SceneContext.h"
@@ -77,21 +77,6 @@ GameObject& MainCamera(int map) {
     object.addComponent<PerfectMouseLook>().autoRotate = true;
     object.addComponent<TPSCamSwitch>();
     object.addComponent<engine::GreyscaleEffect>().setEnabled(false);
-    return object;
-}
-
-// Rides on the player's bicycle; switched to by the camera button.
-GameObject& FirstPersonCamera(int map) {
-    GameObject& object = GameObject::create("FPCamera");
-    auto& camera = object.addComponent<engine::Camera>();
-    camera.setFieldOfView(60);
-    camera.setClipPlanes(0.05f, LevelGenerator::ViewDistance(map));
-    camera.setDepth(-1);
-    camera.setEnabled(false);
-    // Seen from inside the rider's head, the head's own parts would fill the picture.
-    camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
-    // Off until switched to, so the first switch (button or key C) goes to it.
-    object.setActive(false);
     return object;
 }
 
@@ -541,7 +526,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     const int map = GameData::GetCurrentMapIndex();
     MyAudioManager& audio = MyAudioManager::addTo(GameObject::create("Audio"));
     GameObject& camera = MainCamera(map);
-    GameObject& firstPerson = FirstPersonCamera(map);
+    GameObject& firstPerson = FirstPersonRig::Build(LevelGenerator::ViewDistance(map));
     // The controller's first activation comes before the HUD's: it is created first. It builds the
     // start countdown once the environment stands, and the presentation plays it.
     GameManager& race = RaceController(context, camera, firstPerson, audio);

@@ -19,7 +19,7 @@
 #include "game/frontend/LoadingScreen.h"
 #include "game/race/SpeedMeter.h"
 #include "game/race/TimerController.h"
-#include "game/rider/CyclistAnimController.h"
+#include "game/scenes/FirstPersonRig.h"
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/SceneNotice.h"
@@ -54,18 +54,6 @@ GameObject& MainCamera() {
     follow.distance = 7;
     follow.height = 2;
     follow.lookAtHeight = 1;
-    return object;
-}
-
-GameObject& FirstPersonCamera() {
-    GameObject& object = GameObject::create("FPCamera");
-    auto& camera = object.addComponent<engine::Camera>();
-    camera.setFieldOfView(60);
-    camera.setClipPlanes(0.05f, kViewDistance);
-    camera.setDepth(-1);
-    camera.setEnabled(false);
-    // Seen from inside the rider's head, the head's own parts would fill the picture.
-    camera.setCullingMask(camera.cullingMask() & ~(1u << CyclistAnimController::HeadLayer()));
     return object;
 }
 
@@ -326,7 +314,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     MyAudioManager& audio = MyAudioManager::addTo(GameObject::create("Audio"));
     StuntPark::Build(*park);
     GameObject& camera = MainCamera();
-    GameObject& firstPerson = FirstPersonCamera();
+    GameObject& firstPerson = FirstPersonRig::Build(kViewDistance);
     // The controller's first activation comes before the HUD's, which binds the controls to the
     // bicycle the controller spawns; the HUD is created before the bicycle, which looks for it.
     TrainingManager& training = Controller(context, camera, firstPerson, audio);

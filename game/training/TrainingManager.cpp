@@ -338,7 +338,7 @@ void TrainingManager::SwitchToFPCamera() {
     if (TPCamera) TPCamera->setActive(false);
     FPCamera->setActive(true);
     // The camera object was built switched off; its own camera draws once it is the one shown.
-    if (auto* camera = FPCamera->getComponent<engine::Camera>()) camera->setEnabled(true);
+    if (auto* camera = FPCamera->getComponentInChildren<engine::Camera>()) camera->setEnabled(true);
 }
 
 void TrainingManager::PLayerJump() {
