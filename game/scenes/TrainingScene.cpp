@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -19,6 +22,7 @@
 #include "game/frontend/LoadingScreen.h"
 #include "game/race/SpeedMeter.h"
 #include "game/race/TimerController.h"
+#include "game/race/TouchOnlyControls.h"
 #include "game/scenes/FirstPersonRig.h"
 #include "game/scenes/OnScreenControls.h"
 #include "game/scenes/SceneContext.h"
@@ -112,12 +116,24 @@ void TimerBar(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) 
 }
 
 // How the training ground is ridden, under the speed meter: every flip has a key and a swipe.
+// The first key bound to `action`, as the settings name it.
+std::string KeyOf(engine::InputAction action) {
+    const auto& bindings = engine::Engine::current().service<engine::Input>().bindings();
+    return engine::InputBindings::keyCaption(bindings.binding(action).keys[0]);
+}
+
+// The stunt keys as the player has bound them.
 void Hints(UiBuilder& ui, engine::Transform& parent) {
+    using engine::InputAction;
     engine::ui::Image& panel = Panel(ui, "HintPanel", parent, Vec2(340, 132), kTopLeft, {184, -200});
-    const char* lines[] = {"X / swipe up: front flip", "Z / swipe down: back flip", "M, K / swipe: side flips",
-                           "B: nitro   C: camera   R: respawn"};
+    const std::string lines[] = {
+        KeyOf(InputAction::FrontFlip) + " / swipe up: front flip",
+        KeyOf(InputAction::BackFlip) + " / swipe down: back flip",
+        KeyOf(InputAction::LeftFlip) + ", " + KeyOf(InputAction::RightFlip) + " / swipe: side flips",
+        KeyOf(InputAction::Nitro) + ": nitro   " + KeyOf(InputAction::Camera) + ": camera   " +
+            KeyOf(InputAction::Respawn) + ": respawn"};
     float y = -22;
-    for (const char* line : lines) {
+    for (const std::string& line : lines) {
         engine::ui::Text& text = ui.text("Hint", panel.transform(), line, 19, Vec2(320, 26));
         text.alignment = engine::ui::TextAlign::MiddleLeft;
         Place(text.gameObject(), kTop, {0, y});
@@ -149,7 +165,10 @@ void FlipBanners(UiBuilder& ui, TrainingManager& training, engine::Transform& pa
 }
 
 // The flips for a finger or the mouse that does not swipe, and the nitro (key B) and camera (C).
-void PlayButtons(UiBuilder& ui, TrainingUIManager& hud, TrainingManager& training, engine::Transform& parent) {
+// The flip buttons (under the returned node, hidden during key play), nitro and the camera switch.
+GameObject& PlayButtons(UiBuilder& ui, TrainingUIManager& hud, TrainingManager& training, engine::Transform& parent) {
+    GameObject& flipButtons = ui.node("FlipButtons", parent, Vec2(0));
+    UiBuilder::rect(flipButtons).stretchToParent();
     const struct {
         const char* name;
         const char* caption;
@@ -158,7 +177,8 @@ void PlayButtons(UiBuilder& ui, TrainingUIManager& hud, TrainingManager& trainin
     } flips[] = {{"FrontFlip", "FRONT FLIP", 0, -370}, {"BackFlip", "BACK FLIP", 1, -442}};
     engine::Ref<TrainingManager> controller = &training;
     for (const auto& flip : flips) {
-        engine::ui::Button& button = ui.button(flip.name, parent, flip.caption, Vec2(236, 60), ButtonStyle::Secondary);
+        engine::ui::Button& button = ui.button(flip.name, flipButtons.transform(), flip.caption, Vec2(236, 60),
+                                               ButtonStyle::Secondary);
         Place(button.gameObject(), kTopLeft, {142, flip.y});
         const int stunt = flip.stunt;
         button.onClick.addListener([controller, stunt] {
@@ -175,6 +195,7 @@ void PlayButtons(UiBuilder& ui, TrainingUIManager& hud, TrainingManager& trainin
     Place(camera.gameObject(), kTopRight, {-60, -62});
     OnClick(camera, training, &TrainingManager::OnClick_CameraSwitch);
     hud.FPCameraButton = &camera;
+    return flipButtons;
 }
 
 // Shown from six seconds before the end.
@@ -263,7 +284,9 @@ TrainingUIManager& Hud(TrainingManager& training) {
     hud.GameplayUIPanel = &panel;
     TimerBar(ui, hud, panel.transform());
     Hints(ui, panel.transform());
-    PlayButtons(ui, hud, training, panel.transform());
+    GameObject& flipButtons = PlayButtons(ui, hud, training, panel.transform());
+    // As in the race: the controls only a finger or the mouse uses give way to the keys or a pad.
+    canvas.addComponent<TouchOnlyControls>().controls = {&controls, &flipButtons};
     FlipBanners(ui, training, panel.transform());
     TimeWarning(ui, hud, panel.transform());
     // Over the HUD on a canvas of their own, so that the focus keeps to them while they show.
