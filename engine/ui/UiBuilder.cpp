@@ -24,6 +24,14 @@ RectTransform& UiBuilder::rect(GameObject& object) {
     return object.addComponent<RectTransform>();
 }
 
+RectTransform& UiBuilder::place(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 offset) {
+    RectTransform& r = rect(object);
+    r.setAnchors(anchor, anchor);
+    r.pivot = pivot;
+    r.anchoredPosition = offset;
+    return r;
+}
+
 GameObject& UiBuilder::canvas(const std::string& name, int sortOrder) {
     GameObject& g = GameObject::create(name);
     rect(g).stretchToParent();
@@ -65,6 +73,13 @@ Text& UiBuilder::text(const std::string& name, Transform& parent, const std::str
     t.setText(caption);
     t.fontSize = fontSize;
     t.color = theme_.colors.text;
+    return t;
+}
+
+Text& UiBuilder::label(const std::string& name, Transform& parent, const std::string& caption, float fontSize,
+                       Vec2 size, TextAlign align) {
+    Text& t = text(name, parent, caption, fontSize, size);
+    t.alignment = align;
     return t;
 }
 

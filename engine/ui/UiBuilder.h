@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/IconFactory.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Theme.h"
 
 namespace engine::ui {
@@ -31,6 +32,9 @@ public:
     Image& image(const std::string& name, Transform& parent, Vec2 size, Color color);
     Image& icon(const std::string& name, Transform& parent, Icon which, float size, Color tint = {1, 1, 1, 1});
     Text& text(const std::string& name, Transform& parent, const std::string& caption, float fontSize, Vec2 size);
+    // A text aligned as asked (left and centred up and down by default), for labels in rows.
+    Text& label(const std::string& name, Transform& parent, const std::string& caption, float fontSize, Vec2 size,
+                TextAlign align = TextAlign::MiddleLeft);
     // A rounded button with a caption ("" for none) and an optional icon left of it.
     Button& button(const std::string& name, Transform& parent, const std::string& caption, Vec2 size,
                    ButtonStyle style = ButtonStyle::Primary, Icon icon = Icon::Count);
@@ -42,6 +46,8 @@ public:
     FloatingJoystick& joystick(const std::string& name, Transform& parent, Vec2 areaSize, float ringSize);
 
     static RectTransform& rect(GameObject& object);
+    // Anchors `object` at one point of its parent, with its own `pivot` there, moved by `offset`.
+    static RectTransform& place(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 offset);
     const Theme& theme() const { return theme_; }
 
 private:

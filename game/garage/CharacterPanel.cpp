@@ -3,15 +3,13 @@
 #include <string>
 
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAdController.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/garage/CharacterList.h"
+#include "game/garage/ShopTiles.h"
 #include "game/state/GameData.h"
-#include "game/state/RewardedAdPreferences.h"
 
 namespace game {
 
@@ -19,39 +17,17 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+using ShopTiles::At;
+using ShopTiles::Fill;
+using ShopTiles::PlayPopupSound;
+using ShopTiles::Show;
+using ShopTiles::Size;
+using ShopTiles::ValueAt;
 
 const engine::Vec2 kChosenTile{160, 160}, kTile{140, 140};
 
-void Show(const Ref<GameObject>& object, bool on) {
-    if (object && object->activeSelf() != on) object->setActive(on);
-}
-
-template <class T>
-T* At(const std::vector<Ref<T>>& list, int index) {
-    return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
-}
-
 Ref<GameObject> RefAt(const std::vector<Ref<GameObject>>& list, int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : Ref<GameObject>{};
-}
-
-// A tile in a laid-out row takes its size from its layout element.
-void Size(GameObject* tile, engine::Vec2 size) {
-    if (!tile) return;
-    if (auto* rect = tile->getComponent<engine::ui::RectTransform>()) rect->sizeDelta = size;
-    if (auto* element = tile->getComponent<engine::ui::LayoutElement>()) {
-        element->preferredWidth = size.x;
-        element->preferredHeight = size.y;
-    }
-}
-
-void Fill(engine::ui::Image* bar, engine::ui::Text* text, int rating) {
-    if (bar) bar->setFillAmount(float(rating) / 100.0f);
-    if (text) text->setText(std::to_string(rating));
-}
-
-int ValueAt(const std::vector<int>& values, int index) {
-    return index >= 0 && index < int(values.size()) ? values[size_t(index)] : 0;
 }
 
 // The type of a rider index (8-11 make the last type), or -1 past it (the shown type then stays).
@@ -189,10 +165,9 @@ void CharacterPanel::UpdateStatButtonUI(bool iseuipped, bool isBought) {
         Show(coinUIObj, true);
         Show(equipTextObj, false);
         Show(equipedTextObj, false);
-        const int w = RewardedAdPreferences::GetWatchedAdsCount(kAdvertItem, currentlySelectedIndex);
-        const int r = RewardedAdPreferences::GetDefaultRequiredAdsCount(kAdvertItem, currentlySelectedIndex);
-        if (w >= r) Show(WatchAdsButton, false);
-        else ShowAdvertCount(w, r);
+        const ShopTiles::AdvertCount adverts = ShopTiles::Adverts(kAdvertItem, currentlySelectedIndex);
+        if (adverts.enough()) Show(WatchAdsButton, false);
+        else ShowAdvertCount(adverts.watched, adverts.required);
     }
 }
 
@@ -256,7 +231,7 @@ void CharacterPanel::OnRiderStatButton() {
     const float balance = price.isGem ? GameData::GetTotalGems() : GameData::GetTotalCoins();
     if (balance < float(price.amountPrize)) {
         Show(price.isGem ? NotEnoughGemsPopup : NotEnoughCoinsPopup, true);
-        if (MyAudioManager* audio = MyAudioManager::instance.get()) audio->PlaySound("Popup", audio->UIAudioSource);
+        PlayPopupSound();
         return;
     }
     if (price.isGem) GameData::SetTotalGems(balance - float(price.amountPrize));
@@ -285,11 +260,9 @@ void CharacterPanel::UnlockBikeWithAD() {
 
 void CharacterPanel::CallbackExample() {
     const int selected = currentlySelectedIndex;
-    const int w = RewardedAdPreferences::GetWatchedAdsCount(kAdvertItem, selected) + 1;
-    RewardedAdPreferences::SetWatchedAdsCount(kAdvertItem, selected, w);
-    const int r = RewardedAdPreferences::GetDefaultRequiredAdsCount(kAdvertItem, selected);
-    if (w >= r) Own(selected);
-    else ShowAdvertCount(w, r);
+    const ShopTiles::AdvertCount adverts = ShopTiles::WatchOneMore(kAdvertItem, selected);
+    if (adverts.enough()) Own(selected);
+    else ShowAdvertCount(adverts.watched, adverts.required);
 }
 
 void CharacterPanel::OnWatchAdRward() {

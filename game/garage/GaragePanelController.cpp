@@ -4,15 +4,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedAdController.h"
-#include "game/audio/MyAudioManager.h"
+#include "game/garage/ShopTiles.h"
 #include "game/state/GameData.h"
 #include "game/state/Preferences.h"
-#include "game/state/RewardedAdPreferences.h"
 
 namespace game {
 
@@ -20,36 +18,14 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+using ShopTiles::At;
+using ShopTiles::Fill;
+using ShopTiles::PlayPopupSound;
+using ShopTiles::Show;
+using ShopTiles::Size;
+using ShopTiles::ValueAt;
 
 const engine::Vec2 kChosenTile{160, 160}, kTile{160, 140}, kLockedTile{140, 140};
-
-void Show(const Ref<GameObject>& object, bool on) {
-    if (object && object->activeSelf() != on) object->setActive(on);
-}
-
-template <class T>
-T* At(const std::vector<Ref<T>>& list, int index) {
-    return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
-}
-
-// A tile in a laid-out row takes its size from its layout element.
-void Size(GameObject* tile, engine::Vec2 size) {
-    if (!tile) return;
-    if (auto* rect = tile->getComponent<engine::ui::RectTransform>()) rect->sizeDelta = size;
-    if (auto* element = tile->getComponent<engine::ui::LayoutElement>()) {
-        element->preferredWidth = size.x;
-        element->preferredHeight = size.y;
-    }
-}
-
-void Fill(engine::ui::Image* bar, engine::ui::Text* text, int rating) {
-    if (bar) bar->setFillAmount(float(rating) / 100.0f);
-    if (text) text->setText(std::to_string(rating));
-}
-
-int ValueAt(const std::vector<int>& values, int index) {
-    return index >= 0 && index < int(values.size()) ? values[size_t(index)] : 0;
-}
 
 // The type of a bicycle index, or -1 past the last bicycle (the shown type then stays).
 int TypeOf(int bicycle) {
@@ -57,10 +33,6 @@ int TypeOf(int bicycle) {
     if (bicycle < 5) return 0;
     if (bicycle <= 9) return 1;
     return bicycle <= 14 ? 2 : 3;
-}
-
-void PlayPopupSound() {
-    if (MyAudioManager* audio = MyAudioManager::instance.get()) audio->PlaySound("Popup", audio->UIAudioSource);
 }
 
 }  // namespace
@@ -200,10 +172,9 @@ void GaragePanelController::UpdateStatButtonUI(bool iseuipped, bool isBought) {
         Show(equipTextObj, false);
         Show(equipedTextObj, false);
         Show(TryButton, true);
-        const int w = RewardedAdPreferences::GetWatchedAdsCount(kAdvertItem, currentlySelectedIndex);
-        const int r = RewardedAdPreferences::GetDefaultRequiredAdsCount(kAdvertItem, currentlySelectedIndex);
-        if (w >= r) Show(WatchAdsButton, false);
-        else ShowAdvertCount(w, r);
+        const ShopTiles::AdvertCount adverts = ShopTiles::Adverts(kAdvertItem, currentlySelectedIndex);
+        if (adverts.enough()) Show(WatchAdsButton, false);
+        else ShowAdvertCount(adverts.watched, adverts.required);
     }
 }
 
@@ -296,11 +267,9 @@ void GaragePanelController::UnlockBikeWithAD() {
 
 void GaragePanelController::CallbackExample() {
     const int selected = currentlySelectedIndex;
-    const int w = RewardedAdPreferences::GetWatchedAdsCount(kAdvertItem, selected) + 1;
-    RewardedAdPreferences::SetWatchedAdsCount(kAdvertItem, selected, w);
-    const int r = RewardedAdPreferences::GetDefaultRequiredAdsCount(kAdvertItem, selected);
-    if (w >= r) Own(selected);
-    else ShowAdvertCount(w, r);
+    const ShopTiles::AdvertCount adverts = ShopTiles::WatchOneMore(kAdvertItem, selected);
+    if (adverts.enough()) Own(selected);
+    else ShowAdvertCount(adverts.watched, adverts.required);
 }
 
 void GaragePanelController::OntryBike() {

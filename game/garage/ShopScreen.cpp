@@ -30,14 +30,6 @@ constexpr float kBarHeight = 84;
 constexpr float kStatWidth = 560, kStatHeight = 408;
 constexpr float kTileGap = 12;
 
-RectTransform& Place(GameObject& g, Vec2 anchor, Vec2 pivot, Vec2 offset) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.setAnchors(anchor, anchor);
-    r.pivot = pivot;
-    r.anchoredPosition = offset;
-    return r;
-}
-
 // Stretched over the parent, less `left`, `right`, `top` and `bottom`.
 void Inset(GameObject& g, float left, float right, float top, float bottom) {
     RectTransform& r = UiBuilder::rect(g);
@@ -47,20 +39,13 @@ void Inset(GameObject& g, float left, float right, float top, float bottom) {
     r.anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
 }
 
-Text& Label(UiBuilder& ui, const std::string& name, Transform& parent, const std::string& caption, float size, Vec2 box,
-            TextAlign align = TextAlign::MiddleLeft) {
-    Text& t = ui.text(name, parent, caption, size, box);
-    t.alignment = align;
-    return t;
-}
-
 // A small rounded label on a tile's corner.
 GameObject& Badge(UiBuilder& ui, const std::string& name, Transform& tile, const std::string& caption, Color color) {
     Image& badge = ui.image(name, tile, {96, 24}, color);
     badge.cornerRadius = 12;
     badge.raycastTarget = false;
-    Place(badge.gameObject(), {0, 1}, {0, 1}, {6, -6});
-    Text& t = Label(ui, "Text", badge.transform(), caption, 15, {92, 22}, TextAlign::MiddleCenter);
+    UiBuilder::place(badge.gameObject(), {0, 1}, {0, 1}, {6, -6});
+    Text& t = ui.label("Text", badge.transform(), caption, 15, {92, 22}, TextAlign::MiddleCenter);
     t.bold = true;
     t.color = Color{0.06f, 0.08f, 0.12f, 1};
     return badge.gameObject();
@@ -103,10 +88,10 @@ Tile BuildTile(UiBuilder& ui, Transform& row, const std::string& name) {
     picture.raycastTarget = false;
     Inset(picture.gameObject(), 6, 6, 6, 32);
     tile.picture = &picture;
-    Text& label = Label(ui, "Name", t, "", 16, {150, 26}, TextAlign::MiddleCenter);
+    Text& label = ui.label("Name", t, "", 16, {150, 26}, TextAlign::MiddleCenter);
     label.bold = true;
     label.wrap = false;
-    RectTransform& lr = Place(label.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 4});
+    RectTransform& lr = UiBuilder::place(label.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 4});
     lr.setAnchors({0, 0}, {1, 0});
     lr.sizeDelta = {-10, 26};
     tile.name = &label;
@@ -118,14 +103,14 @@ Tile BuildTile(UiBuilder& ui, Transform& row, const std::string& name) {
     Image& badge = ui.image("PriceBadge", locked.transform(), {124, 30}, Color{0.05f, 0.06f, 0.1f, 0.85f});
     badge.cornerRadius = 15;
     badge.raycastTarget = false;
-    Place(badge.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 6});
-    Place(ui.icon("Lock", badge.transform(), Icon::Lock, 18, theme.colors.textDim).gameObject(), {0, 0.5f}, {0, 0.5f},
-          {8, 0});
-    Text& price = Label(ui, "Price", badge.transform(), "0", 17, {70, 26}, TextAlign::MiddleRight);
+    UiBuilder::place(badge.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 6});
+    UiBuilder::place(ui.icon("Lock", badge.transform(), Icon::Lock, 18, theme.colors.textDim).gameObject(), {0, 0.5f},
+                     {0, 0.5f}, {8, 0});
+    Text& price = ui.label("Price", badge.transform(), "0", 17, {70, 26}, TextAlign::MiddleRight);
     price.bold = true;
     price.color = theme.colors.gold;
-    Place(price.gameObject(), {1, 0.5f}, {1, 0.5f}, {-30, 0});
-    Place(ui.icon("Currency", price.transform(), Icon::Coin, 20).gameObject(), {1, 0.5f}, {0, 0.5f}, {4, 0});
+    UiBuilder::place(price.gameObject(), {1, 0.5f}, {1, 0.5f}, {-30, 0});
+    UiBuilder::place(ui.icon("Currency", price.transform(), Icon::Coin, 20).gameObject(), {1, 0.5f}, {0, 0.5f}, {4, 0});
     tile.locked = &locked.gameObject();
     tile.price = &price;
 
@@ -149,19 +134,19 @@ Tile BuildTile(UiBuilder& ui, Transform& row, const std::string& name) {
 void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built) {
     const auto& theme = ui.theme();
     Image& card = ui.panel(spec.name + "TypeCard", panel, {360, 170});
-    Place(card.gameObject(), {1, 0}, {1, 0}, {-32, 14});
+    UiBuilder::place(card.gameObject(), {1, 0}, {1, 0}, {-32, 14});
     Transform& c = card.transform();
     built.previous = &ui.button(spec.name + "PreviousType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowLeft);
-    Place(built.previous->gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 10});
+    UiBuilder::place(built.previous->gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 10});
     built.next = &ui.button(spec.name + "NextType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowRight);
-    Place(built.next->gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 10});
-    Text& caption = Label(ui, "TypeCaption", c, "TYPE", theme.fontSizes.small - 4, {200, 24}, TextAlign::MiddleCenter);
+    UiBuilder::place(built.next->gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 10});
+    Text& caption = ui.label("TypeCaption", c, "TYPE", theme.fontSizes.small - 4, {200, 24}, TextAlign::MiddleCenter);
     caption.color = theme.colors.primary;
     caption.bold = true;
-    Place(caption.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -14});
-    Text& header = Label(ui, "TypeHeader", c, "", theme.fontSizes.body, {210, 76}, TextAlign::MiddleCenter);
+    UiBuilder::place(caption.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -14});
+    Text& header = ui.label("TypeHeader", c, "", theme.fontSizes.body, {210, 76}, TextAlign::MiddleCenter);
     header.bold = true;
-    Place(header.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10});
+    UiBuilder::place(header.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10});
     built.header = &header;
     const int types = int(spec.typeSizes.size());
     for (int k = 0; k < types; ++k) {
@@ -169,7 +154,7 @@ void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built
         Image& dot = ui.image("Dot" + std::to_string(k), c, {12, 12}, theme.colors.panelLight);
         dot.cornerRadius = 6;
         dot.raycastTarget = false;
-        Place(dot.gameObject(), {0.5f, 0}, {0.5f, 0.5f}, {x, 24});
+        UiBuilder::place(dot.gameObject(), {0.5f, 0}, {0.5f, 0.5f}, {x, 24});
         Image& mark = ui.image("Mark", dot.transform(), {14, 14}, theme.colors.primary);
         mark.cornerRadius = 7;
         mark.raycastTarget = false;
@@ -180,7 +165,7 @@ void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built
 
 void BuildStrip(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built) {
     GameObject& strip = ui.node(spec.name + "Tiles", panel, Vec2(0));
-    RectTransform& r = Place(strip, {0, 0}, {0, 0}, {24, 14});
+    RectTransform& r = UiBuilder::place(strip, {0, 0}, {0, 0}, {24, 14});
     r.sizeDelta = {5 * 160 + 4 * kTileGap, 170};
     int index = 0;
     for (size_t type = 0; type < spec.typeSizes.size(); ++type) {
@@ -201,15 +186,15 @@ void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     const Color fills[] = {theme.colors.primary, theme.colors.accent, theme.colors.success};
     for (int k = 0; k < 3; ++k) {
         const float y = -148 - float(k) * 40;
-        Text& caption = Label(ui, "Rating" + std::to_string(k), c, spec.ratings[size_t(k)], theme.fontSizes.small,
-                              {120, 30});
+        Text& caption = ui.label("Rating" + std::to_string(k), c, spec.ratings[size_t(k)], theme.fontSizes.small,
+                                 {120, 30});
         caption.color = theme.colors.textDim;
         caption.bold = true;
-        Place(caption.gameObject(), {0, 1}, {0, 0.5f}, {24, y});
+        UiBuilder::place(caption.gameObject(), {0, 1}, {0, 0.5f}, {24, y});
         Image& track = ui.image("Track" + std::to_string(k), c, {320, 16}, Color{0.06f, 0.08f, 0.12f, 0.9f});
         track.cornerRadius = 8;
         track.raycastTarget = false;
-        Place(track.gameObject(), {0, 1}, {0, 0.5f}, {148, y});
+        UiBuilder::place(track.gameObject(), {0, 1}, {0, 0.5f}, {148, y});
         Image& fill = ui.image("Fill", track.transform(), Vec2(0), fills[k]);
         fill.bottomColor = Color{fills[k].r * 0.75f, fills[k].g * 0.75f, fills[k].b * 0.75f, 1};
         UiBuilder::rect(fill.gameObject()).stretchToParent();
@@ -217,10 +202,10 @@ void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
         fill.filled = true;
         fill.raycastTarget = false;
         built.bars[size_t(k)] = &fill;
-        Text& value = Label(ui, "Value" + std::to_string(k), c, "0", theme.fontSizes.body - 2, {64, 32},
-                            TextAlign::MiddleRight);
+        Text& value = ui.label("Value" + std::to_string(k), c, "0", theme.fontSizes.body - 2, {64, 32},
+                               TextAlign::MiddleRight);
         value.bold = true;
-        Place(value.gameObject(), {1, 1}, {1, 0.5f}, {-24, y});
+        UiBuilder::place(value.gameObject(), {1, 1}, {1, 0.5f}, {-24, y});
         built.barTexts[size_t(k)] = &value;
     }
 }
@@ -228,26 +213,26 @@ void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
 void BuildStatButton(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     const auto& theme = ui.theme();
     Button& stat = ui.button(spec.name + "StatButton", c, "", {spec.withTry ? 300.0f : 404.0f, 62});
-    Place(stat.gameObject(), {0, 0}, {0, 0}, {24, 84});
+    UiBuilder::place(stat.gameObject(), {0, 0}, {0, 0}, {24, 84});
     built.statButton = &stat;
     Transform& s = stat.transform();
     GameObject& buy = ui.node("Buy", s, Vec2(0));
     UiBuilder::rect(buy).stretchToParent();
-    Text& buyCaption = Label(ui, "BuyCaption", buy.transform(), "BUY", theme.fontSizes.button - 4, {90, 50});
+    Text& buyCaption = ui.label("BuyCaption", buy.transform(), "BUY", theme.fontSizes.button - 4, {90, 50});
     buyCaption.bold = true;
-    Place(buyCaption.gameObject(), {0.5f, 0.5f}, {1, 0.5f}, {-22, 0});
+    UiBuilder::place(buyCaption.gameObject(), {0.5f, 0.5f}, {1, 0.5f}, {-22, 0});
     Image& icon = ui.icon("Currency", buy.transform(), Icon::Coin, 34);
-    Place(icon.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {-12, 0});
-    Text& price = Label(ui, "Price", buy.transform(), "0", theme.fontSizes.button - 2, {140, 50});
+    UiBuilder::place(icon.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {-12, 0});
+    Text& price = ui.label("Price", buy.transform(), "0", theme.fontSizes.button - 2, {140, 50});
     price.bold = true;
-    Place(price.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {28, 0});
+    UiBuilder::place(price.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {28, 0});
     built.buy = &buy;
     built.buyPrice = &price;
     built.buyIcon = &icon;
-    Text& equip = Label(ui, "Equip", s, "EQUIP", theme.fontSizes.button, {260, 50}, TextAlign::MiddleCenter);
+    Text& equip = ui.label("Equip", s, "EQUIP", theme.fontSizes.button, {260, 50}, TextAlign::MiddleCenter);
     equip.bold = true;
     built.equip = &equip.gameObject();
-    Text& equipped = Label(ui, "Equipped", s, "EQUIPPED", theme.fontSizes.button, {260, 50}, TextAlign::MiddleCenter);
+    Text& equipped = ui.label("Equipped", s, "EQUIPPED", theme.fontSizes.button, {260, 50}, TextAlign::MiddleCenter);
     equipped.bold = true;
     built.equipped = &equipped.gameObject();
     equip.gameObject().setActive(false);
@@ -258,23 +243,24 @@ void BuildActions(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     const auto& theme = ui.theme();
     BuildStatButton(ui, c, spec, built);
     Button& advert = ui.button(spec.name + "WatchAds", c, "", {100, 62}, ButtonStyle::Success);
-    Place(advert.gameObject(), {0, 0}, {0, 0}, {spec.withTry ? 336.0f : 440.0f, 84});
-    Place(ui.icon("Play", advert.transform(), Icon::Play, 26).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-26, 0});
-    Text& count = Label(ui, "Count", advert.transform(), "0/0", theme.fontSizes.small + 2, {60, 40});
+    UiBuilder::place(advert.gameObject(), {0, 0}, {0, 0}, {spec.withTry ? 336.0f : 440.0f, 84});
+    UiBuilder::place(ui.icon("Play", advert.transform(), Icon::Play, 26).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                     {-26, 0});
+    Text& count = ui.label("Count", advert.transform(), "0/0", theme.fontSizes.small + 2, {60, 40});
     count.bold = true;
-    Place(count.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {-10, 0});
+    UiBuilder::place(count.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {-10, 0});
     built.advert = &advert;
     built.advertCount = &count;
     if (spec.withTry) {
         Button& tryButton = ui.button(spec.name + "Try", c, "TRY", {100, 62}, ButtonStyle::Secondary);
-        Place(tryButton.gameObject(), {0, 0}, {0, 0}, {448, 84});
+        UiBuilder::place(tryButton.gameObject(), {0, 0}, {0, 0}, {448, 84});
         built.tryButton = &tryButton;
     }
     Button& secondary = ui.button(spec.name + "Secondary", c, spec.secondaryCaption, {250, 54}, ButtonStyle::Secondary);
-    Place(secondary.gameObject(), {0, 0}, {0, 0}, {24, 18});
+    UiBuilder::place(secondary.gameObject(), {0, 0}, {0, 0}, {24, 18});
     built.secondary = &secondary;
     Button& next = ui.button(spec.name + "Continue", c, spec.continueCaption, {250, 54}, ButtonStyle::Primary);
-    Place(next.gameObject(), {1, 0}, {1, 0}, {-24, 18});
+    UiBuilder::place(next.gameObject(), {1, 0}, {1, 0}, {-24, 18});
     built.continueButton = &next;
     for (Button* b : {&secondary, &next}) {
         for (int i = 0; i < b->transform().childCount(); ++i)
@@ -295,15 +281,15 @@ Built Build(UiBuilder& ui, Transform& canvas, const Spec& spec) {
     BuildStrip(ui, panel.transform(), spec, built);
 
     Image& card = ui.panel(spec.name + "StatCard", panel.transform(), {kStatWidth, kStatHeight});
-    Place(card.gameObject(), {1, 1}, {1, 1}, {-32, -(kBarHeight + 12)});
+    UiBuilder::place(card.gameObject(), {1, 1}, {1, 1}, {-32, -(kBarHeight + 12)});
     Transform& c = card.transform();
-    Text& name = Label(ui, "ItemName", c, "", theme.fontSizes.heading, {512, 50});
+    Text& name = ui.label("ItemName", c, "", theme.fontSizes.heading, {512, 50});
     name.bold = true;
-    Place(name.gameObject(), {0, 1}, {0, 1}, {24, -16});
+    UiBuilder::place(name.gameObject(), {0, 1}, {0, 1}, {24, -16});
     built.name = &name;
-    Text& description = Label(ui, "Description", c, "", theme.fontSizes.small, {512, 56}, TextAlign::UpperLeft);
+    Text& description = ui.label("Description", c, "", theme.fontSizes.small, {512, 56}, TextAlign::UpperLeft);
     description.color = theme.colors.textDim;
-    Place(description.gameObject(), {0, 1}, {0, 1}, {24, -68});
+    UiBuilder::place(description.gameObject(), {0, 1}, {0, 1}, {24, -68});
     built.description = &description;
     BuildBars(ui, c, spec, built);
     BuildActions(ui, c, spec, built);
@@ -320,19 +306,19 @@ Popup BuildPopup(UiBuilder& ui, const std::string& name, const std::string& titl
     UiBuilder::rect(dim.gameObject()).stretchToParent();
     const Vec2 size{600, 300};
     Image& card = ui.panel(name + "Card", dim.transform(), size);
-    Text& heading = Label(ui, "Title", card.transform(), title, theme.fontSizes.heading, {size.x - 60, 56},
-                          TextAlign::MiddleCenter);
+    Text& heading = ui.label("Title", card.transform(), title, theme.fontSizes.heading, {size.x - 60, 56},
+                             TextAlign::MiddleCenter);
     heading.bold = true;
-    Place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -26});
-    Text& body = Label(ui, "Text", card.transform(), text, theme.fontSizes.body - 2, {size.x - 70, 80},
-                       TextAlign::UpperCenter);
+    UiBuilder::place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -26});
+    Text& body = ui.label("Text", card.transform(), text, theme.fontSizes.body - 2, {size.x - 70, 80},
+                          TextAlign::UpperCenter);
     body.color = theme.colors.textDim;
-    Place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -92});
+    UiBuilder::place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -92});
     Button& close = ui.button(name + "Close", card.transform(), "LATER", {250, 64}, ButtonStyle::Secondary);
-    Place(close.gameObject(), {0.5f, 0}, {1, 0}, {-10, 30});
+    UiBuilder::place(close.gameObject(), {0.5f, 0}, {1, 0}, {-10, 30});
     Button& action = ui.button(name + "Action", card.transform(), actionCaption, {250, 64}, ButtonStyle::Success,
                                actionIcon);
-    Place(action.gameObject(), {0.5f, 0}, {0, 0}, {10, 30});
+    UiBuilder::place(action.gameObject(), {0.5f, 0}, {0, 0}, {10, 30});
     canvas.setActive(false);
     popup.canvas = &canvas;
     popup.close = &close;

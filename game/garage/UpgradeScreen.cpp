@@ -35,45 +35,30 @@ using engine::ui::UiBuilder;
 constexpr float kBarHeight = 84;
 constexpr float kRowHeight = 104;
 
-RectTransform& Place(GameObject& g, Vec2 anchor, Vec2 pivot, Vec2 offset) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.setAnchors(anchor, anchor);
-    r.pivot = pivot;
-    r.anchoredPosition = offset;
-    return r;
-}
-
-Text& Label(UiBuilder& ui, const std::string& name, Transform& parent, const std::string& caption, float size, Vec2 box,
-            TextAlign align = TextAlign::MiddleLeft) {
-    Text& t = ui.text(name, parent, caption, size, box);
-    t.alignment = align;
-    return t;
-}
-
 void BuildRow(UiBuilder& ui, Transform& card, int row, UpgradePanel& panel, Icon icon, const std::string& hint) {
     const auto& theme = ui.theme();
     const std::string names[] = {"Speed", "Jump", "Coin"};
     Image& strip = ui.image(names[row] + "Row", card, {512, kRowHeight - 12}, theme.colors.panelLight);
     strip.cornerRadius = 16;
     strip.raycastTarget = false;
-    Place(strip.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -78 - float(row) * kRowHeight});
+    UiBuilder::place(strip.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -78 - float(row) * kRowHeight});
     Transform& s = strip.transform();
     Image& badge = ui.image("IconBadge", s, {56, 56}, Color{0.06f, 0.08f, 0.12f, 0.8f});
     badge.cornerRadius = 28;
     badge.raycastTarget = false;
-    Place(badge.gameObject(), {0, 0.5f}, {0, 0.5f}, {12, 0});
-    Place(ui.icon("Icon", badge.transform(), icon, 36).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    Text& label = Label(ui, "Label", s, "", theme.fontSizes.small - 2, {230, 34});
+    UiBuilder::place(badge.gameObject(), {0, 0.5f}, {0, 0.5f}, {12, 0});
+    UiBuilder::place(ui.icon("Icon", badge.transform(), icon, 36).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    Text& label = ui.label("Label", s, "", theme.fontSizes.small - 2, {230, 34});
     label.bold = true;
     label.wrap = false;
-    Place(label.gameObject(), {0, 0.5f}, {0, 0.5f}, {80, 13});
-    Text& detail = Label(ui, "Hint", s, hint, theme.fontSizes.small - 4, {230, 26});
+    UiBuilder::place(label.gameObject(), {0, 0.5f}, {0, 0.5f}, {80, 13});
+    Text& detail = ui.label("Hint", s, hint, theme.fontSizes.small - 4, {230, 26});
     detail.color = theme.colors.textDim;
     detail.wrap = false;
-    Place(detail.gameObject(), {0, 0.5f}, {0, 0.5f}, {80, -17});
+    UiBuilder::place(detail.gameObject(), {0, 0.5f}, {0, 0.5f}, {80, -17});
 
     Button& button = ui.button(names[row] + "UpgradeButton", s, "", {184, 62}, ButtonStyle::Primary);
-    Place(button.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0});
+    UiBuilder::place(button.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0});
     Image* face = button.getComponent<Image>();
     Transform& b = button.transform();
     GameObject& holder = ui.node("Holder", b, {178, 50});
@@ -83,20 +68,20 @@ void BuildRow(UiBuilder& ui, Transform& card, int row, UpgradePanel& panel, Icon
     GameObject& priceHolder = ui.node("PriceHolder", holder.transform(), {24, 24});
     Image& coin = ui.icon("CoinIcon", priceHolder.transform(), Icon::Coin, 24);
     Image& advert = ui.icon("ADIcon", holder.transform(), Icon::Play, 26);
-    Text& caption = Label(ui, "Caption", holder.transform(), "", 16, {122, 44}, TextAlign::MiddleCenter);
+    Text& caption = ui.label("Caption", holder.transform(), "", 16, {122, 44}, TextAlign::MiddleCenter);
     caption.bold = true;
     caption.wrap = false;
     Image& arrow = ui.icon("Upgradeicon2", holder.transform(), Icon::ArrowUp, 20);
     GameObject& marker = ui.node("FreeMarker", b, {58, 24});
-    Place(marker, {1, 1}, {0.5f, 0.5f}, {-14, -2});
+    UiBuilder::place(marker, {1, 1}, {0.5f, 0.5f}, {-14, -2});
     Image& ribbon = ui.image("Ribbon", marker.transform(), {58, 24}, theme.colors.gold);
     ribbon.cornerRadius = 12;
     ribbon.raycastTarget = false;
-    Text& free = Label(ui, "Free", ribbon.transform(), "FREE", 14, {54, 22}, TextAlign::MiddleCenter);
+    Text& free = ui.label("Free", ribbon.transform(), "FREE", 14, {54, 22}, TextAlign::MiddleCenter);
     free.bold = true;
     free.color = Color{0.12f, 0.08f, 0.02f, 1};
     Image& star = ui.icon("Upgradeicon1", marker.transform(), Icon::Star, 18);
-    Place(star.gameObject(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    UiBuilder::place(star.gameObject(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0});
 
     // Pulses while the level is free to take.
     auto& pulse = button.gameObject().addComponent<engine::TweenAnimation>();
@@ -113,7 +98,7 @@ void BuildRow(UiBuilder& ui, Transform& card, int row, UpgradePanel& panel, Icon
     Image& loading = ui.image("Adloading", b, Vec2(0), Color{0.06f, 0.08f, 0.12f, 0.75f});
     UiBuilder::rect(loading.gameObject()).stretchToParent();
     loading.cornerRadius = 22;
-    Label(ui, "Wait", loading.transform(), "LOADING", theme.fontSizes.small - 2, {160, 40}, TextAlign::MiddleCenter);
+    ui.label("Wait", loading.transform(), "LOADING", theme.fontSizes.small - 2, {160, 40}, TextAlign::MiddleCenter);
     loading.gameObject().addComponent<AdLoadingIndicator>();
     loading.gameObject().setActive(false);
 
@@ -148,11 +133,11 @@ Built Build(UiBuilder& ui, Transform& canvas, const GarageContent& content) {
     panel.setActive(false);
     built.panel = &panel;
     Image& card = ui.panel("UpgradeCard", panel.transform(), {560, 78 + 3 * kRowHeight + 86});
-    Place(card.gameObject(), {1, 1}, {1, 1}, {-32, -(kBarHeight + 12)});
+    UiBuilder::place(card.gameObject(), {1, 1}, {1, 1}, {-32, -(kBarHeight + 12)});
     Transform& c = card.transform();
-    Text& title = Label(ui, "Title", c, "UPGRADES", theme.fontSizes.heading, {400, 50});
+    Text& title = ui.label("Title", c, "UPGRADES", theme.fontSizes.heading, {400, 50});
     title.bold = true;
-    Place(title.gameObject(), {0, 1}, {0, 1}, {24, -16});
+    UiBuilder::place(title.gameObject(), {0, 1}, {0, 1}, {24, -16});
 
     auto& upgrades = panel.addComponent<UpgradePanel>();
     upgrades.SpeedBoostPrice = content.speedPrices;
@@ -168,7 +153,7 @@ Built Build(UiBuilder& ui, Transform& canvas, const GarageContent& content) {
     built.controller = &upgrades;
 
     Button& back = ui.button("UpgradeBack", c, "BACK TO GARAGE", {320, 54}, ButtonStyle::Secondary);
-    Place(back.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 18});
+    UiBuilder::place(back.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 18});
     for (int i = 0; i < back.transform().childCount(); ++i)
         if (auto* t = back.transform().child(i)->gameObject().getComponent<Text>()) t->fontSize = 24;
     built.back = &back;

@@ -39,6 +39,7 @@
 #include "game/race/Magnet.h"
 #include "game/race/NameTag.h"
 #include "game/race/PickupClearance.h"
+#include "game/race/PlayerFraming.h"
 #include "game/race/RaceReport.h"
 #include "game/race/RaceRiderRescue.h"
 #include "game/race/StartAnimation.h"
@@ -277,40 +278,14 @@ void GameManager::PlayerInstantiation() {
 
 // The speed meter's place on the bicycle and the follow camera's framing, by bicycle type.
 void GameManager::PlaceSpeedMeterAndCamera(BicycleController& bicycle) {
-    if (SpeedmeterUI) {
-        SpeedUI = &SpeedmeterUI(bicycle);
-        SpeedUI->transform().setParent(&bicycle.transform(), true);
-    }
-    BicycleCamera* follow = TPCamera ? TPCamera->getComponent<BicycleCamera>() : nullptr;
-    const auto place = [&](const Vec3& at, float lookAtHeight, float height) {
-        if (SpeedUI) SpeedUI->transform().setLocalPosition(at);
-        if (!follow) return;
-        follow->lookAtHeight = lookAtHeight;
-        if (height > 0) follow->height = height;
-    };
-    constexpr float kKeepHeight = 0;
-    const int i = CurrentBicycleIndex;
-    if (i == 1) place({0.25f, 0, -1}, 1.5f, kKeepHeight);
-    else if (i >= 0 && i <= 4) place({0.25f, 0.5f, -1}, 1.5f, kKeepHeight);
-    else if (i >= 5 && i <= 9) place({0.25f, 0.6f, -1}, 1.6f, 3);
-    else if (i >= 10 && i <= 14) place({0.25f, 0.6f, -1}, 1.5f, kKeepHeight);
-    else if (i >= 15) {
-        if (CurrentCharacterIndex == 16) place({7, 20, -25}, 1.5f, 3);
-        else if (CurrentCharacterIndex <= 14) place({0.5f, 0.7f, -1}, 1.5f, 3);
-    }
+    SpeedUI = PlayerFraming::PlaceSpeedMeterAndCamera(SpeedmeterUI, bicycle, TPCamera.get(), CurrentBicycleIndex,
+                                                      CurrentCharacterIndex);
 }
 
 // The follow camera eases after its bicycle from wherever it stands; the race, held still at
 // first, shows the bicycle from where the camera will follow it.
 void GameManager::PutCameraBehind(BicycleController& bicycle) {
-    BicycleCamera* follow = TPCamera ? TPCamera->getComponent<BicycleCamera>() : nullptr;
-    if (!follow) return;
-    const engine::Transform& bike = bicycle.transform();
-    const Vec3 eye = bike.position() + bike.rotation() * Vec3(0, follow->height, -follow->distance);
-    follow->transform().setPosition(eye);
-    follow->transform().lookAt(bike.position() + Vec3(0, follow->lookAtHeight, 0));
-    // Its distance eases in scaled time, which stands still while the start is held.
-    follow->usedDistance = follow->distance;
+    PlayerFraming::PutCameraBehind(TPCamera.get(), bicycle);
 }
 
 engine::Routine GameManager::ResetFPCamera() {

@@ -6,8 +6,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/bicycle/BicycleController.h"
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
+#include "game/race/SpeedMeter.h"
 
 namespace game::OnScreenControls {
 
@@ -116,6 +118,27 @@ SpeedMeter BuildSpeedMeter(UiBuilder& ui, engine::Transform& parent) {
     bar.handleRect = nullptr;
     Place(bar.gameObject(), {0.5f, 0}, {0, 24});
     return {&panel, &speed, &bar};
+}
+
+engine::GameObject& SpeedMeterFor(BicycleController& bicycle) {
+    UiBuilder ui;
+    engine::GameObject& canvas = ui.canvas("SpeedmeterUI", 4);
+    const SpeedMeter meter = BuildSpeedMeter(ui, canvas.transform());
+    bicycle.speedtext = meter.speed;
+    bicycle.SpeedSlider = meter.bar;
+    auto& widgets = canvas.addComponent<game::SpeedMeter>();
+    widgets.SpeedText = meter.speed;
+    widgets.SpeedBubble = meter.bar;
+    return canvas;
+}
+
+engine::ui::Image& Panel(UiBuilder& ui, const char* name, engine::Transform& parent, Vec2 size, Vec2 anchor,
+                         Vec2 offset) {
+    engine::ui::Image& panel = ui.image(name, parent, size, kFace);
+    panel.cornerRadius = 16;
+    panel.raycastTarget = false;
+    Place(panel.gameObject(), anchor, offset);
+    return panel;
 }
 
 }  // namespace game::OnScreenControls

@@ -20,6 +20,7 @@ class UiBuilder;
 
 namespace game {
 
+class BicycleController;
 class ControlsHud;
 class MobileButtonHandler;
 
@@ -45,6 +46,13 @@ struct SpeedMeter {
     engine::ui::Slider* bar = nullptr;
 };
 SpeedMeter BuildSpeedMeter(engine::ui::UiBuilder& ui, engine::Transform& parent);
+// The speed meter of the player's bicycle on a canvas of its own ("SpeedmeterUI"), written by the
+// bicycle's speed display; the race and the training ground make it when the bicycle spawns.
+engine::GameObject& SpeedMeterFor(BicycleController& bicycle);
+
+// A translucent HUD panel of `size`, placed as `Place` does.
+engine::ui::Image& Panel(engine::ui::UiBuilder& ui, const char* name, engine::Transform& parent, engine::Vec2 size,
+                         engine::Vec2 anchor, engine::Vec2 offset);
 
 }  // namespace OnScreenControls
 

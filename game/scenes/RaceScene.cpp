@@ -34,7 +34,6 @@
 #include "game/race/RaceAutomation.h"
 #include "game/race/RaceStartPresentation.h"
 #include "game/race/RiderNamePool.h"
-#include "game/race/SpeedMeter.h"
 #include "game/race/StartAnimation.h"
 #include "game/race/TimerController.h"
 #include "game/race/TouchOnlyControls.h"
@@ -55,6 +54,7 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::ui::Icon;
 using engine::ui::UiBuilder;
+using OnScreenControls::Panel;
 using OnScreenControls::Place;
 
 namespace {
@@ -112,28 +112,6 @@ NameTag& NameTagTemplate() {
     tag.PlayerName = &name;
     tag.plate = &UiBuilder::rect(plate.gameObject());
     return tag;
-}
-
-// The speed meter of the player's bicycle, top left, written by the bicycle's speed display.
-GameObject& SpeedMeterTemplate(BicycleController& bicycle) {
-    UiBuilder ui;
-    GameObject& canvas = ui.canvas("SpeedmeterUI", 4);
-    const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
-    bicycle.speedtext = meter.speed;
-    bicycle.SpeedSlider = meter.bar;
-    auto& widgets = canvas.addComponent<game::SpeedMeter>();
-    widgets.SpeedText = meter.speed;
-    widgets.SpeedBubble = meter.bar;
-    return canvas;
-}
-
-engine::ui::Image& Panel(UiBuilder& ui, const char* name, engine::Transform& parent, Vec2 size, Vec2 anchor,
-                         Vec2 offset) {
-    engine::ui::Image& panel = ui.image(name, parent, size, OnScreenControls::kFace);
-    panel.cornerRadius = 16;
-    panel.raycastTarget = false;
-    Place(panel.gameObject(), anchor, offset);
-    return panel;
 }
 
 // One rider's row of the progress panel: a portrait and a bar in the rider's colour.
@@ -490,7 +468,7 @@ GameManager& RaceController(const SceneContext& context, GameObject& camera, Gam
     race.PlayerNameUI = NameTagTemplate;
     race.Flags = RiderNamePool::Flags(kFlagPool);
     race.AINames = RiderNamePool::Names();
-    race.SpeedmeterUI = SpeedMeterTemplate;
+    race.SpeedmeterUI = OnScreenControls::SpeedMeterFor;
     race.AIFollowObj = {&GameObject::create("AI1FollowObj"), &GameObject::create("AI2FollowObj")};
     for (const auto& follow : race.AIFollowObj) follow->addComponent<LevelFinishCam>()._GameManager = &race;
     race.raceParts = [](GameObject& bicycle) {

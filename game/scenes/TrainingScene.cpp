@@ -20,7 +20,6 @@
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/race/SpeedMeter.h"
 #include "game/race/TimerController.h"
 #include "game/race/TouchOnlyControls.h"
 #include "game/scenes/FirstPersonRig.h"
@@ -41,6 +40,7 @@ using engine::Vec3;
 using engine::ui::ButtonStyle;
 using engine::ui::Icon;
 using engine::ui::UiBuilder;
+using OnScreenControls::Panel;
 using OnScreenControls::Place;
 
 namespace {
@@ -59,27 +59,6 @@ GameObject& MainCamera() {
     follow.height = 2;
     follow.lookAtHeight = 1;
     return object;
-}
-
-GameObject& SpeedMeterTemplate(BicycleController& bicycle) {
-    UiBuilder ui;
-    GameObject& canvas = ui.canvas("SpeedmeterUI", 4);
-    const OnScreenControls::SpeedMeter meter = OnScreenControls::BuildSpeedMeter(ui, canvas.transform());
-    bicycle.speedtext = meter.speed;
-    bicycle.SpeedSlider = meter.bar;
-    auto& widgets = canvas.addComponent<game::SpeedMeter>();
-    widgets.SpeedText = meter.speed;
-    widgets.SpeedBubble = meter.bar;
-    return canvas;
-}
-
-engine::ui::Image& Panel(UiBuilder& ui, const char* name, engine::Transform& parent, Vec2 size, Vec2 anchor,
-                         Vec2 offset) {
-    engine::ui::Image& panel = ui.image(name, parent, size, OnScreenControls::kFace);
-    panel.cornerRadius = 16;
-    panel.raycastTarget = false;
-    Place(panel.gameObject(), anchor, offset);
-    return panel;
 }
 
 void OnClick(engine::ui::Button& button, TrainingUIManager& hud, void (TrainingUIManager::*operation)()) {
@@ -310,7 +289,7 @@ TrainingManager& Controller(const SceneContext& context, GameObject& camera, Gam
     training.FPCamera = &firstPerson;
     training.InActiveColliders = &GameObject::create("InActiveColliders");
     training.myAudioManager = &audio;
-    training.SpeedmeterUI = SpeedMeterTemplate;
+    training.SpeedmeterUI = OnScreenControls::SpeedMeterFor;
     object.setActive(true);
     const int count = int(training.mBicycles.size());
     if (training.CurrentBicycleIndex < 0 || training.CurrentBicycleIndex >= count) training.CurrentBicycleIndex = 0;

@@ -50,26 +50,13 @@ constexpr float kControlsX = 290;
 constexpr float kFirstRowY = -178;
 constexpr float kRowStep = 66;
 
-engine::ui::RectTransform& Place(GameObject& g, Vec2 anchor, Vec2 pivot, Vec2 offset) {
-    engine::ui::RectTransform& r = UiBuilder::rect(g);
-    r.setAnchors(anchor, anchor);
-    r.pivot = pivot;
-    r.anchoredPosition = offset;
-    return r;
-}
-
 // From the card's top left corner.
-engine::ui::RectTransform& PlaceTopLeft(GameObject& g, Vec2 offset) { return Place(g, {0, 1}, {0, 0.5f}, offset); }
-
-Text& Label(UiBuilder& ui, const std::string& name, Transform& parent, const std::string& caption, float size, Vec2 box,
-            TextAlign align = TextAlign::MiddleLeft) {
-    Text& t = ui.text(name, parent, caption, size, box);
-    t.alignment = align;
-    return t;
+engine::ui::RectTransform& PlaceTopLeft(GameObject& g, Vec2 offset) {
+    return UiBuilder::place(g, {0, 1}, {0, 0.5f}, offset);
 }
 
 Text& RowLabel(UiBuilder& ui, Transform& page, const std::string& caption, float y) {
-    Text& t = Label(ui, "Label", page, caption, ui.theme().fontSizes.small + 2, {240, 44});
+    Text& t = ui.label("Label", page, caption, ui.theme().fontSizes.small + 2, {240, 44});
     t.bold = true;
     t.color = ui.theme().colors.textDim;
     PlaceTopLeft(t.gameObject(), {kLabelX, y});
@@ -106,11 +93,11 @@ void CheckBox(UiBuilder& ui, Transform& button, Ref<GameObject>& checked, Ref<Ga
     Image& box = ui.image("EmptyBox", button, Vec2(26), theme.colors.background);
     box.cornerRadius = 6;
     box.raycastTarget = false;
-    Place(box.gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 0});
+    UiBuilder::place(box.gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 0});
     Image& tick = ui.image("CheckMark", button, Vec2(26), theme.colors.accent);
     tick.cornerRadius = 6;
     tick.raycastTarget = false;
-    Place(tick.gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 0});
+    UiBuilder::place(tick.gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 0});
     Text& mark = ui.text("Tick", tick.transform(), "\xE2\x9C\x93", 24, Vec2(26));
     mark.bold = true;
     mark.color = theme.colors.background;
@@ -127,11 +114,11 @@ engine::ui::Slider& SliderRow(UiBuilder& ui, Transform& page, const std::string&
     Button& focus = row.gameObject().addComponent<Button>();
     focus.targetGraphic = &row;
     engine::ui::Slider& slider = ui.slider(name, row.transform(), {400, 18});
-    Place(slider.gameObject(), {0, 0.5f}, {0, 0.5f}, {22, 0});
-    Text& p = Label(ui, name + "Percent", row.transform(), "100%", theme.fontSizes.body, {110, 44},
-                    TextAlign::MiddleRight);
+    UiBuilder::place(slider.gameObject(), {0, 0.5f}, {0, 0.5f}, {22, 0});
+    Text& p = ui.label(name + "Percent", row.transform(), "100%", theme.fontSizes.body, {110, 44},
+                       TextAlign::MiddleRight);
     p.bold = true;
-    Place(p.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0});
+    UiBuilder::place(p.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0});
     percent = &p;
     auto& keys = row.gameObject().addComponent<SliderKeys>();
     keys.slider = &slider;
@@ -209,7 +196,7 @@ void BuildGamePage(UiBuilder& ui, SettingsScreen& screen, Transform& card) {
             if (s) s->RefreshDisplay();
         });
     }
-    Text& note = Label(ui, "QualityNote", p, "", theme.fontSizes.small, {780, 30});
+    Text& note = ui.label("QualityNote", p, "", theme.fontSizes.small, {780, 30});
     note.color = theme.colors.textDim;
     PlaceTopLeft(note.gameObject(), {kControlsX + 4, y - 40});
     screen.qualityNote = &note;
@@ -223,8 +210,8 @@ void BuildGamePage(UiBuilder& ui, SettingsScreen& screen, Transform& card) {
         if (sp) sp->StuntCameraBtn();
     });
     screen.stuntButton = &stunt;
-    Text& stuntNote = Label(ui, "StuntCameraNote", p, "In a race or on the training ground", theme.fontSizes.small,
-                            {460, 30});
+    Text& stuntNote = ui.label("StuntCameraNote", p, "In a race or on the training ground", theme.fontSizes.small,
+                               {460, 30});
     stuntNote.color = theme.colors.textDim;
     PlaceTopLeft(stuntNote.gameObject(), {kControlsX + 320, y});
     screen.stuntNote = &stuntNote;
@@ -358,9 +345,9 @@ BindingsPanel& BuildBindingsPage(UiBuilder& ui, SettingsScreen& screen, Transfor
         const auto action = engine::InputAction(a);
         const float x = kLabelX + float(a / kPerColumn) * 540;
         const float y = kFirstRowY + 4 - float(a % kPerColumn) * 50;
-        Text& caption = Label(ui, "Action_" + std::string(engine::InputBindings::actionName(action)), p,
-                              std::string(engine::InputBindings::actionCaption(action)), theme.fontSizes.small + 2,
-                              {190, 44});
+        Text& caption = ui.label("Action_" + std::string(engine::InputBindings::actionName(action)), p,
+                                 std::string(engine::InputBindings::actionCaption(action)), theme.fontSizes.small + 2,
+                                 {190, 44});
         PlaceTopLeft(caption.gameObject(), {x, y});
         for (int slot = 0; slot < (keys ? 2 : 1); ++slot) {
             const std::string id = (keys ? "Key_" : "Pad_") + std::string(engine::InputBindings::actionName(action)) +
@@ -372,13 +359,13 @@ BindingsPanel& BuildBindingsPage(UiBuilder& ui, SettingsScreen& screen, Transfor
             });
         }
     }
-    Text& conflict = Label(ui, name + "Conflict", p, "", theme.fontSizes.small + 2, {760, 36});
+    Text& conflict = ui.label(name + "Conflict", p, "", theme.fontSizes.small + 2, {760, 36});
     conflict.color = theme.colors.danger;
     PlaceTopLeft(conflict.gameObject(), {kLabelX, -598});
     panel.conflictText = &conflict;
     Button& reset = ui.button(name + "Reset", p, "RESET TO DEFAULTS", {340, 54}, ButtonStyle::Secondary, Icon::Restart);
     if (Text* c = CaptionOf(reset)) c->fontSize = 22;
-    Place(reset.gameObject(), {1, 0}, {1, 0}, {-40, 28});
+    UiBuilder::place(reset.gameObject(), {1, 0}, {1, 0}, {-40, 28});
     Bind(reset, [bp] {
         if (bp) bp->ResetToDefaults();
     });
@@ -391,7 +378,7 @@ BindingsPanel& BuildBindingsPage(UiBuilder& ui, SettingsScreen& screen, Transfor
     prompt.bold = true;
     Button& cancel = ui.button(name + "PromptCancel", box.transform(), "", {48, 48}, ButtonStyle::Secondary,
                                Icon::Close);
-    Place(cancel.gameObject(), {1, 1}, {0.5f, 0.5f}, {-10, -10});
+    UiBuilder::place(cancel.gameObject(), {1, 1}, {0.5f, 0.5f}, {-10, -10});
     Bind(cancel, [bp] {
         if (bp) bp->CancelRebind();
     });
@@ -414,11 +401,11 @@ SettingsScreen& SettingsScreen::Build(int sortOrder) {
     screen.card = &shade.gameObject();
     Image& card = ui.panel("SettingsCard", shade.transform(), kCardSize);
     Transform& c = card.transform();
-    Text& title = Label(ui, "SettingsTitle", c, "SETTINGS", theme.fontSizes.heading, {400, 56});
+    Text& title = ui.label("SettingsTitle", c, "SETTINGS", theme.fontSizes.heading, {400, 56});
     title.bold = true;
     PlaceTopLeft(title.gameObject(), {kLabelX, -42});
     Button& close = ui.button("SettingsClose", c, "", {56, 56}, ButtonStyle::Secondary, Icon::Close);
-    Place(close.gameObject(), {1, 1}, {1, 1}, {-20, -16});
+    UiBuilder::place(close.gameObject(), {1, 1}, {1, 1}, {-20, -16});
     Ref<SettingsScreen> s = &screen;
     Bind(close, [s] {
         if (s) s->Close();

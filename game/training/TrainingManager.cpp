@@ -26,6 +26,7 @@
 #include "game/race/DistanceTravelled.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameplayUIManager.h"
+#include "game/race/PlayerFraming.h"
 #include "game/rider/BicycleCharacters.h"
 #include "game/state/GameData.h"
 #include "game/training/TrainingUIManager.h"
@@ -152,38 +153,13 @@ void TrainingManager::PlayerInstantiation() {
 
 // The same table as a race's: the speed meter's place and the follow camera's framing by bicycle.
 void TrainingManager::PlaceSpeedMeterAndCamera(BicycleController& bicycle) {
-    if (SpeedmeterUI) {
-        SpeedUI = &SpeedmeterUI(bicycle);
-        SpeedUI->transform().setParent(&bicycle.transform(), true);
-    }
-    BicycleCamera* follow = TPCamera ? TPCamera->getComponent<BicycleCamera>() : nullptr;
-    const auto place = [&](const Vec3& at, float lookAtHeight, float height) {
-        if (SpeedUI) SpeedUI->transform().setLocalPosition(at);
-        if (!follow) return;
-        follow->lookAtHeight = lookAtHeight;
-        if (height > 0) follow->height = height;
-    };
-    constexpr float kKeepHeight = 0;
-    const int i = CurrentBicycleIndex;
-    if (i == 1) place({0.25f, 0, -1}, 1.5f, kKeepHeight);
-    else if (i >= 0 && i <= 4) place({0.25f, 0.5f, -1}, 1.5f, kKeepHeight);
-    else if (i >= 5 && i <= 9) place({0.25f, 0.6f, -1}, 1.6f, 3);
-    else if (i >= 10 && i <= 14) place({0.25f, 0.6f, -1}, 1.5f, kKeepHeight);
-    else if (i >= 15) {
-        if (CurrentCharacterIndex == 16) place({7, 20, -25}, 1.5f, 3);
-        else if (CurrentCharacterIndex <= 14) place({0.5f, 0.7f, -1}, 1.5f, 3);
-    }
+    SpeedUI = PlayerFraming::PlaceSpeedMeterAndCamera(SpeedmeterUI, bicycle, TPCamera.get(), CurrentBicycleIndex,
+                                                      CurrentCharacterIndex);
 }
 
 // The first frame shows the bicycle from where the camera will follow it.
 void TrainingManager::PutCameraBehind(BicycleController& bicycle) {
-    BicycleCamera* follow = TPCamera ? TPCamera->getComponent<BicycleCamera>() : nullptr;
-    if (!follow) return;
-    const engine::Transform& bike = bicycle.transform();
-    const Vec3 eye = bike.position() + bike.rotation() * Vec3(0, follow->height, -follow->distance);
-    follow->transform().setPosition(eye);
-    follow->transform().lookAt(bike.position() + Vec3(0, follow->lookAtHeight, 0));
-    follow->usedDistance = follow->distance;
+    PlayerFraming::PutCameraBehind(TPCamera.get(), bicycle);
 }
 
 Vec3 TrainingManager::FirstPersonPlace(const BicycleController& bicycle) {
