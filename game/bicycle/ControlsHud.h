@@ -3,11 +3,16 @@
 // objects of its on-screen controls. The race HUD and the training HUD derive from it and publish
 // themselves in `RaceHud` / `TrainingHud` when created, so that the bicycle can bind to whichever
 // is live without knowing the rest of the HUD.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace game {
+
+class BicycleController;
+class MobileButtonHandler;
 
 class ControlsHud : public engine::Component {
 public:
@@ -30,6 +35,20 @@ public:
     engine::Ref<engine::GameObject> mJoystickBHop;
     engine::Ref<engine::GameObject> mButtonForwardJ;
     engine::Ref<engine::GameObject> mButtonBackwardJ;
+    // Every riding button of the layouts, to tell when the screen is pressed.
+    std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
+
+protected:
+    // Binds `bicycle` to the on-screen controls.
+    void BindTo(BicycleController& bicycle);
+    // The keys take the bicycle over when they are used; the screen takes it back at the next press.
+    void ShareWithKeys(BicycleController* bicycle);
+    bool ScreenHeld() const;
+    // True on the frame the on-screen hop button goes down.
+    bool HopPressed(const BicycleController& bicycle);
+
+    bool onScreen_ = false;
+    bool hopWasHeld_ = false;  // the player's bicycle is bound to the on-screen controls
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/bicycle/WedgeWatch.h"
 #include "game/camera/BicycleCamera.h"
 #include "game/camera/LevelFinishCam.h"
+#include "game/camera/RideCameras.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/daily/DailyMissionManager.h"
 #include "game/level/LevelDetail.h"
@@ -524,23 +525,11 @@ void GameManager::MagnetBooster() {
 
 // ---- cameras and sound ----
 
-void GameManager::OnClick_CameraSwitch() {
-    if (FPCamera && FPCamera->activeInHierarchy()) SwitchToTPCamera();
-    else if (TPCamera && TPCamera->activeInHierarchy()) SwitchToFPCamera();
-}
+void GameManager::OnClick_CameraSwitch() { RideCameras::Switch(FPCamera.get(), TPCamera.get()); }
 
-void GameManager::SwitchToTPCamera() {
-    if (FPCamera) FPCamera->setActive(false);
-    if (TPCamera) TPCamera->setActive(true);
-}
+void GameManager::SwitchToTPCamera() { RideCameras::ToThirdPerson(FPCamera.get(), TPCamera.get()); }
 
-void GameManager::SwitchToFPCamera() {
-    if (!FPCamera) return;
-    if (TPCamera) TPCamera->setActive(false);
-    FPCamera->setActive(true);
-    // The camera object was built switched off; its own camera draws once it is the one shown.
-    if (auto* camera = FPCamera->getComponentInChildren<engine::Camera>()) camera->setEnabled(true);
-}
+void GameManager::SwitchToFPCamera() { RideCameras::ToFirstPerson(FPCamera.get(), TPCamera.get()); }
 
 void GameManager::MuteOnBicycleSounds() {
     if (auto* source = CurrentBicycle ? CurrentBicycle->getComponent<engine::AudioSource>() : nullptr)

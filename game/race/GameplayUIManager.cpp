@@ -102,7 +102,7 @@ void GameplayUIManager::CheckConnection() {
 }
 
 void GameplayUIManager::update() {
-    ShareWithKeys();
+    ShareWithKeys(PlayerController.get());
     JumpAndRespawn();
     UpdateNitroMeter();
     PauseKeys();
@@ -286,39 +286,13 @@ void GameplayUIManager::NitroFillBooster() {
 void GameplayUIManager::JumpAndRespawn() {
     BicycleController* bicycle = PlayerController.get();
     if (!bicycle || !GM) return;
-    const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
-    const bool held = hop && hop->buttonPressed != 0;
-    if (held && !hopWasHeld_) GM->PLayerJump();
-    hopWasHeld_ = held;
+    if (HopPressed(*bicycle)) GM->PLayerJump();
     if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn))
         GM->RespawnPlayer("key R");
 }
 
 void GameplayUIManager::BindControls() {
-    if (!GM || !PlayerController) return;
-    PlayerController->InitilizeControls();
-    onScreen_ = true;
-}
-
-void GameplayUIManager::ShareWithKeys() {
-    BicycleController* bicycle = PlayerController.get();
-    if (!bicycle) return;
-    const auto& input = engine::Engine::current().service<engine::Input>();
-    const bool keys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
-    if (onScreen_ && keys) {
-        bicycle->mobileControls = MobileControls{};
-        bicycle->floatingJoystick = nullptr;
-        onScreen_ = false;
-    } else if (!onScreen_ && ScreenHeld()) {
-        BindControls();
-    }
-}
-
-bool GameplayUIManager::ScreenHeld() const {
-    for (const auto& button : riderButtons)
-        if (button && button->buttonPressed != 0) return true;
-    const auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
-    return stick && stick->held();
+    if (GM && PlayerController) BindTo(*PlayerController);
 }
 
 void GameplayUIManager::lateUpdate() {

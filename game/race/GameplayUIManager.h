@@ -86,8 +86,6 @@ public:
     double connectionTimeout = 3;
     // The control layout has been applied again on the first late frame.
     bool tempGyro = false;
-    // Every riding button of the layouts, to tell when the screen is pressed.
-    std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
     // Where the player's bicycle says it is stuck; hidden until then.
     engine::Ref<engine::ui::Text> wedgeNotice;
 
@@ -209,8 +207,6 @@ public:
 
 private:
     void BindControls();
-    void ShareWithKeys();
-    bool ScreenHeld() const;
     void JumpAndRespawn();
     void UpdateNitroMeter();
     void CheckConnection();
@@ -236,9 +232,6 @@ private:
     float bothAhead_ = 0;   // seconds since both computer riders finished with the player still riding
 
     engine::Vec3 tiltWritten_{0};  // the tilt last fed from the stick or the mouse
-
-    bool onScreen_ = false;  // the player's bicycle is bound to the on-screen controls
-    bool hopWasHeld_ = false;
 };
 
 }  // namespace game

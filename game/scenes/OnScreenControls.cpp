@@ -1,5 +1,6 @@
 #include "game/scenes/OnScreenControls.h"
 
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -139,6 +140,16 @@ engine::ui::Image& Panel(UiBuilder& ui, const char* name, engine::Transform& par
     panel.raycastTarget = false;
     Place(panel.gameObject(), anchor, offset);
     return panel;
+}
+
+void AddPop(engine::GameObject& banner) {
+    auto& pop = banner.addComponent<engine::TweenAnimation>();
+    pop.kind = engine::TweenAnimationKind::Scale;
+    pop.endValue = engine::Vec3(1.15f);
+    pop.duration = 0.15f;
+    pop.loops = 2;
+    pop.loopType = engine::LoopType::Yoyo;
+    pop.autoplay = false;
 }
 
 }  // namespace game::OnScreenControls

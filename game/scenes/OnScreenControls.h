@@ -50,6 +50,9 @@ SpeedMeter BuildSpeedMeter(engine::ui::UiBuilder& ui, engine::Transform& parent)
 // bicycle's speed display; the race and the training ground make it when the bicycle spawns.
 engine::GameObject& SpeedMeterFor(BicycleController& bicycle);
 
+// A banner's pop when it is played: a short grow and back, twice (not played on its own).
+void AddPop(engine::GameObject& banner);
+
 // A translucent HUD panel of `size`, placed as `Place` does.
 engine::ui::Image& Panel(engine::ui::UiBuilder& ui, const char* name, engine::Transform& parent, engine::Vec2 size,
                          engine::Vec2 anchor, engine::Vec2 offset);

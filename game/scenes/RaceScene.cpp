@@ -220,13 +220,7 @@ GameObject& FlipBanner(UiBuilder& ui, engine::Transform& parent, const char* nam
     engine::ui::Text& reward = ui.text(std::string(name) + "Reward", banner.transform(),
                                        "+" + std::to_string(GameManager::kFlipReward) + " coins", 22, Vec2(400, 30));
     Place(reward.gameObject(), kCentre, {0, -26});
-    auto& pop = banner.gameObject().addComponent<engine::TweenAnimation>();
-    pop.kind = engine::TweenAnimationKind::Scale;
-    pop.endValue = Vec3(1.15f);
-    pop.duration = 0.15f;
-    pop.loops = 2;
-    pop.loopType = engine::LoopType::Yoyo;
-    pop.autoplay = false;
+    OnScreenControls::AddPop(banner.gameObject());
     banner.gameObject().setActive(false);
     return banner.gameObject();
 }

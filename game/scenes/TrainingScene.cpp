@@ -125,13 +125,7 @@ GameObject& FlipBanner(UiBuilder& ui, engine::Transform& parent, const char* nam
     banner.color = ui.theme().colors.primary;
     engine::ui::Text& text = ui.text(std::string(name) + "Text", banner.transform(), caption, 44, Vec2(400, 60));
     text.bold = true;
-    auto& pop = banner.gameObject().addComponent<engine::TweenAnimation>();
-    pop.kind = engine::TweenAnimationKind::Scale;
-    pop.endValue = Vec3(1.15f);
-    pop.duration = 0.15f;
-    pop.loops = 2;
-    pop.loopType = engine::LoopType::Yoyo;
-    pop.autoplay = false;
+    OnScreenControls::AddPop(banner.gameObject());
     banner.gameObject().setActive(false);
     return banner.gameObject();
 }

@@ -19,6 +19,7 @@
 #include "game/bicycle/BicycleFactory.h"
 #include "game/bicycle/BicycleStatus.h"
 #include "game/camera/BicycleCamera.h"
+#include "game/camera/RideCameras.h"
 #include "game/content/BicycleTemplate.h"
 #include "game/garage/Upgrades.h"
 #include "game/level/LevelGenerator.h"
@@ -299,23 +300,11 @@ engine::Routine TrainingManager::BicycleNitro() {
 
 // ---- cameras, jump and sound ----
 
-void TrainingManager::OnClick_CameraSwitch() {
-    if (FPCamera && FPCamera->activeInHierarchy()) SwitchToTPCamera();
-    else if (TPCamera && TPCamera->activeInHierarchy()) SwitchToFPCamera();
-}
+void TrainingManager::OnClick_CameraSwitch() { RideCameras::Switch(FPCamera.get(), TPCamera.get()); }
 
-void TrainingManager::SwitchToTPCamera() {
-    if (FPCamera) FPCamera->setActive(false);
-    if (TPCamera) TPCamera->setActive(true);
-}
+void TrainingManager::SwitchToTPCamera() { RideCameras::ToThirdPerson(FPCamera.get(), TPCamera.get()); }
 
-void TrainingManager::SwitchToFPCamera() {
-    if (!FPCamera) return;
-    if (TPCamera) TPCamera->setActive(false);
-    FPCamera->setActive(true);
-    // The camera object was built switched off; its own camera draws once it is the one shown.
-    if (auto* camera = FPCamera->getComponentInChildren<engine::Camera>()) camera->setEnabled(true);
-}
+void TrainingManager::SwitchToFPCamera() { RideCameras::ToFirstPerson(FPCamera.get(), TPCamera.get()); }
 
 void TrainingManager::PLayerJump() {
     if (playerBicycle) playerBicycle->Jump();

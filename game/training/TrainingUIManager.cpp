@@ -138,10 +138,7 @@ void TrainingUIManager::ControlJoystick() {
 }
 
 void TrainingUIManager::BindControls() {
-    BicycleController* bicycle = PlayerBicycle();
-    if (!bicycle) return;
-    bicycle->InitilizeControls();
-    onScreen_ = true;
+    if (BicycleController* bicycle = PlayerBicycle()) BindTo(*bicycle);
 }
 
 // ---- pause, leave, restart ----
@@ -188,7 +185,7 @@ void TrainingUIManager::OnNext() { engine::Engine::current().scenes().loadScene(
 // ---- keys and the screen ----
 
 void TrainingUIManager::update() {
-    ShareWithKeys();
+    ShareWithKeys(PlayerBicycle());
     JumpAndRespawn();
     PauseKeys();
     const bool spent = TrainingManager::Agent && TrainingManager::Agent->isNitroON;
@@ -206,33 +203,9 @@ void TrainingUIManager::JumpAndRespawn() {
     TrainingManager* training = TrainingManager::Agent.get();
     BicycleController* bicycle = PlayerBicycle();
     if (!training || !bicycle) return;
-    const MobileButtonHandler* hop = bicycle->mobileControls.bHop.get();
-    const bool held = hop && hop->buttonPressed != 0;
-    if (held && !hopWasHeld_) training->PLayerJump();
-    hopWasHeld_ = held;
+    if (HopPressed(*bicycle)) training->PLayerJump();
     if (engine::Engine::current().service<engine::Input>().getActionDown(engine::InputAction::Respawn))
         training->RespawnPlayer("key R");
-}
-
-void TrainingUIManager::ShareWithKeys() {
-    BicycleController* bicycle = PlayerBicycle();
-    if (!bicycle) return;
-    const auto& input = engine::Engine::current().service<engine::Input>();
-    const bool keys = input.getAxisRaw("Horizontal") != 0 || input.getAxisRaw("Vertical") != 0;
-    if (onScreen_ && keys) {
-        bicycle->mobileControls = MobileControls{};
-        bicycle->floatingJoystick = nullptr;
-        onScreen_ = false;
-    } else if (!onScreen_ && ScreenHeld()) {
-        BindControls();
-    }
-}
-
-bool TrainingUIManager::ScreenHeld() const {
-    for (const auto& button : riderButtons)
-        if (button && button->buttonPressed != 0) return true;
-    const auto* stick = floatingJoystick ? floatingJoystick->getComponent<engine::ui::FloatingJoystick>() : nullptr;
-    return stick && stick->held();
 }
 
 }  // namespace game

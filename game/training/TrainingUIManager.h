@@ -52,8 +52,6 @@ public:
     float timelimit = 1;  // minutes
     // Greyed out once the visit's one nitro burst is spent, by the button or by key B.
     engine::Ref<engine::ui::Button> NitroButton;
-    // Every riding button of the layouts, to tell when the screen is pressed.
-    std::vector<engine::Ref<MobileButtonHandler>> riderButtons;
     // Keyboard and controller focus for the pause panel and the time-up pop-up. It is on only
     // while one of them shows: while riding, the arrows and Space ride.
     engine::Ref<engine::Component> popupFocus;
@@ -80,14 +78,9 @@ private:
     TimerController* Timer() const;
     void StartWatching();
     void BindControls();
-    void ShareWithKeys();
-    bool ScreenHeld() const;
     void JumpAndRespawn();
     void PauseKeys();
     void FocusPopups(bool on);
-
-    bool onScreen_ = false;
-    bool hopWasHeld_ = false;
 };
 
 }  // namespace game
