@@ -61,25 +61,27 @@ void BuildRow(UiBuilder& ui, Transform& card, int row, UpgradePanel& panel, Icon
     UiBuilder::place(button.gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 0});
     Image* face = button.getComponent<Image>();
     Transform& b = button.transform();
-    GameObject& holder = ui.node("Holder", b, {178, 50});
+    GameObject& holder = ui.node("Holder", b, {184, 50});
     auto& layout = holder.addComponent<engine::ui::HorizontalLayoutGroup>();
     layout.spacing = 4;
     layout.childAlignment = TextAlign::MiddleCenter;
     GameObject& priceHolder = ui.node("PriceHolder", holder.transform(), {24, 24});
     Image& coin = ui.icon("CoinIcon", priceHolder.transform(), Icon::Coin, 24);
     Image& advert = ui.icon("ADIcon", holder.transform(), Icon::Play, 26);
-    Text& caption = ui.label("Caption", holder.transform(), "", 16, {122, 44}, TextAlign::MiddleCenter);
+    Text& caption = ui.label("Caption", holder.transform(), "", 15, {128, 44}, TextAlign::MiddleCenter);
     caption.bold = true;
     caption.wrap = false;
     Image& arrow = ui.icon("Upgradeicon2", holder.transform(), Icon::ArrowUp, 20);
-    GameObject& marker = ui.node("FreeMarker", b, {58, 24});
+    GameObject& marker = ui.node("FreeMarker", b, {66, 24});
     UiBuilder::place(marker, {1, 1}, {0.5f, 0.5f}, {-14, -2});
-    Image& ribbon = ui.image("Ribbon", marker.transform(), {58, 24}, theme.colors.gold);
+    Image& ribbon = ui.image("Ribbon", marker.transform(), {66, 24}, theme.colors.gold);
     ribbon.cornerRadius = 12;
     ribbon.raycastTarget = false;
     Text& free = ui.label("Free", ribbon.transform(), "FREE", 14, {54, 22}, TextAlign::MiddleCenter);
     free.bold = true;
     free.color = Color{0.12f, 0.08f, 0.02f, 1};
+    // Clear of the star at the ribbon's left end.
+    UiBuilder::place(free.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {5, 0});
     Image& star = ui.icon("Upgradeicon1", marker.transform(), Icon::Star, 18);
     UiBuilder::place(star.gameObject(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0});
 
