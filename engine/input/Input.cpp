@@ -195,6 +195,11 @@ void Input::setControllerStick(float x, float y) {
     stick_ = {x, y};
 }
 
+void Input::setControllerLookStick(float x, float y) {
+    if (deadZoned(x) != 0 || deadZoned(y) != 0) lastDevice_ = InputDevice::Controller;
+    lookStick_ = {x, y};
+}
+
 void Input::applyPointerMotion(Vec2 position, Vec2 delta) {
     mousePosition_ = position;
     pointerDelta_ += delta;
@@ -270,6 +275,8 @@ float Input::getAxisRaw(std::string_view name) const {
     }
     if (name == "Mouse X") return pointerDelta_.x * kMouseAxisScale;
     if (name == "Mouse Y") return pointerDelta_.y * kMouseAxisScale;
+    if (name == "Look X") return deadZoned(lookStick_.x);
+    if (name == "Look Y") return deadZoned(lookStick_.y);
     return 0;
 }
 

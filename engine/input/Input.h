@@ -65,7 +65,8 @@ public:
     PadButton buttonDown() const;
 
     // "Horizontal", "Vertical": -1, 0 or 1 from the keys, else the controller's stick;
-    // "Mouse X", "Mouse Y": pointer movement this frame (pixels x 0.1). Unknown names read 0.
+    // "Mouse X", "Mouse Y": pointer movement this frame (pixels x 0.1); "Look X", "Look Y": the
+    // controller's right stick, -1 to 1 (up positive), past its dead zone. Unknown names read 0.
     float getAxisRaw(std::string_view name) const;
     // The same, eased toward the raw value (3 units a second, snapping through 0 on reversal).
     float getAxis(std::string_view name) const;
@@ -107,6 +108,7 @@ public:
     void applyTouchEnd(int fingerId, Vec2 position);
     void applyPointerMotion(Vec2 position, Vec2 delta);
     void setControllerStick(float x, float y);
+    void setControllerLookStick(float x, float y);
     void setControllerConnected(bool on) { controllerConnected_ = on; }
     void setAcceleration(Vec3 g) { acceleration_ = g; }
     void dispatchRaw(const void* event);
@@ -165,6 +167,7 @@ private:
     Vec2 mousePosition_{0};
     Vec2 pointerDelta_{0};
     Vec2 stick_{0};
+    Vec2 lookStick_{0};
     Vec3 acceleration_{0};
     bool controllerConnected_ = false;
     InputDevice lastDevice_ = InputDevice::None;

@@ -117,6 +117,7 @@ void SdlInputBackend::closeController() {
     controller_ = nullptr;
     input_.setControllerConnected(false);
     input_.setControllerStick(0, 0);
+    input_.setControllerLookStick(0, 0);
     for (int b = 1; b < int(PadButton::Count); ++b) input_.applyButton(PadButton(b), false);
 }
 
@@ -220,6 +221,8 @@ void SdlInputBackend::handle(const void* event) {
             // Stick up is negative in SDL; our Vertical is positive forward.
             input_.setControllerStick(stickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
                                       -stickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+            input_.setControllerLookStick(stickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX)),
+                                          -stickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY)));
             break;
         }
         default: break;

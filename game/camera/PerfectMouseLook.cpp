@@ -37,8 +37,11 @@ Vec2 PerfectMouseLook::Drag() {
         return std::none_of(input->touches().begin(), input->touches().end(),
                             [finger](const engine::Touch& t) { return t.fingerId == finger; });
     });
-    if (lookFingers_.empty()) return Vec2(0);
-    return Vec2(input->getAxisRaw("Mouse X"), input->getAxisRaw("Mouse Y"));
+    if (!lookFingers_.empty()) return Vec2(input->getAxisRaw("Mouse X"), input->getAxisRaw("Mouse Y"));
+    // A controller's right stick turns the camera at a steady rate while it is held over.
+    const Vec2 stick(input->getAxisRaw("Look X"), input->getAxisRaw("Look Y"));
+    return stick * stickDegreesPerSecond * engine::Engine::current().time().unscaledDeltaTime() /
+           (sensitivity * smoothing);
 }
 
 void PerfectMouseLook::lateUpdate() { Look(Drag()); }

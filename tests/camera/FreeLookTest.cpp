@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bicycle/BicycleStatus.h"
@@ -102,6 +103,24 @@ TEST(FreeLook, LettingGoLowersTheFlagOnlyWithAutoRotate) {
             EXPECT_NEAR(camera.look->targetDirection.x, turned.x, 1e-3f);
             EXPECT_NEAR(camera.look->targetDirection.y, turned.y, 1e-3f);
         }
+    }
+}
+
+// A controller's right stick turns the camera at the set rate once smoothed in; inside its dead
+// zone it does nothing.
+TEST(FreeLook, ARightStickHeldOverTurnsTheCameraAtItsRate) {
+    const struct {
+        Vec2 stick;
+        float yawAfterASecond;
+    } cases[] = {{{1, 0}, 120}, {{-0.5f, 0}, -60}, {{0.05f, 0}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stick.x);
+        LookingCamera camera;
+        camera.engine.service<engine::Input>().setControllerLookStick(c.stick.x, c.stick.y);
+        camera.engine.runFrames(61, 1.0 / 60);  // the first frame starts the component
+        // Two frames of smoothing lag behind the rate.
+        EXPECT_NEAR(camera.look->_mouseAbsolute.x, c.yawAfterASecond, 0.05f * std::abs(c.yawAfterASecond) + 1e-3f);
+        EXPECT_NEAR(camera.look->_mouseAbsolute.y, 0, 1e-3f);
     }
 }
 
