@@ -71,6 +71,25 @@ std::string InputBindings::keyCaption(Key key) {
     return std::string(keyName(key));
 }
 
+std::string InputBindings::keysCaption(InputAction action) const {
+    std::string text;
+    for (Key key : binding(action).keys) {
+        if (key == Key::None) continue;
+        text += (text.empty() ? "" : " / ") + keyCaption(key);
+    }
+    return text.empty() ? keyCaption(Key::None) : text;
+}
+
+std::string InputBindings::keysCaption(InputAction first, InputAction second) const {
+    std::string text;
+    for (int slot = 0; slot < kKeySlots; ++slot) {
+        const Key a = binding(first).keys[size_t(slot)], b = binding(second).keys[size_t(slot)];
+        if (a == Key::None || b == Key::None) continue;
+        text += (text.empty() ? "" : " / ") + keyCaption(a) + ", " + keyCaption(b);
+    }
+    return text.empty() ? keysCaption(first) + ", " + keysCaption(second) : text;
+}
+
 std::string InputBindings::buttonCaption(PadButton button) {
     switch (button) {
         case PadButton::None: return "\xE2\x80\x94";

@@ -55,6 +55,10 @@ public:
     // "Left Shift", "Up", "1"...: a key as the settings show it; "—" for none.
     static std::string keyCaption(Key key);
     static std::string buttonCaption(PadButton button);
+    // The keys of `action` as a player reads them: "W / Up"; "—" with none bound.
+    std::string keysCaption(InputAction action) const;
+    // Two actions side by side, slot by slot: "A, D / Left, Right".
+    std::string keysCaption(InputAction first, InputAction second) const;
 
     const ActionBinding& binding(InputAction action) const { return bindings_[size_t(action)]; }
     bool boundToKey(InputAction action, Key key) const;

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GreyscaleEffect.h"
 #include "engine/tween/TweenAnimation.h"
@@ -249,7 +252,7 @@ void WrongWay(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent) 
     hud.WrongWayPanel = &panel.gameObject();
 }
 
-void TutorialLine(UiBuilder& ui, engine::Transform& parent, const char* name, const char* keys, const char* does,
+void TutorialLine(UiBuilder& ui, engine::Transform& parent, const char* name, const std::string& keys, const char* does,
                   float y) {
     engine::ui::Text& key = ui.text(std::string(name) + "Keys", parent, keys, 26, Vec2(330, 40));
     key.bold = true;
@@ -271,12 +274,15 @@ void Tutorial(UiBuilder& ui, GameplayUIManager& hud, engine::Transform& parent, 
     engine::ui::Text& title = ui.text("TutorialTitle", c, "HOW TO RIDE", ui.theme().fontSizes.heading, Vec2(700, 56));
     title.bold = true;
     Place(title.gameObject(), kTop, {0, -46});
-    TutorialLine(ui, c, "Pedal", "Up arrow / W", "pedal", -112);
-    TutorialLine(ui, c, "Brake", "Down arrow / S", "brake, then reverse", -156);
-    TutorialLine(ui, c, "Steer", "Left, Right / A, D", "steer", -200);
-    TutorialLine(ui, c, "Sprint", "Left Shift", "sprint", -244);
-    TutorialLine(ui, c, "Hop", "Space", "hop", -288);
-    TutorialLine(ui, c, "Respawn", "R", "put the bicycle back", -332);
+    // The keys as the player has bound them.
+    using engine::InputAction;
+    const auto& keys = engine::Engine::current().service<engine::Input>().bindings();
+    TutorialLine(ui, c, "Pedal", keys.keysCaption(InputAction::Pedal), "pedal", -112);
+    TutorialLine(ui, c, "Brake", keys.keysCaption(InputAction::Brake), "brake, then reverse", -156);
+    TutorialLine(ui, c, "Steer", keys.keysCaption(InputAction::SteerLeft, InputAction::SteerRight), "steer", -200);
+    TutorialLine(ui, c, "Sprint", keys.keysCaption(InputAction::Sprint), "sprint", -244);
+    TutorialLine(ui, c, "Hop", keys.keysCaption(InputAction::Hop), "hop", -288);
+    TutorialLine(ui, c, "Respawn", keys.keysCaption(InputAction::Respawn), "put the bicycle back", -332);
     engine::ui::Text& screen = ui.text(
         "TutorialScreen", c,
         "On the screen: the arrow buttons steer, pedal and brake, the lightning button sprints "

@@ -95,22 +95,17 @@ void TimerBar(UiBuilder& ui, TrainingUIManager& hud, engine::Transform& parent) 
 }
 
 // How the training ground is ridden, under the speed meter: every flip has a key and a swipe.
-// The first key bound to `action`, as the settings name it.
-std::string KeyOf(engine::InputAction action) {
-    const auto& bindings = engine::Engine::current().service<engine::Input>().bindings();
-    return engine::InputBindings::keyCaption(bindings.binding(action).keys[0]);
-}
-
 // The stunt keys as the player has bound them.
 void Hints(UiBuilder& ui, engine::Transform& parent) {
     using engine::InputAction;
+    const auto& keys = engine::Engine::current().service<engine::Input>().bindings();
     engine::ui::Image& panel = Panel(ui, "HintPanel", parent, Vec2(340, 132), kTopLeft, {184, -200});
     const std::string lines[] = {
-        KeyOf(InputAction::FrontFlip) + " / swipe up: front flip",
-        KeyOf(InputAction::BackFlip) + " / swipe down: back flip",
-        KeyOf(InputAction::LeftFlip) + ", " + KeyOf(InputAction::RightFlip) + " / swipe: side flips",
-        KeyOf(InputAction::Nitro) + ": nitro   " + KeyOf(InputAction::Camera) + ": camera   " +
-            KeyOf(InputAction::Respawn) + ": respawn"};
+        keys.keysCaption(InputAction::FrontFlip) + " / swipe up: front flip",
+        keys.keysCaption(InputAction::BackFlip) + " / swipe down: back flip",
+        keys.keysCaption(InputAction::LeftFlip, InputAction::RightFlip) + " / swipe: side flips",
+        keys.keysCaption(InputAction::Nitro) + ": nitro   " + keys.keysCaption(InputAction::Camera) + ": camera   " +
+            keys.keysCaption(InputAction::Respawn) + ": respawn"};
     float y = -22;
     for (const std::string& line : lines) {
         engine::ui::Text& text = ui.text("Hint", panel.transform(), line, 19, Vec2(320, 26));

@@ -90,3 +90,25 @@ TEST_F(Bindings, TheyOutliveARestartAndAHandEditedValueFallsBackToTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the race's and the training ground's hints show for the bindings.
+TEST_F(Bindings, KeysReadAsTheHintsShowThem) {
+    engine::InputBindings keys;
+    EXPECT_EQ(keys.keysCaption(InputAction::Pedal), "W / Up");
+    EXPECT_EQ(keys.keysCaption(InputAction::Hop), "Space");
+    EXPECT_EQ(keys.keysCaption(InputAction::SteerLeft, InputAction::SteerRight), "A, D / Left, Right");
+    keys.setKey(InputAction::Pedal, 1, Key::None);
+    EXPECT_EQ(keys.keysCaption(InputAction::Pedal), "W");
+    keys.setKey(InputAction::Pedal, 0, Key::None);
+    EXPECT_EQ(keys.keysCaption(InputAction::Pedal), "\xE2\x80\x94");
+    // A pair without a slot bound on both sides names each side's keys.
+    keys.setKey(InputAction::SteerLeft, 0, Key::Q);
+    keys.setKey(InputAction::SteerRight, 0, Key::None);
+    keys.setKey(InputAction::SteerRight, 1, Key::E);
+    keys.setKey(InputAction::SteerLeft, 1, Key::None);
+    EXPECT_EQ(keys.keysCaption(InputAction::SteerLeft, InputAction::SteerRight), "Q, E");
+}
+
+}  // namespace
