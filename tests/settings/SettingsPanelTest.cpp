@@ -2,6 +2,8 @@
 // scenes of their own.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -73,15 +75,16 @@ protected:
 
 TEST_F(SettingsPanelTest, SchemeButtonsStoreTheirValueAndHighlightTheirSlot) {
     start();
+    using Panel = game::SettingsPanel;
     const struct {
-        void (game::SettingsPanel::*operation)();
+        std::function<void(Panel&)> operation;
         int stored, slot;
-    } cases[] = {{&game::SettingsPanel::OnClickCTRLJoystick, 1, 1},
-                 {&game::SettingsPanel::OnClickCTRLSlider, 2, 3},
-                 {&game::SettingsPanel::OnClickCTRLGyro, 2, 2},  // the gyro stores nothing
-                 {&game::SettingsPanel::OnClickCTRLButtons, 0, 0}};
+    } cases[] = {{[](Panel& p) { p.OnClickCTRLJoystick(); }, 1, 1},
+                 {[](Panel& p) { p.OnClickCTRLSlider(); }, 2, 3},
+                 {[](Panel& p) { p.OnClickCTRLGyro(); }, 2, 2},  // the gyro stores nothing
+                 {[](Panel& p) { p.OnClickCTRLButtons(); }, 0, 0}};
     for (const auto& c : cases) {
-        (panel->*c.operation)();
+        c.operation(*panel);
         EXPECT_EQ(GameData::GetCurrentControls(), c.stored);
         EXPECT_EQ(highlighted(), c.slot);
     }
@@ -98,18 +101,19 @@ TEST_F(SettingsPanelTest, PanelStartsOnTheStoredSchemeAndAnyOtherValueIsTheSlide
 
 TEST_F(SettingsPanelTest, QualityOperationsStoreTheTablesValueAndTurnAntiAliasingAndShadowsOff) {
     start();
+    using Panel = game::SettingsPanel;
     const struct {
-        void (game::SettingsPanel::*operation)();
+        std::function<void(Panel&)> operation;
         int stored;
-    } cases[] = {{&game::SettingsPanel::qualitySettingslow, 2},
-                 {&game::SettingsPanel::qualitySettingsUltra, 2},  // re-applies only
-                 {&game::SettingsPanel::qualitySettingsmedium, 1},
-                 {&game::SettingsPanel::qualitySettingsVerylow, 0},
-                 {&game::SettingsPanel::qualitySettingslow, 2},
-                 {&game::SettingsPanel::qualitySettingshigh, 0}};
+    } cases[] = {{[](Panel& p) { p.qualitySettingslow(); }, 2},
+                 {[](Panel& p) { p.qualitySettingsUltra(); }, 2},  // re-applies only
+                 {[](Panel& p) { p.qualitySettingsmedium(); }, 1},
+                 {[](Panel& p) { p.qualitySettingsVerylow(); }, 0},
+                 {[](Panel& p) { p.qualitySettingslow(); }, 2},
+                 {[](Panel& p) { p.qualitySettingshigh(); }, 0}};
     for (const auto& c : cases) {
         quality.setLevel(5);  // anti-aliasing and shadows on
-        (panel->*c.operation)();
+        c.operation(*panel);
         EXPECT_EQ(GameData::GetCurrentQuality(), c.stored);
         EXPECT_EQ(quality.textureMipLimit(), c.stored);
         EXPECT_EQ(quality.antiAliasing(), 0);
