@@ -79,6 +79,7 @@ bool EnvironmentPictures::DrawSome(double budgetSeconds) {
     Store& store = Pictures();
     const int map = NextToDraw();
     if (store.failed || map == LevelScene::kMaps) {
+        if (picture_ || pictureMap_ >= 0) GiveBackFreedMemory();
         picture_.reset();
         return false;
     }
@@ -96,11 +97,9 @@ bool EnvironmentPictures::DrawSome(double budgetSeconds) {
         return false;
     }
     store.drawn[size_t(map)] = ToTexture(picture_->image());
-    // The engine and its context go as soon as the last picture is made.
-    if (NextToDraw() == LevelScene::kMaps) {
-        picture_.reset();
-        GiveBackFreedMemory();
-    }
+    // The engine and its context go as soon as the last picture is made; the memory they leave is
+    // handed back a frame later, so that frame is not held up twice.
+    if (NextToDraw() == LevelScene::kMaps) picture_.reset();
     return true;
 }
 
