@@ -80,8 +80,11 @@ LevelPicture::LevelPicture(int map, int mission, std::filesystem::path content, 
 LevelPicture::~LevelPicture() {
     if (!engine_) return;
     OuterPause pause;
-    // The level's meshes give their buffers back to the picture's own context.
-    Inside inside(*engine_, generation_);
+    // The level's meshes give their buffers back to the picture's own context, which ends with
+    // the engine (so nothing here touches its renderer afterwards).
+    engine::Engine::Use use(*engine_);
+    if (auto* renderer = engine_->findService<engine::Renderer>()) renderer->makeCurrent();
+    if (generation_) engine::GraphicsContext::end(generation_);
     level_.reset();
     engine_.reset();
 }
