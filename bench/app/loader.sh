@@ -4,6 +4,8 @@
 #     menu's, into the race), as the loader logs it;
 #   - what opening the menu and the race costs once the count is over: from the loader's request
 #     to the end of the new scene's first frame, as logged;
+#   - the longest frame of the splash scene (whose frames draw the menu's environment pictures) and
+#     of the menu, after their first frames, as logged when each scene ends;
 # headless (game logic only, frames not drawn) and in a window (under Xvfb when there is no display,
 # where drawing is Mesa's software renderer on the CPU). Medians over the runs; the load average
 # is printed too, since on a shared machine it moves every figure.
@@ -40,7 +42,7 @@ SCRIPT
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 figures() {  # label, then the command's leading words
   local label=$1; shift
-  local splash=() menu=() open1=() open2=()
+  local splash=() menu=() open1=() open2=() scene0=() scene1=()
   for _ in $(seq "$runs"); do
     rm -rf "${data:?}"/*
     local log
@@ -49,10 +51,14 @@ figures() {  # label, then the command's leading words
     splash+=("${longest[0]}")
     menu+=("${longest[1]}")
     open1+=("$(echo "$log" | sed -nE 's/.*Scene 1 opened in ([0-9.]+) ms.*/\1/p')")
+    scene0+=("$(echo "$log" | sed -nE 's/.*Scene 0 frames: [0-9]+, the longest ([0-9.]+) ms.*/\1/p')")
+    scene1+=("$(echo "$log" | sed -nE 's/.*Scene 1 frames: [0-9]+, the longest ([0-9.]+) ms.*/\1/p')")
     open2+=("$(echo "$log" | sed -nE 's/.*Scene 2 opened in ([0-9.]+) ms.*/\1/p')")
   done
   echo "$label: longest loading-panel frame into the menu: median $(printf '%s\n' "${splash[@]}" | median) ms"
   echo "$label: longest loading-panel frame into the race: median $(printf '%s\n' "${menu[@]}" | median) ms"
+  echo "$label: longest splash frame: median $(printf '%s\n' "${scene0[@]}" | median) ms"
+  echo "$label: longest menu frame: median $(printf '%s\n' "${scene1[@]}" | median) ms"
   echo "$label: menu opened after the count: median $(printf '%s\n' "${open1[@]}" | median) ms"
   echo "$label: race opened after the count: median $(printf '%s\n' "${open2[@]}" | median) ms"
 }

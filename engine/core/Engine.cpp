@@ -38,6 +38,10 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return g_current != nullptr; }
 
+Engine::Use::Use(Engine& engine) : previous_(g_current) { g_current = &engine; }
+
+Engine::Use::~Use() { g_current = previous_; }
+
 size_t Engine::nextServiceKey() {
     static size_t next = 0;
     return next++;

@@ -26,6 +26,19 @@ public:
     static Engine& current();
     static bool exists();
 
+    // Makes `engine` the current one while it lives, and the one before current again after: for
+    // an engine kept aside and worked a slice at a time between another engine's frames.
+    class Use {
+    public:
+        explicit Use(Engine& engine);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+
     Time& time() { return time_; }
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }

@@ -154,9 +154,7 @@ std::string Photograph(int map, int mission, const fs::path& content, const std:
 
 }  // namespace
 
-namespace {
-
-void FrameOverview(const LevelData& level, engine::Camera& camera, engine::Renderer& renderer) {
+void LevelScene::FrameOverview(const LevelData& level, engine::Camera& camera, engine::Renderer& renderer) {
     const TrackPath path(level.track);
     Vec3 lo(1e9f), hi(-1e9f);
     for (const auto& f : path.frames()) {
@@ -183,16 +181,14 @@ void FrameOverview(const LevelData& level, engine::Camera& camera, engine::Rende
     renderer.globals().setVector("_Curvature", engine::Vec4(0));
 }
 
-}  // namespace
-
 std::string LevelScene::Preview(int map, int mission, const std::string& png, const fs::path& content, int width,
                                 int height) {
-    return Photograph(map, mission, content, png, nullptr, width, height, FrameOverview);
+    return Photograph(map, mission, content, png, nullptr, width, height, LevelScene::FrameOverview);
 }
 
 std::string LevelScene::PreviewImage(int map, int mission, engine::Image& image, const fs::path& content, int width,
                                      int height) {
-    return Photograph(map, mission, content, "", &image, width, height, FrameOverview);
+    return Photograph(map, mission, content, "", &image, width, height, LevelScene::FrameOverview);
 }
 
 std::string LevelScene::RiderView(int map, int mission, float at, const std::string& png, const fs::path& content,

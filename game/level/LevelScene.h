@@ -11,6 +11,11 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelGenerator.h"
 
+namespace engine {
+class Camera;
+class Renderer;
+}  // namespace engine
+
 namespace game {
 
 class MapLevels;
@@ -48,6 +53,9 @@ std::string Preview(int map, int mission, const std::string& png, const std::fil
 // The same picture in memory, for checks.
 std::string PreviewImage(int map, int mission, engine::Image& image, const std::filesystem::path& content = {},
                          int width = 1280, int height = 720);
+// Aims `camera` (and the fog) at the whole course of `level` from high behind its start, as the
+// overview pictures see it.
+void FrameOverview(const LevelData& level, engine::Camera& camera, engine::Renderer& renderer);
 // A picture from a rider's height `at` metres along the track.
 std::string RiderView(int map, int mission, float at, const std::string& png, const std::filesystem::path& content = {},
                       int width = 1280, int height = 720);

@@ -19,6 +19,7 @@
 #include "game/content/BicycleCatalog.h"
 #include "game/frontend/BicycleWarmUp.h"
 #include "game/frontend/EnvironmentPictures.h"
+#include "game/frontend/FrameWatch.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
@@ -592,6 +593,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     menuObject.setActive(true);
 
     GameObject& flow = GameObject::create("SceneFlow");
+    flow.addComponent<FrameWatch>().scene = int(SceneId::Menu);
     LoadingScreen::Build(flow, int(SceneId::Race));
     auto race = std::make_shared<RacePreparation>(context.bicycles(), context.content());
     LoadScene::prepare = [race](int index, double budget) { return index != int(SceneId::Race) || race->Step(budget); };

@@ -14,6 +14,7 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/frontend/CoverPicture.h"
 #include "game/frontend/EnvironmentPictures.h"
+#include "game/frontend/FrameWatch.h"
 #include "game/frontend/LandscapePainter.h"
 #include "game/frontend/LoadScene.h"
 #include "game/frontend/LoadingScreen.h"
@@ -82,6 +83,7 @@ void Build(engine::Scene&, const SceneContext& context) {
     AddAdvertising();
     BuildSplash();
     GameObject& flow = GameObject::create("SceneFlow");
+    flow.addComponent<FrameWatch>().scene = int(SceneId::Splash);
     // The menu's pictures of the environments are drawn while the splash shows.
     if (context.hasContent()) flow.addComponent<EnvironmentPictures>().content = context.content();
     LoadingScreen::Build(flow, int(SceneId::Menu));
