@@ -1,8 +1,9 @@
 #pragma once
 // Makes a ridable bicycle from its template: the frame body with its box collider, pedalling
 // audio source, controller with its speed meter and pedalling sound, and crash check; two wheel
-// bodies on axle joints (when asked, on a sprung bicycle through a sliding fork link and a rear
-// swing arm under a SuspensionManager); and, unless asked not to, the visual model posed by the controller.
+// bodies on axle joints (on a sprung bicycle, unless asked not to, a front axle that slides and a
+// rear swing arm, under a SuspensionManager); and, unless asked not to, the visual model posed by
+// the controller.
 //
 //   BicycleController& bike = BicycleFactory::Build(*catalog.Find(3), {0, 0, 0}, rotation::identity());
 #include <string>
@@ -25,8 +26,7 @@ struct Options {
     std::string tag = "Player";
     bool withModel = true;   // the visual parts; physics alone needs none
     bool withStatus = true;  // the crash check and the wedge watch of the player's bicycle
-    // The sprung fork and swing arm of a template with suspension. Off until sprung bicycles ride
-    // as the rigid ones do: today they creep when left standing and lose some top speed.
+    // The sprung fork and swing arm of a template with suspension.
     bool withSuspension = false;
 };
 
@@ -44,10 +44,13 @@ void ApplyTuning(const BicycleTemplate::Controller& tuning, BicycleController& c
 
 inline constexpr const char* kFrontWheel = "fPhysicsWheel";
 inline constexpr const char* kRearWheel = "rPhysicsWheel";
-// The suspension's links, on bicycles whose template has that end sprung.
-inline constexpr const char* kFrontSuspension = "fSuspension";
+// The rear suspension's swing arm, on bicycles whose template has a sprung rear; a sprung fork
+// slides in the front wheel's own axle joint.
 inline constexpr const char* kRearSuspension = "rSuspension";
-inline constexpr float kSuspensionLinkMass = 1;
+// Heavy enough for the solver to hold the rear wheel in place through the two joints in a row
+// (frame to arm, arm to wheel): a light arm between the heavy frame and the wheel lets the wheel
+// sink a centimetre or two under its load.
+inline constexpr float kSuspensionLinkMass = 8;
 
 }  // namespace BicycleFactory
 
