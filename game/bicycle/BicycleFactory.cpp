@@ -152,7 +152,8 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     box.setSize(frame.colliderSize);
     auto& body = root.addComponent<engine::Rigidbody>();
     // A swing arm's mass is the frame's: the bicycle weighs what its template says either way.
-    const bool sprungRear = options.withSuspension && HasRearSuspension(bicycle.suspension);
+    const bool sprung = options.withSuspension && (options.withSwingArm || !HasRearSuspension(bicycle.suspension));
+    const bool sprungRear = sprung && HasRearSuspension(bicycle.suspension);
     body.setMass(frame.mass - (sprungRear ? kSuspensionLinkMass : 0));
     body.setDrag(frame.drag);
     body.setSolverIterations(kSolverIterations);
@@ -167,9 +168,9 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     // The fork slides in the front wheel's own axle joint: a light link between the frame and the
     // wheel would add a second joint in a row for the solver, which the steering, turning the
     // wheel on every step, works loose. The swing arm turns about its pivot.
-    const bool sprungFork = options.withSuspension && HasFrontSuspension(suspension);
-    engine::Rigidbody* swingArm =
-        sprungRear ? &MakeSuspensionLink(kRearSuspension, *suspension.rearPivot, root, body) : nullptr;
+    const bool sprungFork = sprung && HasFrontSuspension(suspension);
+    engine::Rigidbody* swingArm = sprungRear ? &MakeSuspensionLink(kRearSuspension, *suspension.rearPivot, root, body)
+                                             : nullptr;
     engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, body, frontMaterial);
     engine::Rigidbody& rear = MakeWheel(kRearWheel, bicycle.bodies.rearWheel, root, swingArm ? *swingArm : body,
                                         rearMaterial);

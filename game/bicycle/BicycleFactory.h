@@ -26,8 +26,13 @@ struct Options {
     std::string tag = "Player";
     bool withModel = true;   // the visual parts; physics alone needs none
     bool withStatus = true;  // the crash check and the wedge watch of the player's bicycle
-    // The sprung fork and swing arm of a template with suspension.
-    bool withSuspension = false;
+    // The suspension of a template that has one: a sprung fork, and a sprung rear swing arm where
+    // the template has one too.
+    bool withSuspension = true;
+    // A template with a sprung rear is built sprung only with this as well, and rigid otherwise.
+    // Off until a bicycle on its swing arm rides as a rigid one does: braked to a stop, it rolls
+    // on by a few centimetres a second.
+    bool withSwingArm = false;
 };
 
 // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is

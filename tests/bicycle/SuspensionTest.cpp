@@ -23,6 +23,7 @@ constexpr int kRigid = 0;
 game::BicycleController& SpawnSprung(int index, const Vec3& at) {
     game::BicycleFactory::Options options;
     options.withSuspension = true;
+    options.withSwingArm = true;
     return game::BicycleFactory::Build(*test::Catalog().Find(index), at, engine::Quat(1, 0, 0, 0), options);
 }
 
@@ -63,10 +64,10 @@ TEST(Suspension, SprungEndsGetTheirSpringsDampersAndLimits) {
     // Asked not to, a sprung template rides rigid.
     game::BicycleFactory::Options rigid;
     rigid.withSuspension = false;
-    EXPECT_EQ(game::BicycleFactory::Build(*test::Catalog().Find(kFullySprung), {-8, 0, 0}, engine::Quat(1, 0, 0, 0),
-                                          rigid)
-                  .getComponent<SuspensionManager>(),
-              nullptr);
+    EXPECT_EQ(
+        game::BicycleFactory::Build(*test::Catalog().Find(kFullySprung), {-8, 0, 0}, engine::Quat(1, 0, 0, 0), rigid)
+            .getComponent<SuspensionManager>(),
+        nullptr);
 }
 
 TEST(Suspension, SwitchedOffItLocksBothJointsAndMovesNoVisual) {
@@ -160,8 +161,8 @@ TEST(Suspension, AStandingSprungBicycleSitsAsItsRigidTwinAndStaysPut) {
         game::BicycleController& sprung = SpawnSprung(index, {0, 0, 0});
         game::BicycleFactory::Options rigidOptions;
         rigidOptions.withSuspension = false;
-        game::BicycleController& rigid =
-            game::BicycleFactory::Build(*test::Catalog().Find(index), {6, 0, 0}, engine::Quat(1, 0, 0, 0), rigidOptions);
+        game::BicycleController& rigid = game::BicycleFactory::Build(*test::Catalog().Find(index), {6, 0, 0},
+                                                                     engine::Quat(1, 0, 0, 0), rigidOptions);
         auto& suspension = *sprung.getComponent<SuspensionManager>();
         const float forkRest = test::Catalog().Find(index)->bodies.frontWheel.position.y;
         world.Run(1);
