@@ -45,7 +45,7 @@ enum class Springs { Rigid, Locked, Sprung };
 game::BicycleController& RidingSprungBicycle(Engine& engine, Springs springs) {
     KickerGround();
     game::BicycleFactory::Options options;
-    options.withSuspension = springs != Springs::Rigid;
+    options.withSuspension = options.withSwingArm = springs != Springs::Rigid;
     auto& bike = game::BicycleFactory::Build(*SprungCatalog().Find(kFullySprung), Vec3(0), Quat(1, 0, 0, 0), options);
     if (auto* suspension = bike.getComponent<game::SuspensionManager>())
         suspension->enable = springs == Springs::Sprung;

@@ -241,8 +241,11 @@ void ConfigurableJoint::applyFrames() {
     if (builtConnected_)
         connected = comInverse(builtConnected_, builtConnected_->comPosition_, builtConnected_->comRotation_) *
                     connected;
-    if (swapBodies_) constraint_->setFrames(own, connected);
-    else constraint_->setFrames(connected, own);
+    for (btGeneric6DofSpring2Constraint* c : {constraint_.get(), driveRows_.get()}) {
+        if (!c) continue;
+        if (swapBodies_) c->setFrames(own, connected);
+        else c->setFrames(connected, own);
+    }
 }
 
 namespace {
@@ -304,6 +307,21 @@ void applyLimitSpring(btGeneric6DofSpring2Constraint& c, int index, const SoftJo
     applySoftStop(c, index, s.spring, s.damper, h, inverseMass);
 }
 
+// A drive stiffer than Bullet's axis spring can carry and held to its full strength by the drive
+// rows: any but one on a free linear axis, which becomes a soft stop of the joint itself.
+// A spring only a little too stiff for Bullet's is left to it: as a stop, the solver would hold it
+// stiffer than asked (see applySoftStop).
+bool needsDriveRow(int index, ConfigurableJointMotion motion, const JointDrive& d, float h, float leastInverseMass,
+                   float mostInverseMass) {
+    if (motion == ConfigurableJointMotion::Locked || !drives(d) || d.positionSpring <= 0) return false;
+    if (index < 3 && motion == ConfigurableJointMotion::Free) return false;
+    if (d.maximumForce < kHugeForce) return false;  // a soft stop cannot cap its force
+    const bool tooStiffForBullet = mostInverseMass > 0 &&
+                                   d.positionSpring * h * h * mostInverseMass > kBulletSpringLimit;
+    const float mixing = 1.0f / (h * (h * d.positionSpring + d.positionDamper));
+    return tooStiffForBullet && mixing <= kStableMixing * leastInverseMass;
+}
+
 struct AxisSettings {
     ConfigurableJointMotion motion;
     float lo, hi;
@@ -334,7 +352,8 @@ void applyAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings&
         case ConfigurableJointMotion::Free: c.setLimit(index, 1, -1); break;
     }
     applyLimitSpring(c, index, a.limitSpring, a.bounce, h, leastInverseMass);
-    applyBulletSpring(c, index, a.drive, a.target);
+    const bool ownRows = needsDriveRow(index, a.motion, a.drive, h, leastInverseMass, mostInverseMass);
+    applyBulletSpring(c, index, ownRows ? JointDrive{0, 0, 0} : a.drive, a.target);
     applyDriveMotor(c, index, a.drive, a.targetVelocity);
 }
 
@@ -359,11 +378,20 @@ void ConfigurableJoint::applySettings() {
     const AxisInverseMass inv = inverseMassOf(builtOwn_, builtConnected_, builtOwn_ ? builtOwn_->inertia_ : Vec3(1),
                                               builtConnected_ ? builtConnected_->inertia_ : Vec3(1));
     const float l = std::abs(linearLimit_.limit);
-    for (int i = 0; i < 3; ++i)
+    drivenAxes_ = 0;
+    const auto noteDriveRow = [&](int index, const JointDrive& d, float target, float leastInverseMass,
+                                  float mostInverseMass) {
+        if (!needsDriveRow(index, motion_[index], d, h, leastInverseMass, mostInverseMass)) return;
+        drivenAxes_ |= 1u << index;
+        driveRowAxes_[index] = {target, d.positionSpring, d.positionDamper, leastInverseMass};
+    };
+    for (int i = 0; i < 3; ++i) {
         applyAxis(c, i,
                   {motion_[i], -l, l, linearLimitSpring_, linearLimit_.bounciness, drive_[i], targetPosition_[i],
                    targetVelocity_[i]},
                   h, inv.linear, inv.linear);
+        noteDriveRow(i, drive_[i], targetPosition_[i], inv.linear, inv.linear);
+    }
     // Bullet's middle Euler angle cannot pass a right angle.
     const float yMax = float(M_PI) * 0.5f - 0.01f;
     float lo[3] = {radians(lowAngularX_.limit), -std::min(radians(std::abs(angularY_.limit)), yMax),
@@ -382,12 +410,32 @@ void ConfigurableJoint::applySettings() {
                   {motion_[3 + i], lo[i], hi[i], i == 0 ? angularXSpring_ : angularYZSpring_, bounce, d,
                    targetAngles[i], targetAngularVelocity_[i]},
                   h, inv.angularLeast, inv.angularMost);
+        noteDriveRow(3 + i, d, targetAngles[i], inv.angularLeast, inv.angularMost);
     }
     int iterations = 0;
     for (const Rigidbody* b : {builtOwn_, builtConnected_})
         if (b) iterations = std::max(iterations, b->solverIterations());
     // Only ever more than the world's own count: an override also caps the constraint's iterations.
     c.setOverrideNumSolverIterations(iterations > 10 ? iterations : -1);
+}
+
+void ConfigurableJoint::applyDriveRows() {
+    if (!driveRows_) return;
+    btGeneric6DofSpring2Constraint& c = *driveRows_;
+    const float h = world_ ? world_->stepLength() : 0.02f;
+    for (int i = 0; i < 6; ++i) {
+        c.enableSpring(i, false);
+        c.enableMotor(i, false);
+        if (!(drivenAxes_ & (1u << i))) {
+            c.setLimit(i, 1, -1);
+            continue;
+        }
+        const DriveRow& row = driveRowAxes_[i];
+        c.setLimit(i, row.target, row.target);
+        c.setBounce(i, 0);
+        applySoftStop(c, i, row.spring, row.damper, h, row.inverseMass);
+    }
+    c.setOverrideNumSolverIterations(constraint_ ? constraint_->getOverrideNumSolverIterations() : -1);
 }
 
 // Bullet's springs work on each Euler angle of the joint apart, about axes that fold together as

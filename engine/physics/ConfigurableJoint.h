@@ -142,6 +142,8 @@ private:
     void applySettings();
     // Rebuilds the Bullet frames from the captured object-space frames.
     void applyFrames();
+    // Sets the drive rows' axes up: a soft stop at the target on every axis in `drivenAxes_`.
+    void applyDriveRows();
     // Turns this body toward the target rotation by the slerp drive, over a step of h seconds.
     void driveRotation(float h);
     // Moves this body back within the projection distance and angle.
@@ -175,6 +177,17 @@ private:
     // State kept with the physics world.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
+    // Drives too stiff for Bullet's own axis spring on axes that keep their limits (a limited
+    // axis, a turning one) are held by a second constraint between the same bodies instead: a
+    // soft stop at the drive's target on each such axis, free on the others. The solver then
+    // weighs the spring against every body the joint's bodies are held to, where Bullet's spring
+    // is capped at what the lighter body alone could carry.
+    std::unique_ptr<btGeneric6DofSpring2Constraint> driveRows_;
+    unsigned drivenAxes_ = 0;  // bit i: axis i (0-2 linear, 3-5 angular) is held by the drive rows
+    struct DriveRow {
+        float target = 0, spring = 0, damper = 0, inverseMass = 0;
+    };
+    DriveRow driveRowAxes_[6];
     Rigidbody* builtOwn_ = nullptr;
     Rigidbody* builtConnected_ = nullptr;
     // Reference frames in each object's local space (unscaled): own and connected (world if none).

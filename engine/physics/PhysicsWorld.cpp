@@ -306,8 +306,7 @@ PhysicsWorld::~PhysicsWorld() {
     engine_.loop().removeHook(hook_);
     // Components normally leave before the service ends; detach any that did not.
     for (ConfigurableJoint* j : impl_->joints) {
-        if (j->constraint_) impl_->world.removeConstraint(j->constraint_.get());
-        j->constraint_.reset();
+        dropConstraints(*j);
         j->world_ = nullptr;
     }
     for (Rigidbody* b : impl_->bodies) {
@@ -387,8 +386,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 void PhysicsWorld::removeBody(Rigidbody& body) {
     for (ConfigurableJoint* j : impl_->joints)
         if (j->builtOwn_ == &body || j->builtConnected_ == &body) {
-            if (j->constraint_) impl_->world.removeConstraint(j->constraint_.get());
-            j->constraint_.reset();
+            dropConstraints(*j);
             j->builtOwn_ = j->builtConnected_ = nullptr;
             j->rebuild_ = true;
         }
@@ -445,8 +443,7 @@ void PhysicsWorld::addJoint(ConfigurableJoint& joint) {
 }
 
 void PhysicsWorld::removeJoint(ConfigurableJoint& joint) {
-    if (joint.constraint_) impl_->world.removeConstraint(joint.constraint_.get());
-    joint.constraint_.reset();
+    dropConstraints(joint);
     for (Rigidbody* b : {joint.builtOwn_, joint.builtConnected_})
         if (b) std::erase(b->joints_, &joint);
     joint.builtOwn_ = joint.builtConnected_ = nullptr;
@@ -726,8 +723,7 @@ void PhysicsWorld::rebuildJoints() {
         Rigidbody* connected = j->liveConnectedBody();
         const bool changed = j->rebuild_ || own != j->builtOwn_ || connected != j->builtConnected_;
         if (changed) {
-            if (j->constraint_) impl_->world.removeConstraint(j->constraint_.get());
-            j->constraint_.reset();
+            dropConstraints(*j);
             for (Rigidbody* b : {j->builtOwn_, j->builtConnected_})
                 if (b) std::erase(b->joints_, j);
             j->builtOwn_ = j->builtConnected_ = nullptr;
@@ -750,9 +746,35 @@ void PhysicsWorld::rebuildJoints() {
             impl_->world.addConstraint(j->constraint_.get(), !j->enableCollision_);
         }
         if (!j->constraint_) continue;
+        const bool settingsDirty = j->settingsDirty_;
+        if (settingsDirty) j->applySettings();
+        if (settingsDirty) syncDriveRows(*j);
         if (j->framesDirty_) j->applyFrames();
-        if (j->settingsDirty_) j->applySettings();
     }
+}
+
+void PhysicsWorld::dropConstraints(ConfigurableJoint& joint) {
+    if (joint.constraint_) impl_->world.removeConstraint(joint.constraint_.get());
+    joint.constraint_.reset();
+    if (joint.driveRows_) impl_->world.removeConstraint(joint.driveRows_.get());
+    joint.driveRows_.reset();
+}
+
+void PhysicsWorld::syncDriveRows(ConfigurableJoint& joint) {
+    const bool wanted = joint.drivenAxes_ != 0 && joint.constraint_;
+    if (!wanted) {
+        if (joint.driveRows_) impl_->world.removeConstraint(joint.driveRows_.get());
+        joint.driveRows_.reset();
+        return;
+    }
+    if (!joint.driveRows_) {
+        btGeneric6DofSpring2Constraint& c = *joint.constraint_;
+        joint.driveRows_ = std::make_unique<btGeneric6DofSpring2Constraint>(
+            c.getRigidBodyA(), c.getRigidBodyB(), btTransform::getIdentity(), btTransform::getIdentity(), RO_XYZ);
+        impl_->world.addConstraint(joint.driveRows_.get(), true);
+        joint.framesDirty_ = true;
+    }
+    joint.applyDriveRows();
 }
 
 // ---- the step ----

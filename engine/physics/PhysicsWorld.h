@@ -88,6 +88,10 @@ private:
     void placeStandalone(Collider& collider);
     void refreshBodyFlags(Rigidbody& body);
     void rebuildJoints();
+    // Takes a joint's constraints (its own and its drive rows') out of the world.
+    void dropConstraints(ConfigurableJoint& joint);
+    // Adds or takes out the joint's drive rows as its settings ask.
+    void syncDriveRows(ConfigurableJoint& joint);
     void syncFromTransforms(float dt);
     void writeBack();
     void collectContacts();

@@ -21,6 +21,7 @@
 #include "game/bicycle/ControlsHud.h"
 #include "game/bicycle/MobileButtonHandler.h"
 #include "game/bicycle/RideSession.h"
+#include "game/bicycle/SuspensionManager.h"
 #include "game/state/GameData.h"
 
 namespace game {
@@ -559,6 +560,7 @@ void BicycleController::RespawnCycle(const char* cause) {
         body->setVelocity(Vec3(0));
         body->setAngularVelocity(Vec3(0));
     }
+    if (SuspensionManager* suspension = getComponent<SuspensionManager>()) suspension->StopLinks();
     if (RespawnPoint) {
         const engine::Transform& point = RespawnPoint->transform();
         transform().setPositionAndRotation(point.position(), point.rotation());

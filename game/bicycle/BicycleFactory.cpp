@@ -81,6 +81,15 @@ engine::Rigidbody& MakeSuspensionLink(const char* name, const engine::Vec3& pivo
     return body;
 }
 
+// A wheel hung on a link is no longer joined to the frame, and its tyre reaches into the frame's
+// box: left to collide, the two would push each other apart on every step and the bicycle would
+// creep off. A joint that holds nothing keeps them from colliding, as the axle joint does on a
+// rigid bicycle. Added after the axle joint, so that the wheel's first joint stays its axle.
+void KeepOffFrame(GameObject& wheel, engine::Rigidbody& frameBody) {
+    auto& joint = wheel.addComponent<engine::ConfigurableJoint>();
+    joint.setConnectedBody(&frameBody);
+}
+
 bool HasFrontSuspension(const BicycleTemplate::Suspension& s) { return s.enable && s.frontSpring > 0; }
 bool HasRearSuspension(const BicycleTemplate::Suspension& s) { return s.enable && s.rearSpring > 0 && s.rearPivot; }
 
@@ -142,7 +151,10 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     box.setCenter(frame.colliderCenter);
     box.setSize(frame.colliderSize);
     auto& body = root.addComponent<engine::Rigidbody>();
-    body.setMass(frame.mass);
+    // A swing arm's mass is the frame's: the bicycle weighs what its template says either way.
+    const bool sprung = options.withSuspension && (options.withSwingArm || !HasRearSuspension(bicycle.suspension));
+    const bool sprungRear = sprung && HasRearSuspension(bicycle.suspension);
+    body.setMass(frame.mass - (sprungRear ? kSuspensionLinkMass : 0));
     body.setDrag(frame.drag);
     body.setSolverIterations(kSolverIterations);
     auto& audio = root.addComponent<engine::AudioSource>();
@@ -153,18 +165,16 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
     auto frontMaterial = TyreMaterial(friction.fFriction, bicycle.bodies.frontWheel.bounciness);
     auto rearMaterial = TyreMaterial(friction.rFriction, bicycle.bodies.rearWheel.bounciness);
     const BicycleTemplate::Suspension& suspension = bicycle.suspension;
-    // The fork slides at the front hub; the swing arm turns about its pivot.
-    engine::Rigidbody* fork = options.withSuspension && HasFrontSuspension(suspension)
-                                  ? &MakeSuspensionLink(kFrontSuspension, bicycle.bodies.frontWheel.position, root,
-                                                        body)
-                                  : nullptr;
-    engine::Rigidbody* swingArm = options.withSuspension && HasRearSuspension(suspension)
-                                      ? &MakeSuspensionLink(kRearSuspension, *suspension.rearPivot, root, body)
-                                      : nullptr;
-    engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, fork ? *fork : body,
-                                         frontMaterial);
+    // The fork slides in the front wheel's own axle joint: a light link between the frame and the
+    // wheel would add a second joint in a row for the solver, which the steering, turning the
+    // wheel on every step, works loose. The swing arm turns about its pivot.
+    const bool sprungFork = sprung && HasFrontSuspension(suspension);
+    engine::Rigidbody* swingArm = sprungRear ? &MakeSuspensionLink(kRearSuspension, *suspension.rearPivot, root, body)
+                                             : nullptr;
+    engine::Rigidbody& front = MakeWheel(kFrontWheel, bicycle.bodies.frontWheel, root, body, frontMaterial);
     engine::Rigidbody& rear = MakeWheel(kRearWheel, bicycle.bodies.rearWheel, root, swingArm ? *swingArm : body,
                                         rearMaterial);
+    if (swingArm) KeepOffFrame(rear.gameObject(), body);
 
     auto& controller = root.addComponent<BicycleController>();
     ApplyTuning(bicycle.controller, controller);
@@ -183,8 +193,8 @@ BicycleController& BicycleFactory::Build(const BicycleTemplate& bicycle, const e
         controller.snowDustObj = &BicycleDust::Create(root.transform(), bicycle, BicycleDust::Kind::Snow);
     }
 
-    if (fork || swingArm)
-        AddSuspension(suspension, root, fork ? &fork->gameObject() : nullptr,
+    if (sprungFork || swingArm)
+        AddSuspension(suspension, root, sprungFork ? &front.gameObject() : nullptr,
                       swingArm ? &swingArm->gameObject() : nullptr);
 
     if (options.withStatus) {

@@ -1,8 +1,9 @@
 #pragma once
 // Makes a ridable bicycle from its template: the frame body with its box collider, pedalling
 // audio source, controller with its speed meter and pedalling sound, and crash check; two wheel
-// bodies on axle joints (when asked, on a sprung bicycle through a sliding fork link and a rear
-// swing arm under a SuspensionManager); and, unless asked not to, the visual model posed by the controller.
+// bodies on axle joints (on a sprung bicycle, unless asked not to, a front axle that slides and a
+// rear swing arm, under a SuspensionManager); and, unless asked not to, the visual model posed by
+// the controller.
 //
 //   BicycleController& bike = BicycleFactory::Build(*catalog.Find(3), {0, 0, 0}, rotation::identity());
 #include <string>
@@ -25,9 +26,13 @@ struct Options {
     std::string tag = "Player";
     bool withModel = true;   // the visual parts; physics alone needs none
     bool withStatus = true;  // the crash check and the wedge watch of the player's bicycle
-    // The sprung fork and swing arm of a template with suspension. Off until sprung bicycles ride
-    // as the rigid ones do: today they creep when left standing and lose some top speed.
-    bool withSuspension = false;
+    // The suspension of a template that has one: a sprung fork, and a sprung rear swing arm where
+    // the template has one too.
+    bool withSuspension = true;
+    // A template with a sprung rear is built sprung only with this as well, and rigid otherwise.
+    // Off until a bicycle on its swing arm rides as a rigid one does: braked to a stop, it rolls
+    // on by a few centimetres a second.
+    bool withSwingArm = false;
 };
 
 // The bicycle stands with its origin (on the ground between the tyres) at `position`; it is
@@ -44,10 +49,13 @@ void ApplyTuning(const BicycleTemplate::Controller& tuning, BicycleController& c
 
 inline constexpr const char* kFrontWheel = "fPhysicsWheel";
 inline constexpr const char* kRearWheel = "rPhysicsWheel";
-// The suspension's links, on bicycles whose template has that end sprung.
-inline constexpr const char* kFrontSuspension = "fSuspension";
+// The rear suspension's swing arm, on bicycles whose template has a sprung rear; a sprung fork
+// slides in the front wheel's own axle joint.
 inline constexpr const char* kRearSuspension = "rSuspension";
-inline constexpr float kSuspensionLinkMass = 1;
+// Heavy enough for the solver to hold the rear wheel in place through the two joints in a row
+// (frame to arm, arm to wheel): a light arm between the heavy frame and the wheel lets the wheel
+// sink a centimetre or two under its load.
+inline constexpr float kSuspensionLinkMass = 8;
 
 }  // namespace BicycleFactory
 

@@ -51,6 +51,49 @@ void SuspensionManager::SetUpRear() {
     joint->setAngularXDrive(rDrive);
 }
 
+void SuspensionManager::fixedUpdate() {
+    if (!enable) return;
+    KeepForkSlideUpright();
+    KeepSwingArmWithFrame();
+}
+
+// The swing arm and the wheel on it are brought to the frame's motion before every step: the
+// arm turns with the frame and about its pivot only, its pivot moves with the frame, and the
+// wheel's hub moves with the arm. The solver holds a light arm between a heavy frame and a wheel
+// a little loosely, and what it leaves each step would be handed on: a frame braked to a stop
+// would be pulled on by the arm and the wheel, and, as the controller sets the frame's roll and
+// takes its roll rate away on the ground, an arm keeping that rate would hand it back.
+void SuspensionManager::KeepSwingArmWithFrame() {
+    engine::Rigidbody* arm = rSuspension ? rSuspension->getComponent<engine::Rigidbody>() : nullptr;
+    const engine::Rigidbody* frame = bicycleController ? bicycleController->rb.get() : nullptr;
+    if (!arm || !frame) return;
+    const engine::Vec3 frameRate = frame->angularVelocity();
+    const engine::Vec3 pivotAxis = rSuspension->transform().right();
+    const float swing = glm::dot(arm->angularVelocity() - frameRate, pivotAxis);
+    arm->setAngularVelocity(frameRate + pivotAxis * swing);
+    arm->setVelocity(frame->getPointVelocity(rSuspension->transform().position()));
+    if (engine::Rigidbody* wheel = bicycleController->rWheelRb.get())
+        wheel->setVelocity(arm->getPointVelocity(wheel->transform().position()));
+}
+
+// The fork's joint is the front wheel's axle joint, whose y axis would turn with the wheel as it
+// rolls: the steering takes the joint's frames again on every step, so the slide is laid along
+// the frame's up each time, after the steering and before the physics step.
+void SuspensionManager::KeepForkSlideUpright() {
+    ConfigurableJoint* joint = JointOf(fSuspension.get());
+    if (!joint) return;
+    joint->setSecondaryAxis(fSuspension->transform().inverseTransformDirection(transform().up()));
+}
+
+void SuspensionManager::StopLinks() {
+    for (engine::GameObject* link : {fSuspension.get(), rSuspension.get()}) {
+        engine::Rigidbody* body = link ? link->getComponent<engine::Rigidbody>() : nullptr;
+        if (!body) continue;
+        body->setVelocity(engine::Vec3(0));
+        body->setAngularVelocity(engine::Vec3(0));
+    }
+}
+
 void SuspensionManager::update() {
     if (!enable) return;
     if (bicycleController) {

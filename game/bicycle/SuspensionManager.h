@@ -45,11 +45,16 @@ public:
 
     void start() override;
     void update() override;
+    void fixedUpdate() override;
+    // Brings the fork and the swing arm to rest with the frame, for a bicycle put back.
+    void StopLinks();
 
 private:
     void SetUpFront();
     void SetUpRear();
     void SquashSpring();
+    void KeepForkSlideUpright();
+    void KeepSwingArmWithFrame();
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@ constexpr int kRigid = 0;
 game::BicycleController& SpawnSprung(int index, const Vec3& at) {
     game::BicycleFactory::Options options;
     options.withSuspension = true;
+    options.withSwingArm = true;
     return game::BicycleFactory::Build(*test::Catalog().Find(index), at, engine::Quat(1, 0, 0, 0), options);
 }
 
@@ -60,8 +61,13 @@ TEST(Suspension, SprungEndsGetTheirSpringsDampersAndLimits) {
         }
     }
     EXPECT_EQ(SpawnSprung(kRigid, {-4, 0, 0}).getComponent<SuspensionManager>(), nullptr);
-    // Not asked for, a sprung template rides rigid.
-    EXPECT_EQ(world.Spawn(kFullySprung, {-8, 0, 0}).getComponent<SuspensionManager>(), nullptr);
+    // Asked not to, a sprung template rides rigid.
+    game::BicycleFactory::Options rigid;
+    rigid.withSuspension = false;
+    EXPECT_EQ(
+        game::BicycleFactory::Build(*test::Catalog().Find(kFullySprung), {-8, 0, 0}, engine::Quat(1, 0, 0, 0), rigid)
+            .getComponent<SuspensionManager>(),
+        nullptr);
 }
 
 TEST(Suspension, SwitchedOffItLocksBothJointsAndMovesNoVisual) {
@@ -128,6 +134,67 @@ TEST(Suspension, TheRearSpringSquashesOnlyBetweenZeroAndTwentyDegrees) {
         world.Frames(1);
         EXPECT_NEAR(spring.transform().localScale().y, c.expectedY, 1e-3f);
         EXPECT_FLOAT_EQ(spring.transform().localScale().x, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+float ArmAngle(const engine::Transform& arm) {
+    const float angle = arm.localEulerAngles().x;
+    return angle > 180 ? angle - 360 : angle;
+}
+
+float Pitch(const engine::Transform& frame) {
+    const float angle = frame.eulerAngles().x;
+    return angle > 180 ? angle - 360 : angle;
+}
+
+// Left standing on flat ground, a sprung bicycle settles on its springs by a little (the fork by
+// under a centimetre, the swing arm by a degree or two), sits within a couple of centimetres and a
+// degree of its rigid twin, and stays where it was put.
+TEST(Suspension, AStandingSprungBicycleSitsAsItsRigidTwinAndStaysPut) {
+    for (int index : {kFrontOnly, kFullySprung, 15}) {
+        SCOPED_TRACE(index);
+        test::RideWorld world;
+        game::BicycleController& sprung = SpawnSprung(index, {0, 0, 0});
+        game::BicycleFactory::Options rigidOptions;
+        rigidOptions.withSuspension = false;
+        game::BicycleController& rigid = game::BicycleFactory::Build(*test::Catalog().Find(index), {6, 0, 0},
+                                                                     engine::Quat(1, 0, 0, 0), rigidOptions);
+        auto& suspension = *sprung.getComponent<SuspensionManager>();
+        const float forkRest = test::Catalog().Find(index)->bodies.frontWheel.position.y;
+        world.Run(1);
+        const Vec3 settled = sprung.transform().position();
+        world.Run(5);
+        EXPECT_LT(glm::length(sprung.transform().position() - settled), 0.02f);
+        const float forkSag = suspension.fSuspension->transform().localPosition().y - forkRest;
+        EXPECT_GT(forkSag, 0);
+        EXPECT_LT(forkSag, 0.01f);
+        if (suspension.rSuspension) {
+            EXPECT_GT(ArmAngle(suspension.rSuspension->transform()), 0);
+            EXPECT_LT(ArmAngle(suspension.rSuspension->transform()), 2.5f);
+        }
+        EXPECT_NEAR(sprung.transform().position().y, rigid.transform().position().y, 0.02f);
+        EXPECT_NEAR(Pitch(sprung.transform()), Pitch(rigid.transform()), 1.0f);
+    }
+}
+
+// A bicycle put back brings its suspension's links to rest with the frame.
+TEST(Suspension, PuttingTheBicycleBackStopsItsLinks) {
+    test::RideWorld world;
+    game::BicycleController& bike = SpawnSprung(kFullySprung, {0, 1, 0});
+    world.Frames(30);  // falling onto the ground, the springs working
+    auto& suspension = *bike.getComponent<SuspensionManager>();
+    auto* arm = suspension.rSuspension->getComponent<engine::Rigidbody>();
+    auto* fork = suspension.fSuspension->getComponent<engine::Rigidbody>();
+    arm->setAngularVelocity({3, 0, 0});
+    arm->setVelocity({0, 1, 0});
+    bike.RespawnCycle();
+    for (const engine::Rigidbody* link : {arm, fork}) {
+        EXPECT_EQ(link->velocity(), Vec3(0));
+        EXPECT_EQ(link->angularVelocity(), Vec3(0));
     }
 }
 

@@ -281,3 +281,63 @@ TEST(ConfigurableJoint, SlerpDrivenChainOfThinLimbsKeepsItsAnchors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drives stiffer than Bullet's own axis spring carries, on axes that keep their other settings: a
+// limited slide (whose stop lies beyond the deflection) and a turn about a free axis, each loaded
+// through a heavier body held on a second joint, as a wheel on a swing arm is.
+TEST(ConfigurableJoint, StiffDriveOnALimitedOrTurningAxisHoldsAtItsSpringsDeflectionThroughAChain) {
+    struct Case {
+        bool angular;
+        float spring, damper, load;
+    };
+    for (const Case c : {Case{false, 18000, 900, 300}, Case{true, 11000, 550, 200}}) {
+        SCOPED_TRACE(c.spring);
+        Engine e;
+        Physics::setGravity(Vec3(0));
+        Rigidbody& frame = test::dynamicBox("frame", {0, 0, 0}, {1, 1, 1}, 80);
+        frame.setKinematic(true);
+        // A link with no collider of its own, as a swing arm is.
+        GameObject& linkObject = GameObject::create("link");
+        linkObject.transform().setPosition({0, -2, 0});
+        Rigidbody& link = linkObject.addComponent<Rigidbody>();
+        link.setMass(1);
+        // A light body between two heavier ones: the chain needs more passes than one joint.
+        link.setSolverIterations(40);
+        Rigidbody& load = test::dynamicSphere("load", {0, -2, -0.4f}, 0.1f, 7);
+        auto& j = link.gameObject().addComponent<ConfigurableJoint>();
+        j.setConnectedBody(&frame);
+        for (auto set : {&ConfigurableJoint::setXMotion, &ConfigurableJoint::setYMotion, &ConfigurableJoint::setZMotion,
+                         &ConfigurableJoint::setAngularXMotion, &ConfigurableJoint::setAngularYMotion,
+                         &ConfigurableJoint::setAngularZMotion})
+            (j.*set)(ConfigurableJointMotion::Locked);
+        if (c.angular) {
+            j.setAngularXMotion(ConfigurableJointMotion::Free);
+            j.setAngularXDrive({c.spring, c.damper, std::numeric_limits<float>::infinity()});
+        } else {
+            j.setYMotion(ConfigurableJointMotion::Limited);
+            j.setLinearLimit({0.5f, 0, 0});
+            j.setYDrive({c.spring, c.damper, std::numeric_limits<float>::infinity()});
+        }
+        auto& hold = load.gameObject().addComponent<ConfigurableJoint>();
+        hold.setConnectedBody(&link);
+        for (auto set : {&ConfigurableJoint::setXMotion, &ConfigurableJoint::setYMotion, &ConfigurableJoint::setZMotion,
+                         &ConfigurableJoint::setAngularXMotion, &ConfigurableJoint::setAngularYMotion,
+                         &ConfigurableJoint::setAngularZMotion})
+            (hold.*set)(ConfigurableJointMotion::Locked);
+        // Pushed up at the load: a force up on a slide, a torque about the pivot on a turn.
+        const float force = c.angular ? c.load / 0.4f : c.load;
+        for (int i = 0; i < 300; ++i) {
+            load.addForce({0, force, 0});
+            steps(e, 1);
+        }
+        const float expected = c.load / c.spring;
+        const float got = c.angular ? std::atan2(load.transform().position().y + 2, 0.4f)
+                                    : link.transform().position().y + 2;
+        EXPECT_NEAR(got, expected, 0.05f * expected);
+        EXPECT_LT(glm::length(load.velocity()), 1e-3f);
+    }
+}
+
+}  // namespace
