@@ -1,0 +1,94 @@
+// A race of three bicycles with nothing drawn, as `bikestunt --headless --race 0 2 --autopilot`
+// runs it: the level's build (from the request to load the race to its first frame of play) is
+// timed apart from the race that follows. The race is a fixed step of 0.02 s a frame, seeded, the
+// player's bicycle on the autopilot; its figures are the milliseconds each simulated second costs,
+// how many times faster than real time that is, and the heap allocations a frame makes.
+//
+// With BIKESTUNT_ALLOC_TRACE=<n> the first n allocations of the race print their call stacks.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "game/bicycle/BicycleController.h"
+#include "game/race/GameManager.h"
+#include "game/scenes/SceneId.h"
+#include "game/scenes/SceneList.h"
+#include "game/state/GameData.h"
+
+namespace {
+
+constexpr double kFrame = 0.02;
+constexpr int kMap = 0;
+constexpr int kMission = 2;
+constexpr int kMaxBuildFrames = 200;
+
+using Clock = std::chrono::steady_clock;
+
+// The game's scenes in `e`, the race opened as the command line opens it, with the autopilot.
+std::unique_ptr<game::SceneList> AutopilotRace(engine::Engine& e) {
+    game::GameData::EnsureFirstUse();
+    game::GameData::SetCurrentMapIndex(kMap);
+    game::GameData::SetCurrentMissionIndex(kMission);
+    game::SceneContext::Options options;
+    options.race = game::SceneContext::Options::Race{std::nullopt, true, "", false};
+    auto list = std::make_unique<game::SceneList>(game::SceneContext::Open(
+        std::filesystem::path(BIKESTUNT_SOURCE_DIR) / "content", std::move(options), &e.scenes()));
+    list->Register(e.scenes());
+    return list;
+}
+
+bool Playing(engine::Engine& e) {
+    return e.time().timeScale() != 0 && game::GameManager::Agent && game::GameManager::Agent->playerBicycle;
+}
+
+// Frames run to get from the load request to play; the race is then `seconds` long.
+void HeadlessRace(benchmark::State& state) {
+    const int seconds = int(state.range(0));
+    const int frames = int(seconds / kFrame + 0.5);
+    double buildSeconds = 0, raceSeconds = 0;
+    uint64_t allocations = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        engine::PreferencesStore::openInMemory();
+        {
+            engine::Engine e;
+            engine::Random::InitState(1);
+            const auto list = AutopilotRace(e);
+            const auto requested = Clock::now();
+            e.scenes().loadScene(int(game::SceneId::Race));
+            int built = 0;
+            do {
+                e.runFrame(kFrame);
+            } while (++built < kMaxBuildFrames && !Playing(e));
+            const auto begun = Clock::now();
+            // The first frames of play still fill buffers that later frames reuse.
+            for (int i = 0; i < 50; ++i) e.runFrame(kFrame);
+            bench::AllocationCounter::beginTrace();
+            const bench::AllocationWindow window;
+            for (int i = 50; i < frames; ++i) e.runFrame(kFrame);
+            const auto ended = Clock::now();
+            allocations += window.allocations();
+            bench::AllocationCounter::endTrace();
+            buildSeconds += std::chrono::duration<double>(begun - requested).count();
+            raceSeconds += std::chrono::duration<double>(ended - begun).count();
+            state.SetIterationTime(std::chrono::duration<double>(ended - begun).count());
+        }
+        engine::PreferencesStore::close();
+        ++runs;
+    }
+    const double perRun = raceSeconds / runs;
+    state.counters["build_ms"] = 1000 * buildSeconds / runs;
+    state.counters["ms_per_sim_s"] = 1000 * perRun / seconds;
+    state.counters["x_real_time"] = seconds / perRun;
+    state.counters["allocs_per_frame"] = double(allocations) / double(runs) / double(frames - 50);
+}
+BENCHMARK(HeadlessRace)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
