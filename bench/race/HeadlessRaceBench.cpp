@@ -1,13 +1,17 @@
 // A race of three bicycles with nothing drawn, as `bikestunt --headless --race 0 2 --autopilot`
 // runs it: the level's build (from the request to load the race to its first frame of play) is
 // timed apart from the race that follows. The race is a fixed step of 0.02 s a frame, seeded, the
-// player's bicycle on the autopilot; its figures are the milliseconds each simulated second costs,
-// how many times faster than real time that is, and the heap allocations a frame makes.
+// player's bicycle on the autopilot; its figures are the milliseconds of processor time each
+// simulated second costs (the race's thread alone, so that other work on a busy machine disturbs it
+// less than wall-clock time), how many times faster than real time that is, and the heap
+// allocations a frame makes. Each figure is the best of the runs.
 //
 // With BIKESTUNT_ALLOC_TRACE=<n> the first n allocations of the race print their call stacks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -31,6 +35,13 @@ constexpr int kMaxBuildFrames = 200;
 
 using Clock = std::chrono::steady_clock;
 
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 // The game's scenes in `e`, the race opened as the command line opens it, with the autopilot.
 std::unique_ptr<game::SceneList> AutopilotRace(engine::Engine& e) {
     game::GameData::EnsureFirstUse();
@@ -52,7 +63,8 @@ bool Playing(engine::Engine& e) {
 void HeadlessRace(benchmark::State& state) {
     const int seconds = int(state.range(0));
     const int frames = int(seconds / kFrame + 0.5);
-    double buildSeconds = 0, raceSeconds = 0;
+    // The fastest run of each part: other work on the machine only ever slows a run down.
+    double buildSeconds = 1e9, raceSeconds = 1e9, raceProcessor = 1e9;
     uint64_t allocations = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -68,27 +80,29 @@ void HeadlessRace(benchmark::State& state) {
                 e.runFrame(kFrame);
             } while (++built < kMaxBuildFrames && !Playing(e));
             const auto begun = Clock::now();
+            const double processorBegun = ThreadSeconds();
             // The first frames of play still fill buffers that later frames reuse.
             for (int i = 0; i < 50; ++i) e.runFrame(kFrame);
             bench::AllocationCounter::beginTrace();
             const bench::AllocationWindow window;
             for (int i = 50; i < frames; ++i) e.runFrame(kFrame);
             const auto ended = Clock::now();
+            raceProcessor = std::min(raceProcessor, ThreadSeconds() - processorBegun);
             allocations += window.allocations();
             bench::AllocationCounter::endTrace();
-            buildSeconds += std::chrono::duration<double>(begun - requested).count();
-            raceSeconds += std::chrono::duration<double>(ended - begun).count();
+            buildSeconds = std::min(buildSeconds, std::chrono::duration<double>(begun - requested).count());
+            raceSeconds = std::min(raceSeconds, std::chrono::duration<double>(ended - begun).count());
             state.SetIterationTime(std::chrono::duration<double>(ended - begun).count());
         }
         engine::PreferencesStore::close();
         ++runs;
     }
-    const double perRun = raceSeconds / runs;
-    state.counters["build_ms"] = 1000 * buildSeconds / runs;
-    state.counters["ms_per_sim_s"] = 1000 * perRun / seconds;
-    state.counters["x_real_time"] = seconds / perRun;
+    state.counters["build_ms"] = 1000 * buildSeconds;
+    state.counters["wall_ms_per_sim_s"] = 1000 * raceSeconds / seconds;
+    state.counters["ms_per_sim_s"] = 1000 * raceProcessor / seconds;
+    state.counters["x_real_time"] = seconds / raceProcessor;
     state.counters["allocs_per_frame"] = double(allocations) / double(runs) / double(frames - 50);
 }
-BENCHMARK(HeadlessRace)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HeadlessRace)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
