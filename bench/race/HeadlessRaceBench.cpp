@@ -6,7 +6,9 @@
 // less than wall-clock time), how many times faster than real time that is, and the heap
 // allocations a frame makes. Each figure is the best of the runs.
 //
-// With BIKESTUNT_ALLOC_TRACE=<n> the first n allocations of the race print their call stacks.
+// With BIKESTUNT_ALLOC_TRACE=<n> the first n allocations of the race print their call stacks. Run
+// under `valgrind --tool=callgrind --instr-atstart=no`, the single run of HeadlessRaceOnce counts
+// the race's instructions alone: a figure a busy machine does not disturb.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,13 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -79,6 +88,7 @@ void HeadlessRace(benchmark::State& state) {
             do {
                 e.runFrame(kFrame);
             } while (++built < kMaxBuildFrames && !Playing(e));
+            CALLGRIND_START_INSTRUMENTATION;
             const auto begun = Clock::now();
             const double processorBegun = ThreadSeconds();
             // The first frames of play still fill buffers that later frames reuse.
@@ -87,6 +97,7 @@ void HeadlessRace(benchmark::State& state) {
             const bench::AllocationWindow window;
             for (int i = 50; i < frames; ++i) e.runFrame(kFrame);
             const auto ended = Clock::now();
+            CALLGRIND_STOP_INSTRUMENTATION;
             raceProcessor = std::min(raceProcessor, ThreadSeconds() - processorBegun);
             allocations += window.allocations();
             bench::AllocationCounter::endTrace();
@@ -104,5 +115,6 @@ void HeadlessRace(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(runs) / double(frames - 50);
 }
 BENCHMARK(HeadlessRace)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HeadlessRace)->Name("HeadlessRaceOnce")->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
