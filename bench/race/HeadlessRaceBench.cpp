@@ -115,6 +115,11 @@ void HeadlessRace(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(runs) / double(frames - 50);
 }
 BENCHMARK(HeadlessRace)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(HeadlessRace)->Name("HeadlessRaceOnce")->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HeadlessRace)
+    ->Name("HeadlessRaceOnce")
+    ->Arg(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -6,9 +6,7 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)),
-      channels_(std::clamp(channels, 1, 2)),
-      sampleRate_(std::max(1, sampleRate)) {
+    : name_(std::move(name)), channels_(std::clamp(channels, 1, 2)), sampleRate_(std::max(1, sampleRate)) {
     samples.resize(samples.size() - samples.size() % size_t(channels_));
     pcm_.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)

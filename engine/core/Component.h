@@ -84,8 +84,9 @@ private:
     bool destroyed_ = false;
     uint8_t withoutStep_ = 0;  // bit per step: its call is the plain one
     uint32_t registryIndex_ = UINT32_MAX;
-    uint32_t stepIndex_[kSteps] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // places in the step lists
-    uint32_t pendingStartIndex_ = UINT32_MAX;  // place in the registry's queue of starts
+    // Places in the registry's step lists and in its queue of starts.
+    uint32_t stepIndex_[kSteps] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    uint32_t pendingStartIndex_ = UINT32_MAX;
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
 };

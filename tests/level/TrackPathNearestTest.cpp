@@ -37,8 +37,7 @@ game::LevelTrack Track(bool crossing) {
             const float a = float(i) / 24 * 6.2831853f;
             track.points.push_back(Vec3(120 * std::sin(a), 5 * std::sin(3 * a), 60 * std::sin(2 * a)));
         }
-    else
-        track.points = {Vec3(0, 0, 0), Vec3(0, 0, 64), Vec3(0, 0, 128)};
+    else track.points = {Vec3(0, 0, 0), Vec3(0, 0, 64), Vec3(0, 0, 128)};
     return track;
 }
 
