@@ -42,6 +42,11 @@ void ComponentRegistry::queueStart(Component& c) {
     ++changes_;
 }
 
+void ComponentRegistry::noteEnabled(const Component& c) {
+    // Only a component still in the queue can be started by walking it.
+    if (c.pendingStartIndex_ != UINT32_MAX) ++changes_;
+}
+
 void ComponentRegistry::runPendingStarts() {
     if (changes_ == walkedAt_) return;
     // Changes made by the starts below are looked at by the next call.

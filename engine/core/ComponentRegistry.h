@@ -18,7 +18,7 @@ public:
     // Queues a component's first-active call.
     void queueStart(Component& c);
     // A component became enabled and active: a start it waits for may be due.
-    void noteEnabled() { ++changes_; }
+    void noteEnabled(const Component& c);
     void runPendingStarts();
 
     void fixedUpdate();

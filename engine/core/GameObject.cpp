@@ -51,7 +51,7 @@ void GameObject::activateComponents() {
         }
         if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_) {
             c->enableCalled_ = true;
-            e.components().noteEnabled();
+            e.components().noteEnabled(*c);
             c->onEnable();
         }
     }
@@ -81,7 +81,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     c->awake();
     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->destroyed_) {
         c->enableCalled_ = true;
-        e.components().noteEnabled();
+        e.components().noteEnabled(*c);
         c->onEnable();
     }
 }
