@@ -6,6 +6,7 @@
 #include "engine/anim/Rig.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -31,6 +32,9 @@ void AnimationSystem::animate(float dt) {
 }
 
 void AnimationSystem::updateSkins() {
+    // The bone matrices are for drawing alone: with no surface to draw on, no frame will show them.
+    const Renderer* renderer = engine_.findService<Renderer>();
+    if (!renderer || !renderer->hasSurface()) return;
     for (SkinnedMesh* s : skins_)
         if (s->isActiveAndEnabled()) s->updateSkin();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The animation service: in the frame loop's Animate phase every active animator poses its
 // skeleton, then every active rig solves its constraints; after the late updates every skinned
-// mesh takes its bones' poses. Animators, rigs and skinned meshes register themselves.
+// mesh takes its bones' poses, when the renderer has a surface to draw them on (a headless run
+// with no screenshot to take has none). Animators, rigs and skinned meshes register themselves.
 #include <vector>
 
 #include "engine/core/FrameLoop.h"

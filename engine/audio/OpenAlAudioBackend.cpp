@@ -63,7 +63,7 @@ struct OpenAlAudioBackend::Impl {
         }
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        const std::vector<int16_t> pcm = clip->toPcm16();
+        const std::vector<int16_t>& pcm = clip->pcm16();
         alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                      ALsizei(pcm.size() * sizeof(int16_t)), clip->sampleRate());
         buffers[clip.get()] = {clip, buffer};

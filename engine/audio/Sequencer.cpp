@@ -42,6 +42,8 @@ std::vector<float> Sequencer::render(const LoopReverb::Settings& reverb) {
         SoundTools::addCircular(dry, sound, at, t.gain * e.velocity);
         if (t.send > 0) SoundTools::addCircular(send, sound, at, t.gain * e.velocity * t.send);
     }
+    // Every note is mixed in: its rendering would only hold memory while the reverb runs.
+    cache_.clear();
     LoopReverb::apply(dry, send, rate_, reverb);
     SoundTools::removeDcLoop(dry, 25, rate_);
     return dry;

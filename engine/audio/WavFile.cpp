@@ -27,7 +27,7 @@ uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 }  // namespace
 
 bool WavFile::write(const std::string& path, const AudioClip& clip) {
-    const std::vector<int16_t> pcm = clip.toPcm16();
+    const std::vector<int16_t>& pcm = clip.pcm16();
     const uint32_t dataBytes = uint32_t(pcm.size() * 2);
     const uint16_t channels = uint16_t(clip.channels());
     std::vector<char> out;

@@ -22,6 +22,7 @@ void Component::setEnabled(bool on) {
     if (!awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
     if (on && !enableCalled_) {
         enableCalled_ = true;
+        Engine::current().components().noteEnabled(*this);
         onEnable();
     } else if (!on && enableCalled_) {
         enableCalled_ = false;

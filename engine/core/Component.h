@@ -51,9 +51,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The plain ones tell the frame loop that this kind of component has none, so that it is not
+    // called again for nothing.
+    virtual void update() { noStep(kUpdateStep); }
+    virtual void fixedUpdate() { noStep(kFixedStep); }
+    virtual void lateUpdate() { noStep(kLateStep); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
@@ -70,14 +72,21 @@ private:
     friend class ComponentRegistry;
     friend class Scheduler;
 
+    // The per-step calls, in the order the registry keeps its lists.
+    static constexpr int kFixedStep = 0, kUpdateStep = 1, kLateStep = 2, kSteps = 3;
+    void noStep(int step) { withoutStep_ |= uint8_t(1u << step); }
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyed_ = false;
+    uint8_t withoutStep_ = 0;  // bit per step: its call is the plain one
     uint32_t registryIndex_ = UINT32_MAX;
-    uint32_t pendingStartIndex_ = UINT32_MAX;  // place in the registry's queue of starts
+    // Places in the registry's step lists and in its queue of starts.
+    uint32_t stepIndex_[kSteps] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    uint32_t pendingStartIndex_ = UINT32_MAX;
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
 };

@@ -51,6 +51,7 @@ void GameObject::activateComponents() {
         }
         if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_) {
             c->enableCalled_ = true;
+            e.components().noteEnabled(*c);
             c->onEnable();
         }
     }
@@ -80,6 +81,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     c->awake();
     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->destroyed_) {
         c->enableCalled_ = true;
+        e.components().noteEnabled(*c);
         c->onEnable();
     }
 }

@@ -64,6 +64,8 @@ private:
     Vec3 builtScale_{0};
     uint64_t serial_ = 0;
     uint64_t syncedVersion_ = 0;
+    // Transform version when the scale was last compared with builtScale_.
+    uint64_t scaleVersion_ = 0;
     int childIndex_ = -1;  // index in the body's compound shape
     int builtLayer_ = -1;
     bool shapeDirty_ = true;

@@ -519,7 +519,11 @@ void PhysicsWorld::rebuildOwnership() {
 
 void PhysicsWorld::rebuildColliderShapes() {
     for (Collider* c : impl_->colliders) {
+        // Scale is looked at only where something at or above the collider moved since.
+        const uint64_t version = c->transform().version();
+        if (!c->shapeDirty_ && c->shape_ && version == c->scaleVersion_) continue;
         const Vec3 scale = glm::abs(c->transform().lossyScale());
+        c->scaleVersion_ = version;
         if (!c->shapeDirty_ && scale == c->builtScale_ && c->shape_) continue;
         if (c->attached_ && c->childIndex_ >= 0) {
             // The compound still points at the old shape: empty it before the shape goes.

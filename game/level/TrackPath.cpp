@@ -67,6 +67,29 @@ TrackPath::TrackPath(const LevelTrack& track) : banking_(track.banking) {
         f.right = glm::normalize(flatRight * std::cos(b) - Vec3(0, 1, 0) * std::sin(b));
         f.up = glm::normalize(glm::cross(f.forward, f.right));
     }
+    buildGrid();
+}
+
+void TrackPath::buildGrid() {
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Frame& f : frames_) {
+        lo = glm::min(lo, Vec2(f.center.x, f.center.z));
+        hi = glm::max(hi, Vec2(f.center.x, f.center.z));
+    }
+    gridOrigin_ = lo;
+    gridColumns_ = int((hi.x - lo.x) / kCell) + 1;
+    gridRows_ = int((hi.y - lo.y) / kCell) + 1;
+    const auto cellOf = [&](const Frame& f) {
+        const int cx = std::min(int((f.center.x - lo.x) / kCell), gridColumns_ - 1);
+        const int cz = std::min(int((f.center.z - lo.y) / kCell), gridRows_ - 1);
+        return size_t(cz) * size_t(gridColumns_) + size_t(cx);
+    };
+    gridStart_.assign(size_t(gridColumns_) * size_t(gridRows_) + 1, 0);
+    for (const Frame& f : frames_) ++gridStart_[cellOf(f) + 1];
+    for (size_t k = 1; k < gridStart_.size(); ++k) gridStart_[k] += gridStart_[k - 1];
+    gridSamples_.resize(frames_.size());
+    std::vector<uint32_t> filled(gridStart_.begin(), gridStart_.end() - 1);
+    for (size_t i = 0; i < frames_.size(); ++i) gridSamples_[filled[cellOf(frames_[i])]++] = uint32_t(i);
 }
 
 float TrackPath::bankAt(float distance) const {
@@ -124,6 +147,49 @@ float TrackPath::maxTurnRate() const {
 }
 
 float TrackPath::nearest(const Vec3& p, float& horizontalDistance) const {
+    // Squares are searched in rings around the point's own, until no square further out can hold
+    // a sample as near as the nearest found: the answer of a scan of every sample, at a fraction
+    // of the cost (the riders ask several times a step).
+    const float gx = (p.x - gridOrigin_.x) / kCell, gz = (p.z - gridOrigin_.y) / kCell;
+    if (gridStart_.empty() || !(gx >= 0 && gz >= 0 && gx < float(gridColumns_) && gz < float(gridRows_)))
+        return nearestByScan(p, horizontalDistance);
+    const int cx = int(gx), cz = int(gz);
+    float best = std::numeric_limits<float>::max();
+    uint32_t bestIndex = UINT32_MAX;
+    const auto visit = [&](int x, int z) {
+        if (x < 0 || z < 0 || x >= gridColumns_ || z >= gridRows_) return;
+        const size_t k = size_t(z) * size_t(gridColumns_) + size_t(x);
+        for (uint32_t at = gridStart_[k]; at < gridStart_[k + 1]; ++at) {
+            const uint32_t i = gridSamples_[at];
+            const float dx = frames_[i].center.x - p.x, dz = frames_[i].center.z - p.z;
+            const float d = dx * dx + dz * dz;
+            if (d < best || (d == best && i < bestIndex)) {
+                best = d;
+                bestIndex = i;
+            }
+        }
+    };
+    const int rings = std::max(gridColumns_, gridRows_);
+    for (int r = 0; r <= rings; ++r) {
+        if (r == 0) visit(cx, cz);
+        for (int d = -r; d <= r && r > 0; ++d) {
+            visit(cx + d, cz - r);
+            visit(cx + d, cz + r);
+            if (d != -r && d != r) {
+                visit(cx - r, cz + d);
+                visit(cx + r, cz + d);
+            }
+        }
+        // Every sample of the next ring out is at least r squares away; a millimetre spares the
+        // rounding of the distances.
+        const float reach = float(r) * kCell - 1e-3f;
+        if (bestIndex != UINT32_MAX && reach > 0 && reach * reach > best) break;
+    }
+    horizontalDistance = std::sqrt(best);
+    return float(bestIndex) * kStep;
+}
+
+float TrackPath::nearestByScan(const Vec3& p, float& horizontalDistance) const {
     float best = std::numeric_limits<float>::max();
     size_t bestIndex = 0;
     for (size_t i = 0; i < frames_.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // The centre line of a track: a smooth curve through the designer's control points, measured in
 // metres along it, with the banking blended in. Everything on a track is placed through it.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,7 +35,7 @@ public:
     // The sharpest turn, in degrees of heading change per metre.
     float maxTurnRate() const;
     // The nearest sample to a point seen from above: its distance along the track and the
-    // horizontal distance from the centre line.
+    // horizontal distance from the centre line. Of samples equally near, the first.
     float nearest(const engine::Vec3& p, float& horizontalDistance) const;
     // Two stretches more than `apart` metres apart along the track that come closer than `clearance`
     // seen from above; the distances of the first such pair, or false.
@@ -43,10 +44,20 @@ public:
 
 private:
     float bankAt(float distance) const;
+    // Puts every sample in a square of a grid seen from above, for `nearest`.
+    void buildGrid();
+    float nearestByScan(const engine::Vec3& p, float& horizontalDistance) const;
 
     std::vector<Frame> frames_;
     std::vector<engine::Vec2> banking_;
     float length_ = 0;
+    // The grid: squares of kCell metres from `gridOrigin_`, row by row; the samples of square k
+    // are gridSamples_[gridStart_[k] .. gridStart_[k + 1]), in track order.
+    static constexpr float kCell = 16.0f;
+    engine::Vec2 gridOrigin_{0};
+    int gridColumns_ = 0, gridRows_ = 0;
+    std::vector<uint32_t> gridStart_;
+    std::vector<uint32_t> gridSamples_;
 };
 
 }  // namespace game

@@ -150,7 +150,9 @@ void BoosterPanel::update() {
     ShowTaken(GM->MagnetBoosterBtn, magnetTaken, MagnetTaken());
     ShowTaken(hud->NitroBoosterBtn, nitroTaken, NitroTaken());
     const RewardedAdController* rewarded = RewardedAdController::instance.get();
-    if (hint) hint->setText(rewarded && rewarded->AdLoadedStatus() ? kReadyHint : kWaitingHint);
+    // Set only when it changes: a line this long would be copied to the heap every frame.
+    const char* line = rewarded && rewarded->AdLoadedStatus() ? kReadyHint : kWaitingHint;
+    if (hint && hint->text() != line) hint->setText(line);
 }
 
 void BoosterPanel::ShowTaken(const engine::Ref<engine::ui::Button>& button, const engine::Ref<GameObject>& mark,
