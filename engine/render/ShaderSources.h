@@ -19,8 +19,12 @@ std::string worldFragment(int kind, bool textured, int shadowTaps, bool vertexLi
 // `dissolve`: discards where a dissolving material has gone, so the holes cast no shadow.
 std::string depthFragment(bool dissolve);
 const char* fullscreenVertex();
-const char* skyVertex();
-const char* skyFragment();
+// The sky as `columns` x `rows` cells over the view; `detailed`: its clouds are worked out per
+// pixel (finer) instead of per corner.
+std::string skyVertex(bool detailed, int columns, int rows);
+std::string skyFragment(bool detailed);
+// A band of distant hills or mountains on the horizon, drawn with the sky's fragment program.
+std::string rangeVertex();
 std::string postFragment(const std::string& body);
 const char* particleVertex();
 const char* particleFragment();
