@@ -1,7 +1,8 @@
 #pragma once
 // How a surface is shaded: a colour (times the vertex colours), an optional texture, transparency,
 // and named float properties. The dissolving kind discards the surface where a noise pattern
-// reaches its "_Progress" (1 whole, 0 gone: a gate counts down as it dissolves), with a glowing edge.
+// reaches its "_Progress" (1 whole, 0 gone: a gate counts down as it dissolves), with a glowing edge;
+// when transparent it also fades out within a few metres of the eye.
 #include <map>
 #include <memory>
 #include <string>

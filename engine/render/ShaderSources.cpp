@@ -196,6 +196,9 @@ void main() {
     float pattern = valueNoise(vWorld * 3.0) * 0.999;
     if (pattern >= uProgress) discard;
     if (uProgress < 1.0 && pattern > uProgress - 0.06) emission = uEdgeColor.rgb;
+    // A see-through dissolving surface fades out within a few metres of the eye, so a gate the
+    // camera passes through never covers the view.
+    albedo.a *= clamp((vDepth - 2.0) / 8.0, 0.0, 1.0);
 #endif
     vec3 color;
 #if KIND == 1

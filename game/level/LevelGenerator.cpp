@@ -485,33 +485,63 @@ private:
         const Vec3 at = path_.pointAt(d, 0);
         const Quat facing = Facing(f);
         const float w = level_.track.width + 1.2f;
-        // The sheet the riders pass through; it dissolves when they reach the dissolve trigger.
+        const float postX = w * 0.5f + 0.3f, postTop = 4.2f, rise = 1.3f;
+        // The membrane the riders pass through, inside the arch; it dissolves when they reach the
+        // dissolve trigger. Strongest along the arch and nearly clear in the middle, and the
+        // dissolving surface fades out close to the camera, so it never covers the view.
         GameObject& sheet = Child(root_, name);
         sheet.transform().setPositionAndRotation(at, facing);
         MeshBuilder s;
-        s.setColor(Color{}).box(Vec3(0, 2.0f, 0), Vec3(w, 4.0f, 0.04f));
-        auto material = engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(90, 200, 255), rgb(255, 240, 120));
+        const int columns = 8, rows = 5;
+        const float left = -postX + 0.3f, width = 2 * postX - 0.6f;
+        auto alphaAt = [&](int c, int r) {
+            const float u = std::fabs(float(c) / columns * 2 - 1), v = float(r) / rows;
+            const float edge = std::max({u, v, 1 - v * 4});
+            return 0.04f + 0.32f * edge * edge * edge;
+        };
+        // Up to just under the bow.
+        auto corner = [&](int c, int r) {
+            const float x = left + width * float(c) / columns;
+            const float top = postTop - 0.3f + rise * std::sin((x + postX) / (2 * postX) * 3.14159265f);
+            return Vec3(x, top * float(r) / rows, 0);
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const float a = (alphaAt(c, r) + alphaAt(c + 1, r) + alphaAt(c, r + 1) + alphaAt(c + 1, r + 1)) * 0.25f;
+                const Vec3 p0 = corner(c, r), p1 = corner(c + 1, r), p2 = corner(c + 1, r + 1), p3 = corner(c, r + 1);
+                // Both faces: it is seen from either side.
+                s.setColor(Color{1, 1, 1, a}).quad(p0, p1, p2, p3, Vec3(0, 0, -1)).quad(p3, p2, p1, p0, Vec3(0, 0, 1));
+            }
+        auto material = engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(120, 220, 255),
+                                                   rgb(255, 240, 120));
         material->transparent = true;
-        material->color.a = 0.55f;
         sheet.addComponent<engine::MeshRenderer>(s.build(), material).setCastShadows(false);
-        // The arch around it.
+        // The arch around it: round posts on feet, and a bow of banner segments over the track.
         GameObject& arch = Child(root_, finish ? "FinishArch" : "StartArch");
         arch.transform().setPositionAndRotation(at, facing);
         MeshBuilder a;
         const Color post = finish ? rgb(30, 30, 34) : rgb(220, 60, 40);
-        a.setColor(post)
-            .box(Vec3(-w * 0.5f - 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f))
-            .box(Vec3(w * 0.5f + 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f));
-        for (int i = 0; i < 12; ++i) {
-            const float x0 = -w * 0.5f - 0.55f + (w + 1.1f) * float(i) / 12;
+        const Color foot = finish ? rgb(70, 70, 76) : rgb(170, 44, 30);
+        for (float side : {-1.0f, 1.0f}) {
+            a.setColor(foot).box(Vec3(side * postX, 0.2f, 0), Vec3(0.9f, 0.4f, 0.9f));
+            a.setColor(post).tube(Vec3(side * postX, 0, 0), Vec3(side * postX, postTop, 0), 0.28f, 12);
+        }
+        const int segments = 14;
+        auto bow = [&](int i) {
+            const float t = float(i) / segments;
+            const float x = -postX + 2 * postX * t;
+            return Vec3(x, postTop + rise * std::sin(t * 3.14159265f), 0);
+        };
+        for (int i = 0; i < segments; ++i) {
             const Color c = finish ? ((i % 2) ? rgb(20, 20, 20) : rgb(245, 245, 245))
                                    : ((i % 2) ? rgb(255, 210, 40) : rgb(220, 60, 40));
-            a.setColor(c).box(Vec3(x0 + (w + 1.1f) / 24, 4.75f, 0), Vec3((w + 1.1f) / 12, 0.9f, 0.3f));
+            a.setColor(c).tube(bow(i), bow(i + 1), 0.42f, 10, false);
         }
+        a.setColor(post).sphere(Vec3(-postX, postTop, 0), 0.42f, 3, 10).sphere(Vec3(postX, postTop, 0), 0.42f, 3, 10);
         AddMesh(arch, a, engine::Material::lit(), false);
         for (float side : {-1.0f, 1.0f}) {
             GameObject& p = Child(arch, "GatePost");
-            p.transform().setLocalPosition(Vec3(side * (w * 0.5f + 0.3f), 2.3f, 0));
+            p.transform().setLocalPosition(Vec3(side * postX, 2.3f, 0));
             p.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f, 4.6f, 0.5f));
         }
     }

@@ -367,6 +367,21 @@ TEST_F(PixelTest, DissolveProgressRemovesTheSurface) {
     EXPECT_TRUE(test::near(center(frame()), 0, 0, 255));
 }
 
+// A see-through gate the camera comes up to fades out before it could cover the view.
+TEST_F(PixelTest, SeeThroughDissolvingSurfaceFadesOutCloseToTheEye) {
+    makeCamera({0, 0, 1, 1});
+    auto gate = Material::dissolve({1, 0, 0, 0.6f}, {1, 1, 0, 1});
+    gate->transparent = true;
+    engine::GameObject& box = makeBox(Vec3(0, 0, 15), {}, 4, gate);
+    const Rgba8 far = center(frame());
+    EXPECT_GT(far.r, 30) << far;
+    // A thin sheet across the whole view, a metre and a half away.
+    box.transform().setPosition(Vec3(0, 0, 1.5f));
+    box.transform().setLocalScale(Vec3(1, 1, 0.01f));
+    const Rgba8 near = center(frame());
+    EXPECT_TRUE(test::near(near, 0, 0, 255, 4)) << near;
+}
+
 TEST_F(PixelTest, CameraCanDrawIntoATextureThatAMaterialShows) {
     const int water = engine::Layers::nameToLayer("Water");
     auto target = std::make_shared<engine::RenderTexture>(32, 32);
