@@ -253,7 +253,7 @@ std::string Renderer::startGpu() {
     };
     gridIndices(g.skyVao, g.skyIndices, kFineSky.columns, kFineSky.rows, false);
     gridIndices(g.skyDetailedVao, g.skyDetailedIndices, kCoarseSky.columns, kCoarseSky.rows, false);
-    gridIndices(g.rangeVao, g.rangeIndices, kRangeSegments, 2, true);
+    gridIndices(g.rangeVao, g.rangeIndices, kRangeSegments, 3, true);
     glGenBuffers(1, &g.instanceBuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -632,27 +632,6 @@ void Renderer::drawSky() {
     // Directions only: the sky and its horizon stay put however far the camera goes.
     const Mat4 viewProj = g.projection * Mat4(glm::mat3(g.view));
     const RenderSettings& s = settings_;
-    // The bands first, with their depth, so the dome is not shaded behind them: the far band,
-    // then the near one over it.
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(g.rangeVao);
-    for (const RenderSettings::SkyRange* r : {&s.farRange, &s.nearRange}) {
-        if (r->height <= 0) continue;
-        g.range.use();
-        g.range.set("uViewProj", viewProj);
-        g.range.set("uHorizon", rgb(s.skyHorizonColor));
-        g.range.set("uColor", rgb(r->color));
-        g.range.set("uSummit", rgb(r->summitColor));
-        g.range.set("uHeight", r->height);
-        g.range.set("uHaze", std::clamp(r->haze, 0.0f, 1.0f));
-        g.range.set("uSeed", r->seed);
-        g.range.set("uRoughness", r->roughness);
-        g.range.set("uShape", int(r->shape));
-        glDrawElements(GL_TRIANGLES, kRangeSegments * 2 * 6, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += kRangeSegments * 4;
-    }
-    glDepthMask(GL_FALSE);
     // Clouds per pixel only where surfaces are lit per pixel too: elsewhere every pixel counts.
     const bool perVertex = quality_.vertexLighting();
     ShaderProgram& dome = perVertex ? g.sky : g.skyDetailed;
@@ -670,6 +649,24 @@ void Renderer::drawSky() {
     glDrawElements(GL_TRIANGLES, grid.columns * grid.rows * 6, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += size_t(grid.columns * grid.rows * 2);
+    // Then the bands over it on the far plane too: the far band, then the near one over it.
+    glBindVertexArray(g.rangeVao);
+    for (const RenderSettings::SkyRange* r : {&s.farRange, &s.nearRange}) {
+        if (r->height <= 0) continue;
+        g.range.use();
+        g.range.set("uViewProj", viewProj);
+        g.range.set("uHorizon", rgb(s.skyHorizonColor));
+        g.range.set("uColor", rgb(r->color));
+        g.range.set("uSummit", rgb(r->summitColor));
+        g.range.set("uHeight", r->height);
+        g.range.set("uHaze", std::clamp(r->haze, 0.0f, 1.0f));
+        g.range.set("uSeed", r->seed);
+        g.range.set("uRoughness", r->roughness);
+        g.range.set("uShape", int(r->shape));
+        glDrawElements(GL_TRIANGLES, kRangeSegments * 3 * 6, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += kRangeSegments * 6;
+    }
     glBindVertexArray(g.emptyVao);
     glDepthMask(GL_TRUE);
 }

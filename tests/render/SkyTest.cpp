@@ -22,8 +22,8 @@ public:
         s.skyBottomColor = {0, 0, 1, 1};
         return c;
     }
-    // Sky 0.05 rad above the horizon, and the top rows (about 0.5 rad up) of a 60 degree view.
-    static Rgba8 justAboveHorizon(const engine::Image& image) { return image.average(0.2f, 0.45f, 0.8f, 0.46f); }
+    // Sky about 0.09 rad above the horizon, and the top rows (about 0.5 rad up) of a 60 degree view.
+    static Rgba8 justAboveHorizon(const engine::Image& image) { return image.average(0.2f, 0.415f, 0.8f, 0.43f); }
     static Rgba8 topRows(const engine::Image& image) { return image.average(0.0f, 0.0f, 1.0f, 0.03f); }
 };
 
@@ -35,6 +35,13 @@ TEST_F(SkyTest, GradientRunsFromTheHorizonColourUpToTheTopColour) {
     EXPECT_GT(high.g, low.g + 80) << high << " over " << low;
 }
 
+// Red where the band shows its colour (its upper part: the lower is hazed into the horizon's blue).
+int RedPixels(const engine::Image& image) {
+    int red = 0;
+    for (const Rgba8& p : image.pixels()) red += p.r > p.b ? 1 : 0;
+    return red;
+}
+
 TEST_F(SkyTest, RangeStandsOnTheHorizonAndLeavesTheSkyAboveIt) {
     skyCamera();
     engine::RenderSettings::SkyRange& r = renderer().settings().farRange;
@@ -43,26 +50,34 @@ TEST_F(SkyTest, RangeStandsOnTheHorizonAndLeavesTheSkyAboveIt) {
     for (auto shape : {engine::RenderSettings::RangeShape::Hills, engine::RenderSettings::RangeShape::Peaks,
                        engine::RenderSettings::RangeShape::Mesas}) {
         r.shape = shape;
-        r.height = 0.3f;
+        r.height = 0.4f;
         const auto image = frame();
         keep(image, "sky-range");
-        const Rgba8 low = justAboveHorizon(image), high = topRows(image);
-        EXPECT_GT(low.r, 100) << int(shape) << ": " << low;
+        EXPECT_GT(RedPixels(image), kWidth * kHeight / 40) << int(shape);
+        const Rgba8 high = topRows(image), below = image.average(0.0f, 0.52f, 1.0f, 1.0f);
         EXPECT_LT(high.r, 20) << int(shape) << ": " << high;
+        EXPECT_LT(below.r, 20) << int(shape) << ": " << below;
         r.height = 0;
-        EXPECT_LT(justAboveHorizon(frame()).r, 20) << int(shape) << ": no range, no red";
+        EXPECT_EQ(RedPixels(frame()), 0) << int(shape) << ": no range, no red";
     }
 }
 
 TEST_F(SkyTest, NearRangeIsDrawnOverTheFarOne) {
     skyCamera();
     engine::RenderSettings& s = renderer().settings();
-    s.farRange.height = s.nearRange.height = 0.3f;
+    // A low red far band wholly behind a taller white near one: no red is left.
+    s.farRange.height = 0.1f;
+    s.nearRange.height = 0.45f;
     s.farRange.haze = s.nearRange.haze = 0;
     s.farRange.color = s.farRange.summitColor = {1, 0, 0, 1};
     s.nearRange.color = s.nearRange.summitColor = {1, 1, 1, 1};
-    const Rgba8 low = justAboveHorizon(frame());
-    EXPECT_GT(low.g, 150) << low;
+    const auto image = frame();
+    int white = 0;
+    for (const Rgba8& p : image.pixels()) white += p.r > 150 && p.g > 150 ? 1 : 0;
+    EXPECT_GT(white, kWidth * kHeight / 40);
+    EXPECT_EQ(RedPixels(image), 0);
+    s.nearRange.height = 0;
+    EXPECT_GT(RedPixels(frame()), 0);
 }
 
 TEST_F(SkyTest, CloudsCoverTheSkyOverheadAsTheirCoverGrows) {
