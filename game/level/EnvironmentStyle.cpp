@@ -116,9 +116,9 @@ std::shared_ptr<engine::Mesh> IceSpikes() {
 
 std::shared_ptr<engine::Mesh> Peak(const Color& rock, const Color& snow) {
     MeshBuilder b;
-    b.setColor(rock).cone(Vec3(0), Vec3(0, 60, 0), 55, 9);
-    b.setColor(snow).cone(Vec3(0, 36, 0), Vec3(0, 61, 0), 23.5f, 9);
-    b.setColor(EnvironmentStyle::Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 8);
+    b.setColor(rock).cone(Vec3(0), Vec3(0, 60, 0), 55, 28);
+    b.setColor(snow).cone(Vec3(0, 36, 0), Vec3(0, 61, 0), 23.5f, 28);
+    b.setColor(EnvironmentStyle::Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 22);
     return b.build();
 }
 
@@ -172,7 +172,7 @@ std::shared_ptr<engine::Mesh> Mesa() {
     float y = -4, r = 40;
     for (int i = 0; i < 5; ++i) {
         const float h = 7.0f + float(i % 2) * 3.0f;
-        b.setColor(bands[i]).tube(Vec3(0, y, 0), Vec3(0, y + h, 0), r, 11);
+        b.setColor(bands[i]).tube(Vec3(0, y, 0), Vec3(0, y + h, 0), r, 32);
         y += h;
         r *= i == 0 ? 0.9f : 0.97f;
     }
