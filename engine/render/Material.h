@@ -37,6 +37,9 @@ public:
     // Blended over what is behind it, drawn after the opaque surfaces, far to near.
     bool transparent = false;
     Color edgeColor{1, 0.6f, 0.1f, 1};
+    // A lit surface's grain: its colour varies by up to this share with a noise in world space
+    // (ground: grass, dirt, snow, sand). Drawn only at the quality levels with surface detail.
+    float detail = 0;
 
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     float getFloat(const std::string& name, float fallback = 0) const {

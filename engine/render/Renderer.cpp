@@ -45,6 +45,8 @@ struct SkyGrid {
 };
 constexpr SkyGrid kCoarseSky{24, 14}, kFineSky{40, 24};
 constexpr int kRangeSegments = 240;
+// The world program of lit surfaces with a grain of noise over them.
+constexpr int kDetailedKind = 3;
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -97,7 +99,7 @@ enum Geometry { kSingle, kInstanced, kSkinned };
 
 // Everything that lives in the OpenGL context.
 struct Renderer::Gpu {
-    static constexpr int kKinds = 3;
+    static constexpr int kKinds = 4;  // the material kinds, and lit with surface detail
     // One world program per material kind, per single, instanced or skinned drawing, per textured
     // drawing, per number of shadow lookups (0, 1 or 4) and per lighting by pixel or by vertex,
     // built when first needed.
@@ -805,13 +807,16 @@ ShaderProgram* Renderer::prepareDraw(MeshRenderer& r, int geometry, const Mat4& 
         return &p;
     }
     const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
-    ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+    const bool detailed = m.kind == MaterialKind::Lit && m.detail > 0 && quality_.surfaceDetail();
+    ShaderProgram* p = useWorld(detailed ? kDetailedKind : int(m.kind), geometry, m.texture != nullptr,
+                                shadowed ? quality_.shadowTaps() : 0);
     if (!p) return nullptr;
     p->set("uModel", model);
     if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
     p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
     p->set("uColor", m.color);
     p->set("uProgress", m.getFloat("_Progress", 1));
+    if (detailed) p->set("uDetail", m.detail);
     p->set("uEdgeColor", m.edgeColor);
     p->set("uTextureScale", m.textureScale);
     if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());

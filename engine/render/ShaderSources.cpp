@@ -142,6 +142,7 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform float uProgress;
+uniform float uDetail;
 uniform vec4 uEdgeColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -192,6 +193,11 @@ void main() {
     albedo *= texture(uTexture, vUv * uTextureScale);
 #endif
     vec3 emission = vec3(0.0);
+#if KIND == 3
+    // Grain over the ground at three sizes, in world space, so it needs no texture coordinates.
+    float grain = valueNoise(vWorld * 0.35) * 0.5 + valueNoise(vWorld * 1.6) * 0.3 + valueNoise(vWorld * 6.0) * 0.2;
+    albedo.rgb *= mix(1.0 - uDetail, 1.0 + uDetail, grain);
+#endif
 #if KIND == 2
     float pattern = valueNoise(vWorld * 3.0) * 0.999;
     if (pattern >= uProgress) discard;

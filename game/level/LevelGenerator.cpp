@@ -102,6 +102,13 @@ void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Materi
     r.setCastShadows(shadows);
 }
 
+// Grass, dirt, snow and sand: lit, with a grain of noise where the quality level draws it.
+std::shared_ptr<engine::Material> GroundMaterial() {
+    auto m = engine::Material::lit();
+    m->detail = 0.18f;
+    return m;
+}
+
 class Builder {
 public:
     Builder(const LevelData& level, GameObject& root)
@@ -183,7 +190,7 @@ private:
                 b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell), cellsX,
                           cellsZ, height, paint);
                 GameObject& chunk = Child(*ground_, "TerrainChunk");
-                AddMesh(chunk, b, engine::Material::lit(), false, false);
+                AddMesh(chunk, b, GroundMaterial(), false, false);
             }
         apron();
         return true;
@@ -241,7 +248,7 @@ private:
                         }
                         any = true;
                     }
-                if (any) AddMesh(Child(*ground_, "TerrainApron"), b, engine::Material::lit(), false, false);
+                if (any) AddMesh(Child(*ground_, "TerrainApron"), b, GroundMaterial(), false, false);
             }
     }
 
@@ -329,7 +336,7 @@ private:
     }
 
     void deckEnd() {
-        AddMesh(*track_, *deckLook_, engine::Material::lit(), false);
+        AddMesh(*track_, *deckLook_, GroundMaterial(), false);
         const auto surface = deckRidden_->build();
         track_->addComponent<engine::MeshCollider>().setMesh(surface->positions, surface->indices);
         deckLook_.reset();
