@@ -255,7 +255,7 @@ std::string Renderer::startGpu() {
     };
     gridIndices(g.skyVao, g.skyIndices, kFineSky.columns, kFineSky.rows, false);
     gridIndices(g.skyDetailedVao, g.skyDetailedIndices, kCoarseSky.columns, kCoarseSky.rows, false);
-    gridIndices(g.rangeVao, g.rangeIndices, kRangeSegments, 3, true);
+    gridIndices(g.rangeVao, g.rangeIndices, kRangeSegments, 2, true);
     glGenBuffers(1, &g.instanceBuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -665,9 +665,9 @@ void Renderer::drawSky() {
         g.range.set("uSeed", r->seed);
         g.range.set("uRoughness", r->roughness);
         g.range.set("uShape", int(r->shape));
-        glDrawElements(GL_TRIANGLES, kRangeSegments * 3 * 6, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, kRangeSegments * 2 * 6, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
-        stats_.triangles += kRangeSegments * 6;
+        stats_.triangles += kRangeSegments * 4;
     }
     glBindVertexArray(g.emptyVao);
     glDepthMask(GL_TRUE);

@@ -381,10 +381,10 @@ void main() {
 
 std::string ShaderSources::rangeVertex() {
     // A band of hills or mountains right round the horizon, kSegments wide, from the vertex number
-    // alone (as the sky's): each segment is three cells, from below the horizon up to it in the
-    // sky's horizon colour (where the bent-away ground leaves gaps, they stay fog), then up to a
-    // middle row (mostly haze) and on to the skyline (the range's colour, its summit colour on the
-    // highest tops). The skyline is
+    // alone (as the sky's): each segment is two cells, from the horizon in the sky's horizon colour
+    // (below it the sky is the fog's colour, so where the bent-away ground leaves gaps they stay
+    // fog) up to a middle row (mostly haze) and on to the skyline (the range's colour, its summit
+    // colour on the highest tops). Nothing is drawn below the horizon, where the land mostly is. The skyline is
     // noise read round a circle, so it closes on itself.
     return std::string("#version 330 core\n") + R"(
 uniform mat4 uViewProj;
@@ -416,17 +416,17 @@ float skyline(float around) {
     return 0.3 + 0.9 * n * n;
 }
 void main() {
-    int dy = gl_VertexID % 4;
-    float around = float(gl_VertexID / 4) / float(kSegments) * 6.2831853;
+    int dy = gl_VertexID % 3;
+    float around = float(gl_VertexID / 3) / float(kSegments) * 6.2831853;
     float top = uHeight * min(skyline(around), 1.0);
-    float elevation = dy == 0 ? -0.08 : dy == 1 ? 0.0 : dy == 2 ? top * 0.5 : top;
+    float elevation = dy == 0 ? 0.0 : dy == 1 ? top * 0.5 : top;
     vec3 d = vec3(cos(elevation) * cos(around), sin(elevation), cos(elevation) * sin(around));
     // On the far plane, as the dome: the land drawn before, however far, stays in front of it.
     gl_Position = (uViewProj * vec4(d, 1.0)).xyww;
     vec3 body = mix(uColor, uHorizon, uHaze);
     vec3 summit = mix(uSummit, uHorizon, uHaze * 0.7);
     // Thick haze over the lower half, so the land's own skyline, lost in the fog, cuts it unseen.
-    vColor = dy < 2 ? uHorizon : dy == 2 ? mix(body, uHorizon, 0.75) : mix(body, summit, smoothstep(0.3, 0.9, top / uHeight));
+    vColor = dy == 0 ? uHorizon : dy == 1 ? mix(body, uHorizon, 0.75) : mix(body, summit, smoothstep(0.3, 0.9, top / uHeight));
 }
 )";
 }
