@@ -43,7 +43,8 @@ std::string Describe() {
         out << path << " [" << g.tag() << "] " << g.activeInHierarchy() << " " << p.x << "," << p.y << "," << p.z << " "
             << r.w << "," << r.x << "," << r.y << "," << r.z << " " << s.x << "," << s.y << "," << s.z;
         for (const auto& c : g.components()) {
-            out << " " << typeid(*c).name();
+            const auto& component = *c;
+            out << " " << typeid(component).name();
             if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c.get()))
                 out << "(" << box->size().x << "," << box->size().y << "," << box->size().z << " " << box->isTrigger()
                     << ")";
