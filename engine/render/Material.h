@@ -1,7 +1,8 @@
 #pragma once
 // How a surface is shaded: a colour (times the vertex colours), an optional texture, transparency,
 // and named float properties. The dissolving kind discards the surface where a noise pattern
-// reaches its "_Progress" (1 whole, 0 gone: a gate counts down as it dissolves), with a glowing edge.
+// reaches its "_Progress" (1 whole, 0 gone: a gate counts down as it dissolves), with a glowing edge;
+// when transparent it also fades out within a few metres of the eye.
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // Blended over what is behind it, drawn after the opaque surfaces, far to near.
     bool transparent = false;
     Color edgeColor{1, 0.6f, 0.1f, 1};
+    // A lit surface's grain: its colour varies by up to this share with a noise in world space
+    // (ground: grass, dirt, snow, sand). Drawn only at the quality levels with surface detail.
+    float detail = 0;
 
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     float getFloat(const std::string& name, float fallback = 0) const {

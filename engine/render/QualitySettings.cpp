@@ -9,7 +9,7 @@ const std::vector<QualityLevel>& QualitySettings::table() {
     static const std::vector<QualityLevel> levels = {
         {"Very Low", 1, 0, 512, 0, 1, 1, false, 1},     {"Low", 0, 0, 1024, 40, 1, 1, false, 1},
         {"Medium", 0, 0, 1024, 60, 1, 1, false, 1},     {"High", 0, 0, 2048, 80, 1, 1, false, 1},
-        {"Very High", 0, 2, 2048, 120, 4, 1, false, 1}, {"Ultra", 0, 4, 4096, 150, 4, 1, false, 1},
+        {"Very High", 0, 2, 2048, 120, 4, 1, false, 1}, {"Ultra", 0, 4, 4096, 150, 4, 1, false, 1, true},
     };
     return levels;
 }
@@ -21,7 +21,7 @@ const std::vector<QualityLevel>& QualitySettings::softwareTable() {
     static const std::vector<QualityLevel> levels = {
         {"Very Low", 1, 0, 512, 0, 1, 0.5f, true},      {"Low", 1, 0, 512, 0, 1, 0.5f, true},
         {"Medium", 0, 0, 512, 0, 1, 0.6f, true},        {"High", 0, 0, 1024, 40, 1, 0.6f, true},
-        {"Very High", 0, 0, 1024, 60, 1, 0.75f, false}, {"Ultra", 0, 0, 2048, 80, 1, 1, false},
+        {"Very High", 0, 0, 1024, 60, 1, 0.75f, false}, {"Ultra", 0, 0, 2048, 80, 1, 1, false, 0, true},
     };
     return levels;
 }

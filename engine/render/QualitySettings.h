@@ -11,14 +11,15 @@ namespace engine {
 
 struct QualityLevel {
     std::string name;
-    int textureMipLimit;   // mip levels skipped: 0 full resolution, 1 half, 2 quarter
-    int antiAliasing;      // samples per pixel: 0 (off), 2, 4 or 8
-    int shadowResolution;  // texels a side
-    float shadowDistance;  // metres from the camera; 0 turns shadows off
-    int shadowTaps;        // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
-    float renderScale;     // share of the surface's size the 3D scene is drawn at
-    bool vertexLighting;   // light and fog worked out per vertex: far fewer instructions a pixel
-    int shadowInterval;    // frames a shadow map serves: 1 draws it every frame, 2 every other one
+    int textureMipLimit;         // mip levels skipped: 0 full resolution, 1 half, 2 quarter
+    int antiAliasing;            // samples per pixel: 0 (off), 2, 4 or 8
+    int shadowResolution;        // texels a side
+    float shadowDistance;        // metres from the camera; 0 turns shadows off
+    int shadowTaps;              // filtered shadow-map lookups a pixel: 1, or 4 for softer edges
+    float renderScale;           // share of the surface's size the 3D scene is drawn at
+    bool vertexLighting;         // light and fog worked out per vertex: far fewer instructions a pixel
+    int shadowInterval;          // frames a shadow map serves: 1 draws it every frame, 2 every other one
+    bool surfaceDetail = false;  // the grain of noise over surfaces that ask for it (the top level)
 };
 
 class QualitySettings {
@@ -58,6 +59,8 @@ public:
     void setVertexLighting(bool on) { current_.vertexLighting = on; }
     int shadowInterval() const { return current_.shadowInterval; }
     void setShadowInterval(int frames);
+    bool surfaceDetail() const { return current_.surfaceDetail; }
+    void setSurfaceDetail(bool on) { current_.surfaceDetail = on; }
 
 private:
     int level_ = 0;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -36,6 +38,15 @@ namespace {
 constexpr int kTextureUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kSourceUnit = 0;
+// The sky's grids over the view, as its vertex programs make them: the one with its clouds per
+// corner is finer than the one with clouds per pixel, which only carries the gradient.
+struct SkyGrid {
+    int columns, rows;
+};
+constexpr SkyGrid kCoarseSky{24, 14}, kFineSky{40, 24};
+constexpr int kRangeSegments = 240;
+// The world program of lit surfaces with a grain of noise over them.
+constexpr int kDetailedKind = 3;
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -88,7 +99,7 @@ enum Geometry { kSingle, kInstanced, kSkinned };
 
 // Everything that lives in the OpenGL context.
 struct Renderer::Gpu {
-    static constexpr int kKinds = 3;
+    static constexpr int kKinds = 4;  // the material kinds, and lit with surface detail
     // One world program per material kind, per single, instanced or skinned drawing, per textured
     // drawing, per number of shadow lookups (0, 1 or 4) and per lighting by pixel or by vertex,
     // built when first needed.
@@ -101,7 +112,7 @@ struct Renderer::Gpu {
     }
     ShaderProgram world[kVariants];
     bool worldFailed[kVariants] = {};
-    ShaderProgram depth[3][2], sky, particle;  // depth: [geometry][dissolving]
+    ShaderProgram depth[3][2], sky, skyDetailed, range, particle;  // depth: [geometry][dissolving]
     // The camera's uniforms go to a world program only when it is first used for that camera.
     uint64_t cameraStamp = 0;
     uint64_t worldStamp[kVariants] = {};
@@ -113,6 +124,8 @@ struct Renderer::Gpu {
     std::unique_ptr<StatsOverlay> statsOverlay;
     PassTimer passTimer;
     GLuint emptyVao = 0;
+    // The sky's corner numbers: the dome's cells and the horizon bands' segments.
+    GLuint skyVao = 0, skyIndices = 0, skyDetailedVao = 0, skyDetailedIndices = 0, rangeVao = 0, rangeIndices = 0;
     GLuint sceneFramebuffer = 0;  // where the cameras draw: the multisampled target or the surface
     GLuint instanceBuffer = 0;
     Mesh particleMesh;
@@ -137,6 +150,12 @@ struct Renderer::Gpu {
 
     ~Gpu() {
         glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &skyVao);
+        glDeleteVertexArrays(1, &skyDetailedVao);
+        glDeleteBuffers(1, &skyDetailedIndices);
+        glDeleteVertexArrays(1, &rangeVao);
+        glDeleteBuffers(1, &skyIndices);
+        glDeleteBuffers(1, &rangeIndices);
         glDeleteBuffers(1, &instanceBuffer);
     }
 };
@@ -204,13 +223,39 @@ std::string Renderer::startGpu() {
             error = g.depth[geometry][dissolve].build(
                 ShaderSources::worldVertex(geometry == kInstanced, false, geometry == kSkinned),
                 ShaderSources::depthFragment(dissolve != 0));
-    if (error.empty()) error = g.sky.build(ShaderSources::skyVertex(), ShaderSources::skyFragment());
+    if (error.empty())
+        error = g.sky.build(ShaderSources::skyVertex(false, kFineSky.columns, kFineSky.rows),
+                            ShaderSources::skyFragment(false));
+    if (error.empty())
+        error = g.skyDetailed.build(ShaderSources::skyVertex(true, kCoarseSky.columns, kCoarseSky.rows),
+                                    ShaderSources::skyFragment(true));
+    if (error.empty()) error = g.range.build(ShaderSources::rangeVertex(), ShaderSources::skyFragment(false));
     if (error.empty()) error = g.particle.build(ShaderSources::particleVertex(), ShaderSources::particleFragment());
     if (!error.empty()) {
         closeSurface();
         return "the renderer's shaders do not build: " + error;
     }
     glGenVertexArrays(1, &g.emptyVao);
+    // Cells of a grid `columns` x `rows`, corners numbered row by row: a corner shared by four
+    // cells is worked out once.
+    auto gridIndices = [](GLuint& vao, GLuint& buffer, int columns, int rows, bool byColumn) {
+        std::vector<uint32_t> indices;
+        auto corner = [&](int c, int r) { return uint32_t(byColumn ? c * (rows + 1) + r : r * (columns + 1) + c); };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                for (auto [dc, dr] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}})
+                    indices.push_back(corner(c + dc, r + dr));
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    };
+    gridIndices(g.skyVao, g.skyIndices, kFineSky.columns, kFineSky.rows, false);
+    gridIndices(g.skyDetailedVao, g.skyDetailedIndices, kCoarseSky.columns, kCoarseSky.rows, false);
+    gridIndices(g.rangeVao, g.rangeIndices, kRangeSegments, 2, true);
     glGenBuffers(1, &g.instanceBuffer);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -568,7 +613,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     drawRenderers(camera, false);
     if (camera.clearFlags() == ClearFlags::Skybox) {
         g.passTimer.begin(RenderPass::Sky);
-        drawSky(camera);
+        drawSky();
     }
     g.passTimer.begin(RenderPass::Particles);
     drawParticles(camera);
@@ -579,24 +624,52 @@ void Renderer::drawCamera(Camera& camera, uint32_t framebuffer, int x, int y, in
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawSky(Camera& camera) {
+void Renderer::drawSky() {
     Gpu& g = *gpu_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    g.sky.use();
-    g.sky.set("uInverseViewProj", glm::inverse(g.projection * g.view));
-    g.sky.set("uCameraPos", camera.transform().position());
-
-    g.sky.set("uTop", rgb(settings_.skyTopColor));
-    g.sky.set("uHorizon", rgb(settings_.skyHorizonColor));
-    g.sky.set("uBottom", rgb(settings_.skyBottomColor));
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Directions only: the sky and its horizon stay put however far the camera goes.
+    const Mat4 viewProj = g.projection * Mat4(glm::mat3(g.view));
+    const RenderSettings& s = settings_;
+    // Clouds per pixel only where surfaces are lit per pixel too: elsewhere every pixel counts.
+    const bool perVertex = quality_.vertexLighting();
+    ShaderProgram& dome = perVertex ? g.sky : g.skyDetailed;
+    const SkyGrid grid = perVertex ? kFineSky : kCoarseSky;
+    dome.use();
+    dome.set("uInverseViewProj", glm::inverse(viewProj));
+    dome.set("uTop", rgb(s.skyTopColor));
+    dome.set("uHorizon", rgb(s.skyHorizonColor));
+    dome.set("uBottom", rgb(s.skyBottomColor));
+    dome.set("uCloudCover", std::clamp(s.cloudCover, 0.0f, 1.0f));
+    dome.set("uCloudScale", s.cloudScale);
+    dome.set("uCloudColor", rgb(s.cloudColor));
+    dome.set("uCloudShade", rgb(s.cloudShadeColor));
+    glBindVertexArray(perVertex ? g.skyVao : g.skyDetailedVao);
+    glDrawElements(GL_TRIANGLES, grid.columns * grid.rows * 6, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += 1;
+    stats_.triangles += size_t(grid.columns * grid.rows * 2);
+    // Then the bands over it on the far plane too: the far band, then the near one over it.
+    glBindVertexArray(g.rangeVao);
+    for (const RenderSettings::SkyRange* r : {&s.farRange, &s.nearRange}) {
+        if (r->height <= 0) continue;
+        g.range.use();
+        g.range.set("uViewProj", viewProj);
+        g.range.set("uHorizon", rgb(s.skyHorizonColor));
+        g.range.set("uColor", rgb(r->color));
+        g.range.set("uSummit", rgb(r->summitColor));
+        g.range.set("uHeight", r->height);
+        g.range.set("uHaze", std::clamp(r->haze, 0.0f, 1.0f));
+        g.range.set("uSeed", r->seed);
+        g.range.set("uRoughness", r->roughness);
+        g.range.set("uShape", int(r->shape));
+        glDrawElements(GL_TRIANGLES, kRangeSegments * 2 * 6, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += kRangeSegments * 4;
+    }
+    glBindVertexArray(g.emptyVao);
     glDepthMask(GL_TRUE);
 }
 
@@ -734,13 +807,16 @@ ShaderProgram* Renderer::prepareDraw(MeshRenderer& r, int geometry, const Mat4& 
         return &p;
     }
     const bool shadowed = g.shadowsOn && r.receiveShadows() && nearest < g.shadowReach;
-    ShaderProgram* p = useWorld(int(m.kind), geometry, m.texture != nullptr, shadowed ? quality_.shadowTaps() : 0);
+    const bool detailed = m.kind == MaterialKind::Lit && m.detail > 0 && quality_.surfaceDetail();
+    ShaderProgram* p = useWorld(detailed ? kDetailedKind : int(m.kind), geometry, m.texture != nullptr,
+                                shadowed ? quality_.shadowTaps() : 0);
     if (!p) return nullptr;
     p->set("uModel", model);
     if (geometry == kSkinned) p->set("uBones", r.skin().data(), int(r.skin().size()));
     p->set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(model)))));
     p->set("uColor", m.color);
     p->set("uProgress", m.getFloat("_Progress", 1));
+    if (detailed) p->set("uDetail", m.detail);
     p->set("uEdgeColor", m.edgeColor);
     p->set("uTextureScale", m.textureScale);
     if (m.texture) m.texture->bind(kTextureUnit, quality_.textureMipLimit());

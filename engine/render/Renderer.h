@@ -113,7 +113,7 @@ private:
     void drawRenderers(Camera& camera, bool transparentPass);
     void drawParticles(Camera& camera);
     void drawPostEffects(Camera& camera, int x, int y, int w, int h);
-    void drawSky(Camera& camera);
+    void drawSky();
     // Switches to the world program of a material kind, giving it this camera's uniforms once.
     // nullptr when that program does not build (the fault is logged once).
     class ShaderProgram* useWorld(int kind, int geometry, bool textured, int shadowTaps);

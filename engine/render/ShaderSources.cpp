@@ -142,6 +142,7 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform float uProgress;
+uniform float uDetail;
 uniform vec4 uEdgeColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -192,10 +193,18 @@ void main() {
     albedo *= texture(uTexture, vUv * uTextureScale);
 #endif
     vec3 emission = vec3(0.0);
+#if KIND == 3
+    // Grain over the ground at three sizes, in world space, so it needs no texture coordinates.
+    float grain = valueNoise(vWorld * 0.35) * 0.5 + valueNoise(vWorld * 1.6) * 0.3 + valueNoise(vWorld * 6.0) * 0.2;
+    albedo.rgb *= mix(1.0 - uDetail, 1.0 + uDetail, grain);
+#endif
 #if KIND == 2
     float pattern = valueNoise(vWorld * 3.0) * 0.999;
     if (pattern >= uProgress) discard;
     if (uProgress < 1.0 && pattern > uProgress - 0.06) emission = uEdgeColor.rgb;
+    // A see-through dissolving surface fades out within a few metres of the eye, so a gate the
+    // camera passes through never covers the view.
+    albedo.a *= clamp((vDepth - 2.0) / 8.0, 0.0, 1.0);
 #endif
     vec3 color;
 #if KIND == 1
@@ -256,33 +265,168 @@ void main() {
 )";
 }
 
-const char* ShaderSources::skyVertex() {
-    // At the far plane: drawn after the opaque surfaces, it fills only what they left. The view
-    // ray is interpolated from the corners (exact before normalising), so pixels stay cheap.
-    return R"(#version 330 core
+namespace {
+
+// Value noise on a plane and a few octaves of it, shared by the sky's programs.
+const char* const kSkyNoise = R"(
+float hash2(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise2(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), f.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), f.x), f.y);
+}
+float fbm(vec2 p, int octaves) {
+    float sum = 0.0, amplitude = 0.5, total = 0.0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += noise2(p) * amplitude;
+        total += amplitude;
+        p = mat2(1.6, 1.2, -1.2, 1.6) * p + 17.3;
+        amplitude *= 0.5;
+    }
+    return sum / total;
+}
+)";
+
+}  // namespace
+
+std::string ShaderSources::skyVertex(bool detailed, int columns, int rows) {
+    // A grid of columns x rows cells over the whole view at the far plane, whose corners are made
+    // from the vertex number alone (only the cells' corner numbers are in a buffer): drawn after
+    // the opaque surfaces, it fills only what they left. Every corner is on screen, so none is
+    // worked out in vain. The gradient and, unless `detailed`, the clouds are worked out per
+    // corner, so a pixel of sky costs one interpolated colour.
+    return std::string("#version 330 core\n#define DETAILED ") + (detailed ? "1" : "0") +
+           "\nconst int kColumns = " + std::to_string(columns) + ";\nconst int kRows = " + std::to_string(rows) + ";" +
+           R"(
 uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
-out vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uCloudCover;
+uniform float uCloudScale;
+uniform vec3 uCloudColor;
+uniform vec3 uCloudShade;
+out vec3 vColor;
+#if DETAILED
+out vec2 vCloudAt;
+out float vCloudFade;
+#endif
+)" + kSkyNoise +
+           R"(
+vec3 gradient(float y) {
+    return y >= 0.0 ? mix(uHorizon, uTop, sqrt(min(y, 1.0))) : mix(uHorizon, uBottom, sqrt(min(-y, 1.0)));
+}
+// How much cloud covers a point of the cloud plane, and its colour.
+vec4 cloud(vec2 at, int octaves) {
+    float n = fbm(at, octaves);
+    float density = smoothstep(1.0 - uCloudCover * 1.3, 1.3 - uCloudCover * 1.3, n);
+    float light = smoothstep(0.3, 0.8, fbm(at * 1.7 + 5.1, 2));
+    return vec4(mix(uCloudShade, uCloudColor, light), density);
+}
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec2 p = vec2(float(gl_VertexID % (kColumns + 1)) / float(kColumns),
+                  float(gl_VertexID / (kColumns + 1)) / float(kRows)) * 2.0 - 1.0;
     vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
-    vRay = far.xyz / far.w - uCameraPos;
+    vec3 d = normalize(far.xyz / far.w);
     gl_Position = vec4(p, 1.0, 1.0);
+    vColor = gradient(d.y);
+    // The cloud plane seen from below: nearer the horizon the clouds lie farther and thinner.
+    vec2 at = d.xz / (max(d.y, 0.0) + 0.12) * uCloudScale;
+    float fade = uCloudCover > 0.0 ? smoothstep(0.0, 0.25, d.y) : 0.0;
+#if DETAILED
+    vCloudAt = at;
+    vCloudFade = fade;
+#else
+    if (fade > 0.0) {
+        vec4 c = cloud(at, 3);
+        vColor = mix(vColor, c.rgb, c.a * fade);
+    }
+#endif
 }
 )";
 }
 
-const char* ShaderSources::skyFragment() {
-    return R"(#version 330 core
-in vec3 vRay;
+std::string ShaderSources::skyFragment(bool detailed) {
+    return std::string("#version 330 core\n#define DETAILED ") + (detailed ? "1" : "0") + R"(
+in vec3 vColor;
+#if DETAILED
+in vec2 vCloudAt;
+in float vCloudFade;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform vec3 uCloudShade;
+#endif
 out vec4 fragColor;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+)" + (detailed ? kSkyNoise : "") +
+           R"(
 void main() {
-    float y = vRay.y * inversesqrt(dot(vRay, vRay));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(min(y, 1.0))) : mix(uHorizon, uBottom, sqrt(min(-y, 1.0)));
+    vec3 c = vColor;
+#if DETAILED
+    if (vCloudFade > 0.0) {
+        float n = fbm(vCloudAt, 5);
+        float density = smoothstep(1.0 - uCloudCover * 1.3, 1.3 - uCloudCover * 1.3, n);
+        float light = smoothstep(0.3, 0.8, fbm(vCloudAt * 1.7 + 5.1, 2));
+        c = mix(c, mix(uCloudShade, uCloudColor, light), density * vCloudFade);
+    }
+#endif
     fragColor = vec4(c, 1.0);
+}
+)";
+}
+
+std::string ShaderSources::rangeVertex() {
+    // A band of hills or mountains right round the horizon, kSegments wide, from the vertex number
+    // alone (as the sky's): each segment is two cells, from the horizon in the sky's horizon colour
+    // (below it the sky is the fog's colour, so where the bent-away ground leaves gaps they stay
+    // fog) up to a middle row (mostly haze) and on to the skyline (the range's colour, its summit
+    // colour on the highest tops). Nothing is drawn below the horizon, where the land mostly is. The skyline is
+    // noise read round a circle, so it closes on itself.
+    return std::string("#version 330 core\n") + R"(
+uniform mat4 uViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uColor;
+uniform vec3 uSummit;
+uniform float uHeight;
+uniform float uHaze;
+uniform float uSeed;
+uniform float uRoughness;
+uniform int uShape;
+const int kSegments = 240;
+out vec3 vColor;
+)" + kSkyNoise +
+           R"(
+float skyline(float around) {
+    vec2 p = vec2(cos(around), sin(around)) * uRoughness + uSeed;
+    float n = fbm(p, 4);
+    if (uShape == 1) {
+        // Peaks: ridged noise, sharp tops over broad feet.
+        float r = 1.0 - abs(noise2(p * 1.3) * 2.0 - 1.0);
+        return 0.25 + 0.75 * (r * r * 0.7 + n * 0.5);
+    }
+    if (uShape == 2) {
+        // Mesas: steep-sided tables with flat tops, low ground between them.
+        float t = smoothstep(0.5, 0.56, n);
+        return 0.2 + 0.15 * noise2(p * 4.0) + t * (0.6 + 0.1 * noise2(p * 0.5 + 3.0));
+    }
+    return 0.3 + 0.9 * n * n;
+}
+void main() {
+    int dy = gl_VertexID % 3;
+    float around = float(gl_VertexID / 3) / float(kSegments) * 6.2831853;
+    float top = uHeight * min(skyline(around), 1.0);
+    float elevation = dy == 0 ? 0.0 : dy == 1 ? top * 0.5 : top;
+    vec3 d = vec3(cos(elevation) * cos(around), sin(elevation), cos(elevation) * sin(around));
+    // On the far plane, as the dome: the land drawn before, however far, stays in front of it.
+    gl_Position = (uViewProj * vec4(d, 1.0)).xyww;
+    vec3 body = mix(uColor, uHorizon, uHaze);
+    vec3 summit = mix(uSummit, uHorizon, uHaze * 0.7);
+    // Thick haze over the lower half, so the land's own skyline, lost in the fog, cuts it unseen.
+    vColor = dy == 0 ? uHorizon : dy == 1 ? mix(body, uHorizon, 0.75) : mix(body, summit, smoothstep(0.3, 0.9, top / uHeight));
 }
 )";
 }

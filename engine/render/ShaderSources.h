@@ -11,7 +11,8 @@ namespace ShaderSources {
 // up to four of the skin's matrices (attributes 8 and 9), weighted. `vertexLit`: it works out the
 // ambient and sun light and the fog for the fragment program of the same name.
 std::string worldVertex(bool instanced, bool shadowed, bool skinned = false, bool vertexLit = false);
-// kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind). Texturing and shadows are
+// kind: 0 lit, 1 unlit, 2 dissolving (the values of MaterialKind), 3 lit with a grain of noise
+// over it (a material's `detail`, at the quality levels that draw it). Texturing and shadows are
 // compiled in or out: the software rasteriser runs both sides of a branch on a uniform.
 // `shadowTaps`: 0 no shadows, 1 one filtered lookup, 4 four of them (a softer edge).
 // `vertexLit`: light and fog come interpolated from the vertices (only the shadow is looked up).
@@ -19,8 +20,12 @@ std::string worldFragment(int kind, bool textured, int shadowTaps, bool vertexLi
 // `dissolve`: discards where a dissolving material has gone, so the holes cast no shadow.
 std::string depthFragment(bool dissolve);
 const char* fullscreenVertex();
-const char* skyVertex();
-const char* skyFragment();
+// The sky as `columns` x `rows` cells over the view; `detailed`: its clouds are worked out per
+// pixel (finer) instead of per corner.
+std::string skyVertex(bool detailed, int columns, int rows);
+std::string skyFragment(bool detailed);
+// A band of distant hills or mountains on the horizon, drawn with the sky's fragment program.
+std::string rangeVertex();
 std::string postFragment(const std::string& body);
 const char* particleVertex();
 const char* particleFragment();

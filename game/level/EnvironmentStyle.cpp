@@ -13,6 +13,7 @@ using engine::Color;
 using engine::Mathf;
 using engine::MeshBuilder;
 using engine::Vec3;
+using Shape = engine::RenderSettings::RangeShape;
 
 namespace {
 
@@ -115,9 +116,9 @@ std::shared_ptr<engine::Mesh> IceSpikes() {
 
 std::shared_ptr<engine::Mesh> Peak(const Color& rock, const Color& snow) {
     MeshBuilder b;
-    b.setColor(rock).cone(Vec3(0), Vec3(0, 60, 0), 55, 9);
-    b.setColor(snow).cone(Vec3(0, 36, 0), Vec3(0, 61, 0), 23.5f, 9);
-    b.setColor(EnvironmentStyle::Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 8);
+    b.setColor(rock).cone(Vec3(0), Vec3(0, 60, 0), 55, 28);
+    b.setColor(snow).cone(Vec3(0, 36, 0), Vec3(0, 61, 0), 23.5f, 28);
+    b.setColor(EnvironmentStyle::Shade(rock, -0.05f)).cone(Vec3(30, 0, 10), Vec3(28, 34, 6), 32, 22);
     return b.build();
 }
 
@@ -171,11 +172,24 @@ std::shared_ptr<engine::Mesh> Mesa() {
     float y = -4, r = 40;
     for (int i = 0; i < 5; ++i) {
         const float h = 7.0f + float(i % 2) * 3.0f;
-        b.setColor(bands[i]).tube(Vec3(0, y, 0), Vec3(0, y + h, 0), r, 11);
+        b.setColor(bands[i]).tube(Vec3(0, y, 0), Vec3(0, y + h, 0), r, 32);
         y += h;
         r *= i == 0 ? 0.9f : 0.97f;
     }
     return b.build();
+}
+
+engine::RenderSettings::SkyRange Range(engine::RenderSettings::RangeShape shape, float degrees, const Color& c,
+                                       const Color& summit, float haze, float seed, float roughness) {
+    engine::RenderSettings::SkyRange r;
+    r.shape = shape;
+    r.height = degrees * Mathf::Deg2Rad;
+    r.color = c;
+    r.summitColor = summit;
+    r.haze = haze;
+    r.seed = seed;
+    r.roughness = roughness;
+    return r;
 }
 
 // Motes in a wide box around the view that drift with the wind and fade out.
@@ -213,6 +227,9 @@ EnvironmentStyle MakeForest() {
     s.sunAngles = Vec3(44, -38, 0);
     s.fogStart = 40;
     s.fogEnd = 240;
+    s.cloudCover = 0.4f;
+    s.farRange = Range(Shape::Hills, 7, rgb(96, 128, 130), rgb(120, 150, 146), 0.5f, 3.7f, 2.2f);
+    s.nearRange = Range(Shape::Hills, 4, rgb(60, 100, 62), rgb(84, 124, 70), 0.3f, 11.1f, 3.4f);
     s.hillHeight = 10;
     s.hillScale = 0.012f;
     s.ridgeHeight = 16;
@@ -255,6 +272,10 @@ EnvironmentStyle MakeSnow() {
     s.sunAngles = Vec3(28, 40, 0);
     s.fogStart = 40;
     s.fogEnd = 270;
+    s.cloudCover = 0.55f;
+    s.cloudShade = rgb(188, 196, 214);
+    s.farRange = Range(Shape::Peaks, 15, rgb(88, 102, 134), rgb(244, 248, 255), 0.35f, 5.3f, 2.6f);
+    s.nearRange = Range(Shape::Peaks, 8, rgb(86, 98, 122), rgb(236, 242, 250), 0.25f, 8.9f, 3.8f);
     s.hillHeight = 14;
     s.hillScale = 0.01f;
     s.ridgeHeight = 55;
@@ -284,7 +305,7 @@ EnvironmentStyle MakeDesert() {
     EnvironmentStyle s;
     s.map = 2;
     s.name = "Desert";
-    s.skyTop = rgb(40, 110, 200);
+    s.skyTop = rgb(44, 118, 214);
     s.skyHorizon = rgb(240, 214, 170);
     s.skyBottom = rgb(230, 196, 146);
     s.fog = rgb(236, 208, 164);
@@ -296,6 +317,11 @@ EnvironmentStyle MakeDesert() {
     s.sunAngles = Vec3(52, 120, 0);
     s.fogStart = 60;
     s.fogEnd = 280;
+    s.cloudCover = 0.35f;
+    s.cloudScale = 1.3f;
+    s.cloudShade = rgb(232, 214, 200);
+    s.farRange = Range(Shape::Mesas, 6, rgb(178, 104, 74), rgb(204, 128, 88), 0.5f, 2.9f, 2.8f);
+    s.nearRange = Range(Shape::Hills, 3, rgb(206, 150, 98), rgb(226, 176, 118), 0.35f, 6.1f, 4.2f);
     s.hillHeight = 7;
     s.hillScale = 0.02f;
     s.ridgeHeight = 10;
@@ -339,8 +365,14 @@ void EnvironmentStyle::applyAtmosphere(engine::Renderer& renderer) const {
     s.fogStartDistance = fogStart;
     s.fogEndDistance = fogEnd;
     s.skyTopColor = skyTop;
-    s.skyHorizonColor = skyHorizon;
-    s.skyBottomColor = skyBottom;
+    s.skyHorizonColor = fog;
+    s.skyBottomColor = fog;
+    s.cloudCover = cloudCover;
+    s.cloudScale = cloudScale;
+    s.cloudColor = cloudColor;
+    s.cloudShadeColor = cloudShade;
+    s.farRange = farRange;
+    s.nearRange = nearRange;
 }
 
 Color EnvironmentStyle::paintGround(const Vec3& c, const Vec3& n, float fromTrack, float trackHalfWidth) const {

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSettings.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 class Renderer;
@@ -33,6 +34,11 @@ public:
     float sunIntensity = 1;
     engine::Vec3 sunAngles{45, -30, 0};
     float fogStart = 30, fogEnd = 260;
+    // Clouds and the distant silhouettes on the horizon; the sky's horizon is the fog's colour,
+    // so the ground fades into it without a seam.
+    float cloudCover = 0.4f, cloudScale = 1.6f;
+    engine::Color cloudColor{1, 1, 1, 1}, cloudShade{0.8f, 0.82f, 0.88f, 1};
+    engine::RenderSettings::SkyRange farRange, nearRange;
 
     float hillHeight = 8;      // rolling ground beside the track
     float hillScale = 0.015f;  // noise cells per metre

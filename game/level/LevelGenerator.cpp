@@ -5,6 +5,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -43,8 +46,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kCell = TerrainField::kCell;
-constexpr int kChunkCells = 16;   // terrain squares a side per drawn chunk
-constexpr float kBankRun = 2.5f;  // metres out per metre down of the banks beside the deck
+constexpr int kChunkCells = 16;     // terrain squares a side per drawn chunk
+constexpr float kApronReach = 420;  // coarse ground beyond the grid, out into the fog
+constexpr float kApronCell = 20;    // its squares' largest side
+constexpr int kApronBlock = 8;      // its squares a side per drawn (and culled) piece
+constexpr float kBankRun = 2.5f;    // metres out per metre down of the banks beside the deck
 // Coins and gems are drawn smaller than they reach: one beside the track passes close to the
 // follow camera, and at full size it hid a good part of the view.
 constexpr float kPickupScale = 0.7f;
@@ -94,6 +100,13 @@ void AddMesh(GameObject& g, const MeshBuilder& b, std::shared_ptr<engine::Materi
     }
     auto& r = g.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     r.setCastShadows(shadows);
+}
+
+// Grass, dirt, snow and sand: lit, with a grain of noise where the quality level draws it.
+std::shared_ptr<engine::Material> GroundMaterial() {
+    auto m = engine::Material::lit();
+    m->detail = 0.18f;
+    return m;
 }
 
 class Builder {
@@ -171,14 +184,72 @@ private:
                 for (int z = cz; z <= cz + cellsZ; z += 2)
                     for (int x = cx; x <= cx + cellsX; x += 2) closest = std::min(closest, f_.distance[f_.index(x, z)]);
                 if (closest > style_.fogEnd) continue;
+                chunkDrawn_.insert(ChunkKey(cx, cz));
                 MeshBuilder b;
                 const Vec3 corner = f_.vertex(cx, cz);
                 b.terrain(Vec3(corner.x, 0, corner.z), Vec2(float(cellsX) * kCell, float(cellsZ) * kCell), cellsX,
                           cellsZ, height, paint);
                 GameObject& chunk = Child(*ground_, "TerrainChunk");
-                AddMesh(chunk, b, engine::Material::lit(), false, false);
+                AddMesh(chunk, b, GroundMaterial(), false, false);
             }
+        apron();
         return true;
+    }
+
+    static int ChunkKey(int cellX, int cellZ) { return (cellZ / kChunkCells) * 4096 + cellX / kChunkCells; }
+
+    // Where a coarse square's sides fall along one axis: out from the grid's low edge, across it
+    // on the chunks' edges, and on out from its high edge, so no square straddles a chunk's edge.
+    static std::vector<float> ApronLines(float low, float high) {
+        std::vector<float> lines;
+        for (float v = low - kApronReach; v < low - 0.01f; v += kApronCell) lines.push_back(v);
+        const float chunk = kCell * kChunkCells;
+        for (float start = low; start < high - 0.01f; start += chunk) {
+            const float end = std::min(start + chunk, high);
+            const int parts = int(std::ceil((end - start) / kApronCell - 0.01f));
+            for (int k = 0; k < parts; ++k) lines.push_back(start + (end - start) * float(k) / float(parts));
+        }
+        for (float v = high; v <= high + kApronReach + 0.01f; v += kApronCell) lines.push_back(v);
+        return lines;
+    }
+
+    // Coarse ground from the grid's edges out into the fog and in the grid's chunks that were left
+    // undrawn, so the land goes on to the horizon instead of ending in a stepped edge over a void.
+    void apron() {
+        const std::vector<float> xs = ApronLines(f_.minX(), f_.maxX()), zs = ApronLines(f_.minZ(), f_.maxZ());
+        const float h = half();
+        auto corner = [this](float x, float z) { return Vec3(x, f_.extendedHeightAt(x, z), z); };
+        auto insideDrawn = [this](float x, float z) {
+            if (x <= f_.minX() || z <= f_.minZ() || x >= f_.maxX() || z >= f_.maxZ()) return false;
+            const int cellX = int((x - f_.origin.x) / kCell), cellZ = int((z - f_.origin.z) / kCell);
+            return chunkDrawn_.count(ChunkKey(cellX, cellZ)) != 0;
+        };
+        const int columns = int(xs.size()) - 1, rows = int(zs.size()) - 1;
+        for (int bz = 0; bz < rows; bz += kApronBlock)
+            for (int bx = 0; bx < columns; bx += kApronBlock) {
+                MeshBuilder b;
+                bool any = false;
+                for (int j = bz; j < std::min(bz + kApronBlock, rows); ++j)
+                    for (int i = bx; i < std::min(bx + kApronBlock, columns); ++i) {
+                        const float x0 = xs[size_t(i)], x1 = xs[size_t(i) + 1], z0 = zs[size_t(j)],
+                                    z1 = zs[size_t(j) + 1];
+                        const float mx = (x0 + x1) * 0.5f, mz = (z0 + z1) * 0.5f;
+                        if (insideDrawn(mx, mz)) continue;
+                        const Vec3 a = corner(x0, z0), bb = corner(x1, z0), c = corner(x1, z1), d = corner(x0, z1);
+                        for (const auto& [p, q, r] : {std::tuple{a, d, c}, std::tuple{a, c, bb}}) {
+                            Vec3 n = glm::cross(q - p, r - p);
+                            n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+                            if (n.y < 0) n = -n;
+                            const Vec3 centre = (p + q + r) / 3.0f;
+                            const float fromTrack = f_.distanceAt(centre.x, centre.z) +
+                                                    std::hypot(centre.x - std::clamp(centre.x, f_.minX(), f_.maxX()),
+                                                               centre.z - std::clamp(centre.z, f_.minZ(), f_.maxZ()));
+                            b.setColor(style_.paintGround(centre, n, fromTrack, h)).triangle(p, q, r, n);
+                        }
+                        any = true;
+                    }
+                if (any) AddMesh(Child(*ground_, "TerrainApron"), b, GroundMaterial(), false, false);
+            }
     }
 
     void creeks() {
@@ -265,7 +336,7 @@ private:
     }
 
     void deckEnd() {
-        AddMesh(*track_, *deckLook_, engine::Material::lit(), false);
+        AddMesh(*track_, *deckLook_, GroundMaterial(), false);
         const auto surface = deckRidden_->build();
         track_->addComponent<engine::MeshCollider>().setMesh(surface->positions, surface->indices);
         deckLook_.reset();
@@ -318,16 +389,25 @@ private:
             MeshBuilder deck, posts;
             const float h = half() + 0.3f;
             const float step = 0.8f;
+            const Color gap{style_.wood.r * 0.4f, style_.wood.g * 0.4f, style_.wood.b * 0.4f, 1};
             for (float d = br.at - 0.5f; d < br.at + br.length + 0.5f; d += step) {
                 const float e = d + step * 0.9f;
                 const auto f = path_.frameAt(d);
                 const Color plank = int(d / step) % 3 == 0
                                         ? style_.wood
                                         : Color{style_.wood.r * 0.9f, style_.wood.g * 0.9f, style_.wood.b * 0.92f, 1};
-                const Vec3 a = path_.pointAt(d, -h), b = path_.pointAt(d, h), c = path_.pointAt(e, h),
-                           dd = path_.pointAt(e, -h);
+                // A few centimetres over the track's own deck, which runs on under the bridge.
+                const Vec3 lift = f.up * 0.05f;
+                const Vec3 a = path_.pointAt(d, -h) + lift, b = path_.pointAt(d, h) + lift,
+                           c = path_.pointAt(e, h) + lift, dd = path_.pointAt(e, -h) + lift;
                 deck.setColor(plank).quad(a, b, c, dd, f.up);
-                deck.setColor(style_.deckEdge).quad(a - f.up * 0.3f, b - f.up * 0.3f, b, a, -f.forward);
+                // The plank's own thickness, in shadow: seen in the gap before each plank.
+                deck.setColor(gap).quad(a - f.up * 0.05f, b - f.up * 0.05f, b, a, -f.forward);
+                // Dark boards just under the planks and over the track's deck, so the gaps between
+                // the planks show shadow instead of the deck's paint.
+                const Vec3 under = -f.up * 0.03f;
+                const Vec3 c2 = path_.pointAt(d + step, h) + lift, d2 = path_.pointAt(d + step, -h) + lift;
+                deck.setColor(gap).quad(a + under, b + under, c2 + under, d2 + under, f.up);
             }
             // Beams under the planks, railings and posts down into the creek.
             for (float d = br.at; d <= br.at + br.length + 0.01f; d += 3) {
@@ -485,33 +565,63 @@ private:
         const Vec3 at = path_.pointAt(d, 0);
         const Quat facing = Facing(f);
         const float w = level_.track.width + 1.2f;
-        // The sheet the riders pass through; it dissolves when they reach the dissolve trigger.
+        const float postX = w * 0.5f + 0.3f, postTop = 4.2f, rise = 1.3f;
+        // The membrane the riders pass through, inside the arch; it dissolves when they reach the
+        // dissolve trigger. Strongest along the arch and nearly clear in the middle, and the
+        // dissolving surface fades out close to the camera, so it never covers the view.
         GameObject& sheet = Child(root_, name);
         sheet.transform().setPositionAndRotation(at, facing);
         MeshBuilder s;
-        s.setColor(Color{}).box(Vec3(0, 2.0f, 0), Vec3(w, 4.0f, 0.04f));
-        auto material = engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(90, 200, 255), rgb(255, 240, 120));
+        const int columns = 8, rows = 5;
+        const float left = -postX + 0.3f, width = 2 * postX - 0.6f;
+        auto alphaAt = [&](int c, int r) {
+            const float u = std::fabs(float(c) / columns * 2 - 1), v = float(r) / rows;
+            const float edge = std::max({u, v, 1 - v * 4});
+            return 0.04f + 0.32f * edge * edge * edge;
+        };
+        // Up to just under the bow.
+        auto corner = [&](int c, int r) {
+            const float x = left + width * float(c) / columns;
+            const float top = postTop - 0.3f + rise * std::sin((x + postX) / (2 * postX) * 3.14159265f);
+            return Vec3(x, top * float(r) / rows, 0);
+        };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const float a = (alphaAt(c, r) + alphaAt(c + 1, r) + alphaAt(c, r + 1) + alphaAt(c + 1, r + 1)) * 0.25f;
+                const Vec3 p0 = corner(c, r), p1 = corner(c + 1, r), p2 = corner(c + 1, r + 1), p3 = corner(c, r + 1);
+                // Both faces: it is seen from either side.
+                s.setColor(Color{1, 1, 1, a}).quad(p0, p1, p2, p3, Vec3(0, 0, -1)).quad(p3, p2, p1, p0, Vec3(0, 0, 1));
+            }
+        auto material = engine::Material::dissolve(finish ? rgb(250, 250, 250) : rgb(120, 220, 255),
+                                                   rgb(255, 240, 120));
         material->transparent = true;
-        material->color.a = 0.55f;
         sheet.addComponent<engine::MeshRenderer>(s.build(), material).setCastShadows(false);
-        // The arch around it.
+        // The arch around it: round posts on feet, and a bow of banner segments over the track.
         GameObject& arch = Child(root_, finish ? "FinishArch" : "StartArch");
         arch.transform().setPositionAndRotation(at, facing);
         MeshBuilder a;
         const Color post = finish ? rgb(30, 30, 34) : rgb(220, 60, 40);
-        a.setColor(post)
-            .box(Vec3(-w * 0.5f - 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f))
-            .box(Vec3(w * 0.5f + 0.3f, 2.3f, 0), Vec3(0.5f, 4.6f, 0.5f));
-        for (int i = 0; i < 12; ++i) {
-            const float x0 = -w * 0.5f - 0.55f + (w + 1.1f) * float(i) / 12;
+        const Color foot = finish ? rgb(70, 70, 76) : rgb(170, 44, 30);
+        for (float side : {-1.0f, 1.0f}) {
+            a.setColor(foot).box(Vec3(side * postX, 0.2f, 0), Vec3(0.9f, 0.4f, 0.9f));
+            a.setColor(post).tube(Vec3(side * postX, 0, 0), Vec3(side * postX, postTop, 0), 0.28f, 12);
+        }
+        const int segments = 14;
+        auto bow = [&](int i) {
+            const float t = float(i) / segments;
+            const float x = -postX + 2 * postX * t;
+            return Vec3(x, postTop + rise * std::sin(t * 3.14159265f), 0);
+        };
+        for (int i = 0; i < segments; ++i) {
             const Color c = finish ? ((i % 2) ? rgb(20, 20, 20) : rgb(245, 245, 245))
                                    : ((i % 2) ? rgb(255, 210, 40) : rgb(220, 60, 40));
-            a.setColor(c).box(Vec3(x0 + (w + 1.1f) / 24, 4.75f, 0), Vec3((w + 1.1f) / 12, 0.9f, 0.3f));
+            a.setColor(c).tube(bow(i), bow(i + 1), 0.42f, 10, false);
         }
+        a.setColor(post).sphere(Vec3(-postX, postTop, 0), 0.42f, 3, 10).sphere(Vec3(postX, postTop, 0), 0.42f, 3, 10);
         AddMesh(arch, a, engine::Material::lit(), false);
         for (float side : {-1.0f, 1.0f}) {
             GameObject& p = Child(arch, "GatePost");
-            p.transform().setLocalPosition(Vec3(side * (w * 0.5f + 0.3f), 2.3f, 0));
+            p.transform().setLocalPosition(Vec3(side * postX, 2.3f, 0));
             p.addComponent<engine::BoxCollider>().setSize(Vec3(0.5f, 4.6f, 0.5f));
         }
     }
@@ -642,7 +752,7 @@ private:
 
     void add(std::map<std::pair<int, size_t>, std::vector<Mat4>>& placed, const Vec3& p, size_t kind, float scale,
              float yaw, float chunk) {
-        Vec3 at(p.x, f_.heightAt(p.x, p.z), p.z);
+        Vec3 at(p.x, f_.extendedHeightAt(p.x, p.z), p.z);
         Mat4 m = glm::translate(Mat4(1), at - Vec3(0, 0.1f, 0));
         m = glm::rotate(m, yaw * Mathf::Deg2Rad, Vec3(0, 1, 0));
         m = glm::scale(m, Vec3(scale));
@@ -675,6 +785,7 @@ private:
     const EnvironmentStyle& style_;
     Scatter rng_;
     TerrainField f_;
+    std::set<int> chunkDrawn_;  // the grid's chunks that were drawn, by ChunkKey
     // Where a part left off.
     Part part_ = Part::Terrain;
     StartMarks marks_;

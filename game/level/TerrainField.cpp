@@ -28,6 +28,22 @@ float TerrainField::sample(const std::vector<float>& grid, float wx, float wz) c
     return (a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz;
 }
 
+float TerrainField::openGround(float wx, float wz) const {
+    const float n1 = Mathf::PerlinNoise(wx * style_.hillScale + 3.1f, wz * style_.hillScale + 7.7f) - 0.35f;
+    const float n2 = Mathf::PerlinNoise(wx * style_.hillScale * 4 + 1.3f, wz * style_.hillScale * 4 + 5.9f) - 0.5f;
+    const float n3 = Mathf::PerlinNoise(wx * 0.004f + 9.4f, wz * 0.004f + 2.2f);
+    return n1 * style_.hillHeight + n2 * style_.hillHeight * 0.25f + style_.ridgeHeight * n3;
+}
+
+float TerrainField::extendedHeightAt(float wx, float wz) const {
+    const float cx = std::clamp(wx, minX(), maxX()), cz = std::clamp(wz, minZ(), maxZ());
+    const float edge = heightAt(cx, cz);
+    const float outside = std::hypot(wx - cx, wz - cz);
+    if (outside <= 0) return edge;
+    const float turn = Mathf::SmoothStep(0, 1, outside / 120);
+    return edge + (openGround(wx, wz) - openGround(cx, cz)) * turn;
+}
+
 float TerrainField::DitchAround(const LevelData& level, float d) {
     if (level.gaps.empty()) return 0;
     float deepest = 0;

@@ -31,6 +31,14 @@ public:
     // Bilinear, clamped to the grid.
     float heightAt(float wx, float wz) const { return sample(height, wx, wz); }
     float distanceAt(float wx, float wz) const { return sample(distance, wx, wz); }
+    // The ground on beyond the grid, as far as the eye goes: the grid's edge carried outward and
+    // turning, within about a hundred metres, into the environment's own hills and ridges. The
+    // grid's height inside it.
+    float extendedHeightAt(float wx, float wz) const;
+    float minX() const { return origin.x; }
+    float minZ() const { return origin.z; }
+    float maxX() const { return origin.x + float(countX - 1) * kCell; }
+    float maxZ() const { return origin.z + float(countZ - 1) * kCell; }
 
     // The ground is cut wider and deeper than a ditch itself, so that between the terrain's
     // samples it never rises through the ditch's floor: the depth of the cut at a distance along.
@@ -45,6 +53,8 @@ private:
     float ravine(float d, float fromCentre) const;
     float baseAt(int sample, float fromCentre) const;
     float groundAt(const engine::Vec3& v, int sample, float fromCentre, float base, float smooth) const;
+    // The environment's hills alone, away from any track.
+    float openGround(float wx, float wz) const;
 
     const LevelData& level_;
     const TrackPath& path_;

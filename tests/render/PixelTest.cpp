@@ -1,6 +1,8 @@
 // What the renderer draws, checked on small headless frames.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GreyscaleEffect.h"
@@ -365,6 +367,50 @@ TEST_F(PixelTest, DissolveProgressRemovesTheSurface) {
     EXPECT_LT(whole.b, 60);
     m->setFloat("_Progress", 0);
     EXPECT_TRUE(test::near(center(frame()), 0, 0, 255));
+}
+
+// A see-through gate the camera comes up to fades out before it could cover the view.
+TEST_F(PixelTest, SeeThroughDissolvingSurfaceFadesOutCloseToTheEye) {
+    makeCamera({0, 0, 1, 1});
+    auto gate = Material::dissolve({1, 0, 0, 0.6f}, {1, 1, 0, 1});
+    gate->transparent = true;
+    engine::GameObject& box = makeBox(Vec3(0, 0, 15), {}, 4, gate);
+    const Rgba8 far = center(frame());
+    EXPECT_GT(far.r, 30) << far;
+    // A thin sheet across the whole view, a metre and a half away.
+    box.transform().setPosition(Vec3(0, 0, 1.5f));
+    box.transform().setLocalScale(Vec3(1, 1, 0.01f));
+    const Rgba8 near = center(frame());
+    EXPECT_TRUE(test::near(near, 0, 0, 255, 4)) << near;
+}
+
+// Surface detail: a grain of noise over a surface that asks for it, only at levels that draw it.
+TEST_F(PixelTest, SurfaceDetailGrainsTheSurfacesThatAskForItAtTheLevelsThatDrawIt) {
+    makeCamera({0, 0, 1, 1});
+    auto ground = Material::lit({0.8f, 0.8f, 0.8f, 1});
+    ground->detail = 0.3f;
+    makeBox(Vec3(0, 0, 6), {}, 8, ground);
+    auto spread = [](const engine::Image& image) {
+        int lo = 255, hi = 0;
+        for (int y = 30; y < 90; ++y)
+            for (int x = 40; x < 120; ++x) {
+                lo = std::min(lo, int(image.at(x, y).g));
+                hi = std::max(hi, int(image.at(x, y).g));
+            }
+        return hi - lo;
+    };
+    struct Case {
+        bool levelDraws;
+        float detail;
+        bool grained;
+    };
+    for (const Case c : {Case{true, 0.3f, true}, Case{false, 0.3f, false}, Case{true, 0, false}}) {
+        renderer().quality().setSurfaceDetail(c.levelDraws);
+        ground->detail = c.detail;
+        const int s = spread(frame());
+        if (c.grained) EXPECT_GT(s, 8) << c.levelDraws << " " << c.detail;
+        else EXPECT_LE(s, 2) << c.levelDraws << " " << c.detail;
+    }
 }
 
 TEST_F(PixelTest, CameraCanDrawIntoATextureThatAMaterialShows) {
