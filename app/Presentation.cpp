@@ -68,7 +68,8 @@ std::string Presentation::open() {
         engine::Debug::log("Drawn by a software rasteriser: quality level " + renderer.quality().levelName() +
                            " as tuned for it");
     }
-    if (options_.quality) renderer.quality().setLevel(*options_.quality);
+    // The command line's level holds for the run: the device check and the settings keep it.
+    if (options_.quality) renderer.quality().pinLevel(*options_.quality);
     if (options_.renderScale) renderer.quality().setRenderScale(float(*options_.renderScale));
     renderer.setPassTiming(options_.benchmarkPasses);
     openInput();

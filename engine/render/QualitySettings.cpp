@@ -30,8 +30,14 @@ QualitySettings::QualitySettings() { setLevel(3); }
 
 void QualitySettings::setLevel(int level) {
     const auto& rows = software_ ? softwareTable() : table();
-    level_ = std::clamp(level, 0, int(rows.size()) - 1);
+    level_ = std::clamp(pinned_ ? level_ : level, 0, int(rows.size()) - 1);
     current_ = rows[size_t(level_)];
+}
+
+void QualitySettings::pinLevel(int level) {
+    pinned_ = false;
+    setLevel(level);
+    pinned_ = true;
 }
 
 void QualitySettings::setSoftwareRasteriser(bool on) {

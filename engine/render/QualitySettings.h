@@ -29,8 +29,13 @@ public:
     static const std::vector<QualityLevel>& table();
     static const std::vector<QualityLevel>& softwareTable();
     int level() const { return level_; }
-    // Applies a row of the table in use; numbers outside it are clamped.
+    // Applies a row of the table in use; numbers outside it are clamped. While a level is pinned,
+    // the pinned row is applied instead.
     void setLevel(int level);
+    // Fixes the level for the run (the command line's choice), whatever the device check or the
+    // settings ask for later.
+    void pinLevel(int level);
+    bool levelPinned() const { return pinned_; }
     // Switches to the software rasteriser's table (or back), applying the current level again.
     void setSoftwareRasteriser(bool on);
     bool softwareRasteriser() const { return software_; }
@@ -68,6 +73,7 @@ private:
     float renderScale_ = 1;
     bool renderScaleSet_ = false;
     bool software_ = false;
+    bool pinned_ = false;
 };
 
 }  // namespace engine

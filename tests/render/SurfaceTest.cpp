@@ -229,3 +229,23 @@ TEST_F(Surface, AnotherEngineDrawingOffScreenHandsTheContextBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The command line's level holds for the run: later choices (the device check, the settings) and
+// switching tables keep it.
+TEST(QualityTable, APinnedLevelHoldsThroughLaterChoices) {
+    engine::QualitySettings q;
+    q.pinLevel(1);
+    q.setLevel(3);
+    EXPECT_EQ(q.level(), 1);
+    EXPECT_EQ(q.levelName(), engine::QualitySettings::table()[1].name);
+    q.setSoftwareRasteriser(true);
+    EXPECT_EQ(q.level(), 1);
+    EXPECT_EQ(q.vertexLighting(), engine::QualitySettings::softwareTable()[1].vertexLighting);
+    q.pinLevel(99);
+    q.setLevel(0);
+    EXPECT_EQ(q.level(), int(engine::QualitySettings::softwareTable().size()) - 1);
+}
+
+}  // namespace
