@@ -58,21 +58,6 @@ using engine::ui::UiBuilder;
 constexpr float kBarHeight = 84;
 constexpr float kCardWidth = 560;
 
-RectTransform& Place(GameObject& g, Vec2 anchor, Vec2 pivot, Vec2 offset) {
-    RectTransform& r = UiBuilder::rect(g);
-    r.setAnchors(anchor, anchor);
-    r.pivot = pivot;
-    r.anchoredPosition = offset;
-    return r;
-}
-
-Text& Label(UiBuilder& ui, const std::string& name, Transform& parent, const std::string& caption, float size, Vec2 box,
-            TextAlign align = TextAlign::MiddleLeft) {
-    Text& t = ui.text(name, parent, caption, size, box);
-    t.alignment = align;
-    return t;
-}
-
 std::vector<engine::ui::Sprite> EnvironmentPictures() {
     std::vector<engine::ui::Sprite> pictures;
     for (int m = 0; m < LandscapePainter::kPictures; ++m) pictures.push_back(EnvironmentPictures::For(m));
@@ -82,7 +67,7 @@ std::vector<engine::ui::Sprite> EnvironmentPictures() {
 // A card at the right of the screen, under the tab bar, where every panel of the menu sits.
 Image& Card(UiBuilder& ui, const std::string& name, Transform& parent, float height) {
     Image& card = ui.panel(name, parent, {kCardWidth, height});
-    Place(card.gameObject(), {1, 0.5f}, {1, 0.5f}, {-32, -kBarHeight * 0.5f});
+    UiBuilder::place(card.gameObject(), {1, 0.5f}, {1, 0.5f}, {-32, -kBarHeight * 0.5f});
     return card;
 }
 
@@ -90,26 +75,26 @@ Image& Picture(UiBuilder& ui, const std::string& name, Transform& parent, Vec2 s
     Image& picture = ui.image(name, parent, size, Color{1, 1, 1, 1});
     picture.cornerRadius = 14;
     picture.raycastTarget = false;
-    Place(picture.gameObject(), {0.5f, 1}, {0.5f, 1}, offset);
+    UiBuilder::place(picture.gameObject(), {0.5f, 1}, {0.5f, 1}, offset);
     return picture;
 }
 
 // A bar with its fill and a percentage at its right.
 void ProgressRow(UiBuilder& ui, Transform& parent, float y, Image*& fill, Text*& percent) {
     const auto& theme = ui.theme();
-    Label(ui, "ProgressLabel", parent, "Progress", theme.fontSizes.small, {140, 30}).color = theme.colors.textDim;
-    Place(parent.child(parent.childCount() - 1)->gameObject(), {0.5f, 1}, {0, 0.5f}, {-250, y});
+    ui.label("ProgressLabel", parent, "Progress", theme.fontSizes.small, {140, 30}).color = theme.colors.textDim;
+    UiBuilder::place(parent.child(parent.childCount() - 1)->gameObject(), {0.5f, 1}, {0, 0.5f}, {-250, y});
     Image& track = ui.image("ProgressTrack", parent, {250, 14}, theme.colors.panelLight);
     track.cornerRadius = 7;
-    Place(track.gameObject(), {0.5f, 1}, {0, 0.5f}, {-125, y});
+    UiBuilder::place(track.gameObject(), {0.5f, 1}, {0, 0.5f}, {-125, y});
     Image& f = ui.image("Progress", track.transform(), Vec2(0), theme.colors.success);
     UiBuilder::rect(f.gameObject()).stretchToParent();
     f.cornerRadius = 7;
     f.filled = true;
     fill = &f;
-    Text& p = Label(ui, "ProgressPercent", parent, "0%", theme.fontSizes.body, {110, 34}, TextAlign::MiddleRight);
+    Text& p = ui.label("ProgressPercent", parent, "0%", theme.fontSizes.body, {110, 34}, TextAlign::MiddleRight);
     p.bold = true;
-    Place(p.gameObject(), {0.5f, 1}, {1, 0.5f}, {250, y});
+    UiBuilder::place(p.gameObject(), {0.5f, 1}, {1, 0.5f}, {250, y});
     percent = &p;
 }
 
@@ -127,20 +112,20 @@ Button* Pill(UiBuilder& ui, const std::string& name, Transform& parent, Icon ico
     Image& pill = ui.image(name, parent, {width, 52}, Color{0, 0, 0, 0.32f});
     pill.cornerRadius = 26;
     pill.raycastTarget = false;
-    Place(pill.gameObject(), {1, 0.5f}, {1, 0.5f}, {-right, 0});
-    Place(ui.icon("Icon", pill.transform(), icon, 40).gameObject(), {0, 0.5f}, {0.5f, 0.5f}, {28, 0});
-    Text& t = Label(ui, name + "Text", pill.transform(), "0", theme.fontSizes.body, {width - 110, 44});
+    UiBuilder::place(pill.gameObject(), {1, 0.5f}, {1, 0.5f}, {-right, 0});
+    UiBuilder::place(ui.icon("Icon", pill.transform(), icon, 40).gameObject(), {0, 0.5f}, {0.5f, 0.5f}, {28, 0});
+    Text& t = ui.label(name + "Text", pill.transform(), "0", theme.fontSizes.body, {width - 110, 44});
     t.bold = true;
-    Place(t.gameObject(), {0, 0.5f}, {0, 0.5f}, {54, 0});
+    UiBuilder::place(t.gameObject(), {0, 0.5f}, {0, 0.5f}, {54, 0});
     value = &t;
     if (!adIndicator) return nullptr;
     Button& add = ui.button("Ad" + name, pill.transform(), "", {44, 44}, ButtonStyle::Success, Icon::Play);
-    Place(add.gameObject(), {1, 0.5f}, {1, 0.5f}, {-4, 0});
+    UiBuilder::place(add.gameObject(), {1, 0.5f}, {1, 0.5f}, {-4, 0});
     Image& loading = ui.image("AdLoading", add.transform(), {44, 44}, Color{0.1f, 0.12f, 0.16f, 0.7f});
     loading.cornerRadius = 22;
     loading.raycastTarget = false;
-    Place(ui.icon("Wait", loading.transform(), Icon::Restart, 26, theme.colors.textDim).gameObject(), {0.5f, 0.5f},
-          {0.5f, 0.5f}, {0, 0});
+    UiBuilder::place(ui.icon("Wait", loading.transform(), Icon::Restart, 26, theme.colors.textDim).gameObject(),
+                     {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     *adIndicator = &loading.gameObject();
     return &add;
 }
@@ -155,7 +140,7 @@ TopBar BuildTopBar(UiBuilder& ui, Transform& canvas, TopPanel& menu) {
     r.pivot = {0.5f, 1};
     Transform& t = strip.transform();
     Button& back = ui.button("BackButton", t, "", {60, 60}, ButtonStyle::Secondary, Icon::ArrowLeft);
-    Place(back.gameObject(), {0, 0.5f}, {0, 0.5f}, {16, 0});
+    UiBuilder::place(back.gameObject(), {0, 0.5f}, {0, 0.5f}, {16, 0});
     engine::Ref<TopPanel> m = &menu;
     back.onClick.addListener([m] {
         if (m) m->OnClickBackBtn();
@@ -166,7 +151,7 @@ TopBar BuildTopBar(UiBuilder& ui, Transform& canvas, TopPanel& menu) {
                                      &TopPanel::OnClickCharacterBtn};
     for (int i = 0; i < 4; ++i) {
         Button& tab = ui.button(names[i], t, captions[i], {150, 56}, ButtonStyle::Secondary);
-        Place(tab.gameObject(), {0, 0.5f}, {0, 0.5f}, {92 + float(i) * 158, 0});
+        UiBuilder::place(tab.gameObject(), {0, 0.5f}, {0, 0.5f}, {92 + float(i) * 158, 0});
         Image* face = tab.getComponent<Image>();
         face->bottomColor.reset();
         face->shadowSize = 0;
@@ -206,29 +191,29 @@ GameObject& BuildHome(UiBuilder& ui, Transform& canvas, TopPanel& menu, const st
     UiBuilder::rect(panel).stretchToParent();
     Image& card = Card(ui, "EnvironmentCard", panel.transform(), 580);
     Transform& c = card.transform();
-    Text& caption = Label(ui, "Caption", c, "ENVIRONMENT", theme.fontSizes.small, {500, 30});
+    Text& caption = ui.label("Caption", c, "ENVIRONMENT", theme.fontSizes.small, {500, 30});
     caption.color = theme.colors.primary;
     caption.bold = true;
-    Place(caption.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -20});
-    Text& header = Label(ui, "MapHeader", c, "", theme.fontSizes.heading, {420, 50});
+    UiBuilder::place(caption.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -20});
+    Text& header = ui.label("MapHeader", c, "", theme.fontSizes.heading, {420, 50});
     header.bold = true;
-    Place(header.gameObject(), {0.5f, 1}, {0.5f, 1}, {-40, -48});
+    UiBuilder::place(header.gameObject(), {0.5f, 1}, {0.5f, 1}, {-40, -48});
     Button& next = ui.button("NextMapHome", c, "", {52, 52}, ButtonStyle::Secondary, Icon::ArrowRight);
-    Place(next.gameObject(), {1, 1}, {1, 1}, {-20, -46});
+    UiBuilder::place(next.gameObject(), {1, 1}, {1, 1}, {-20, -46});
     Image& picture = Picture(ui, "MapPicture", c, {500, 196}, {0, -108});
-    Text& info = Label(ui, "MapInfo", c, "", theme.fontSizes.small + 2, {500, 62}, TextAlign::UpperLeft);
+    Text& info = ui.label("MapInfo", c, "", theme.fontSizes.small + 2, {500, 62}, TextAlign::UpperLeft);
     info.color = theme.colors.textDim;
-    Place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -314});
+    UiBuilder::place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -314});
     Image* fill = nullptr;
     Text* percent = nullptr;
     ProgressRow(ui, c, -396, fill, percent);
 
     Button& start = ui.button("StartButton", c, "PLAY", {500, 70}, ButtonStyle::Primary, Icon::Play);
-    Place(start.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 92});
+    UiBuilder::place(start.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 92});
     Button& multi = ui.button("MultiplayerButton", c, "MULTIPLAYER", {244, 56}, ButtonStyle::Secondary);
-    Place(multi.gameObject(), {0.5f, 0}, {0, 0}, {-250, 24});
+    UiBuilder::place(multi.gameObject(), {0.5f, 0}, {0, 0}, {-250, 24});
     Button& training = ui.button("TrainingButton", c, "TRAINING", {244, 56}, ButtonStyle::Secondary);
-    Place(training.gameObject(), {0.5f, 0}, {1, 0}, {250, 24});
+    UiBuilder::place(training.gameObject(), {0.5f, 0}, {1, 0}, {250, 24});
     for (Button* b : {&multi, &training}) b->transform().child(0)->gameObject().getComponent<Text>()->fontSize = 26;
 
     // On the canvas, not the panel: the tabs hide the panel, which would end its first-open routine.
@@ -262,14 +247,14 @@ Text& EnvironmentHeader(UiBuilder& ui, Transform& c, const std::string& prefix, 
                         std::function<void()> next) {
     const auto& theme = ui.theme();
     Button& left = ui.button(prefix + "PreviousMap", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowLeft);
-    Place(left.gameObject(), {0, 1}, {0, 1}, {20, -18});
+    UiBuilder::place(left.gameObject(), {0, 1}, {0, 1}, {20, -18});
     Button& right = ui.button(prefix + "NextMap", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowRight);
-    Place(right.gameObject(), {1, 1}, {1, 1}, {-20, -18});
+    UiBuilder::place(right.gameObject(), {1, 1}, {1, 1}, {-20, -18});
     Bind(left, std::move(previous));
     Bind(right, std::move(next));
-    Text& name = Label(ui, "CenterMapName", c, "", theme.fontSizes.heading - 6, {380, 56}, TextAlign::MiddleCenter);
+    Text& name = ui.label("CenterMapName", c, "", theme.fontSizes.heading - 6, {380, 56}, TextAlign::MiddleCenter);
     name.bold = true;
-    Place(name.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -18});
+    UiBuilder::place(name.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -18});
     return name;
 }
 
@@ -280,8 +265,8 @@ Image& EnvironmentPicture(UiBuilder& ui, Transform& c, float height, float y, Te
     Image& band = ui.image("NameBand", picture.transform(), {520, 44}, Color{0, 0, 0, 0.01f});
     band.bottomColor = Color{0, 0, 0, 0.55f};
     band.raycastTarget = false;
-    Place(band.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0});
-    Text& name = Label(ui, "MapHeader", band.transform(), "", theme.fontSizes.small + 2, {490, 40});
+    UiBuilder::place(band.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 0});
+    Text& name = ui.label("MapHeader", band.transform(), "", theme.fontSizes.small + 2, {490, 40});
     name.bold = true;
     header = &name;
     if (lock) {
@@ -289,7 +274,8 @@ Image& EnvironmentPicture(UiBuilder& ui, Transform& c, float height, float y, Te
         UiBuilder::rect(shade.gameObject()).stretchToParent();
         shade.cornerRadius = 14;
         shade.raycastTarget = false;
-        Place(ui.icon("LockIcon", shade.transform(), Icon::Lock, 64).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10});
+        UiBuilder::place(ui.icon("LockIcon", shade.transform(), Icon::Lock, 64).gameObject(), {0.5f, 0.5f},
+                         {0.5f, 0.5f}, {0, 10});
         *lock = &shade.gameObject();
     }
     return picture;
@@ -313,20 +299,20 @@ GameObject& MissionButton(UiBuilder& ui, Transform& list, int map, int mission, 
     inner.cornerRadius = 11;
     inner.raycastTarget = false;
     highlight.gameObject().setActive(false);
-    Text& number = Label(ui, "Number", t, std::to_string(mission + 1), theme.fontSizes.body, {44, 44},
-                         TextAlign::MiddleCenter);
+    Text& number = ui.label("Number", t, std::to_string(mission + 1), theme.fontSizes.body, {44, 44},
+                            TextAlign::MiddleCenter);
     number.bold = true;
     number.color = theme.colors.primary;
-    Place(number.gameObject(), {0, 0.5f}, {0, 0.5f}, {10, 0});
+    UiBuilder::place(number.gameObject(), {0, 0.5f}, {0, 0.5f}, {10, 0});
     GameObject& stars = ui.node("Stars", t, {120, 36});
-    Place(stars, {1, 0.5f}, {1, 0.5f}, {-14, 0});
+    UiBuilder::place(stars, {1, 0.5f}, {1, 0.5f}, {-14, 0});
     for (int k = 0; k < 3; ++k)
-        Place(ui.icon("Star" + std::to_string(k), stars.transform(), Icon::Star, 34).gameObject(), {0, 0.5f}, {0, 0.5f},
-              {float(k) * 40, 0});
-    Text& name = Label(ui, "Name", t, "Mission " + std::to_string(mission + 1), theme.fontSizes.small + 2, {220, 44});
-    Place(name.gameObject(), {0, 0.5f}, {0, 0.5f}, {62, 0});
+        UiBuilder::place(ui.icon("Star" + std::to_string(k), stars.transform(), Icon::Star, 34).gameObject(), {0, 0.5f},
+                         {0, 0.5f}, {float(k) * 40, 0});
+    Text& name = ui.label("Name", t, "Mission " + std::to_string(mission + 1), theme.fontSizes.small + 2, {220, 44});
+    UiBuilder::place(name.gameObject(), {0, 0.5f}, {0, 0.5f}, {62, 0});
     Image& lock = ui.icon("Lock", t, Icon::Lock, 34, theme.colors.textDim);
-    Place(lock.gameObject(), {1, 0.5f}, {1, 0.5f}, {-150, 0});
+    UiBuilder::place(lock.gameObject(), {1, 0.5f}, {1, 0.5f}, {-150, 0});
     const int index = map * 8 + mission;
     Button& button = face.gameObject().addComponent<Button>();
     button.targetGraphic = &face;
@@ -382,15 +368,15 @@ GameObject& BuildMissions(UiBuilder& ui, Transform& canvas, MenuPanelController&
     Text* header = nullptr;
     GameObject* lock = nullptr;
     Image& picture = EnvironmentPicture(ui, c, 150, -84, header, &lock);
-    Text& info = Label(ui, "MapInfo", c, "", theme.fontSizes.small, {520, 56}, TextAlign::UpperLeft);
+    Text& info = ui.label("MapInfo", c, "", theme.fontSizes.small, {520, 56}, TextAlign::UpperLeft);
     info.color = theme.colors.textDim;
-    Place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -242});
+    UiBuilder::place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -242});
     Image* fill = nullptr;
     Text* percent = nullptr;
     ProgressRow(ui, c, -314, fill, percent);
 
     engine::ui::ScrollRect& scroll = ui.scrollList("MissionList", c, {500, 186}, 8);
-    Place(scroll.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -336});
+    UiBuilder::place(scroll.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -336});
     GameObject& firstContent = scroll.content->gameObject();
     UnstretchRows(*firstContent.getComponent<engine::ui::VerticalLayoutGroup>());
     Transform& view = scroll.transform();
@@ -404,7 +390,7 @@ GameObject& BuildMissions(UiBuilder& ui, Transform& canvas, MenuPanelController&
         maps.contents.emplace_back(content);
     }
     Button& play = ui.button("PlayButton", c, "PLAY", {500, 66}, ButtonStyle::Success, Icon::Play);
-    Place(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 22});
+    UiBuilder::place(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 22});
     engine::Ref<MenuPanelController> h = &home;
     Bind(play, [h] {
         if (h) h->PlayGameAD();
@@ -448,15 +434,15 @@ GameObject& BuildEnvironmentOnly(UiBuilder& ui, Transform& canvas, MenuPanelCont
         });
     Text* header = nullptr;
     Image& picture = EnvironmentPicture(ui, c, 230, -84, header, nullptr);
-    Text& info = Label(ui, "MapInfo", c, "", theme.fontSizes.small + 2, {520, 70}, TextAlign::UpperLeft);
+    Text& info = ui.label("MapInfo", c, "", theme.fontSizes.small + 2, {520, 70}, TextAlign::UpperLeft);
     info.color = theme.colors.textDim;
-    Place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -330});
-    Text& note = Label(ui, "RaceNote", c, "Race two riders on your best open mission.", theme.fontSizes.small,
-                       {520, 30});
+    UiBuilder::place(info.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -330});
+    Text& note = ui.label("RaceNote", c, "Race two riders on your best open mission.", theme.fontSizes.small,
+                          {520, 30});
     note.color = theme.colors.accent;
-    Place(note.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -396});
+    UiBuilder::place(note.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -396});
     Button& play = ui.button("MpPlayButton", c, "PLAY", {500, 66}, ButtonStyle::Success, Icon::Play);
-    Place(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 22});
+    UiBuilder::place(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 22});
     engine::Ref<MenuPanelController> h = &home;
     Bind(play, [h] {
         if (h) h->LoadMenu();
@@ -478,14 +464,14 @@ Image& Popup(UiBuilder& ui, const std::string& name, Vec2 size, const std::strin
     Image& dim = ui.image("Dim", canvas.transform(), Vec2(0), theme.colors.overlay);
     UiBuilder::rect(dim.gameObject()).stretchToParent();
     Image& card = ui.panel(name + "Card", dim.transform(), size);
-    Text& heading = Label(ui, "Title", card.transform(), title, theme.fontSizes.heading, {size.x - 60, 56},
-                          TextAlign::MiddleCenter);
+    Text& heading = ui.label("Title", card.transform(), title, theme.fontSizes.heading, {size.x - 60, 56},
+                             TextAlign::MiddleCenter);
     heading.bold = true;
-    Place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -26});
-    Text& body = Label(ui, "Text", card.transform(), text, theme.fontSizes.body - 2, {size.x - 70, 80},
-                       TextAlign::UpperCenter);
+    UiBuilder::place(heading.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -26});
+    Text& body = ui.label("Text", card.transform(), text, theme.fontSizes.body - 2, {size.x - 70, 80},
+                          TextAlign::UpperCenter);
     body.color = theme.colors.textDim;
-    Place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -92});
+    UiBuilder::place(body.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -92});
     canvas.setActive(false);
     return card;
 }
@@ -494,9 +480,9 @@ GameObject& BuildExitPopup(UiBuilder& ui, MenuPanelController& home) {
     Image& card = Popup(ui, "ExitPopUp", {600, 290}, "Leave the game?", "Your progress is saved. Come back soon!");
     GameObject& canvas = card.transform().parent()->parent()->gameObject();
     Button& stay = ui.button("QuitNo", card.transform(), "STAY", {250, 64}, ButtonStyle::Secondary);
-    Place(stay.gameObject(), {0.5f, 0}, {1, 0}, {-10, 30});
+    UiBuilder::place(stay.gameObject(), {0.5f, 0}, {1, 0}, {-10, 30});
     Button& quit = ui.button("QuitYes", card.transform(), "QUIT", {250, 64}, ButtonStyle::Danger, Icon::Close);
-    Place(quit.gameObject(), {0.5f, 0}, {0, 0}, {10, 30});
+    UiBuilder::place(quit.gameObject(), {0.5f, 0}, {0, 0}, {10, 30});
     engine::Ref<GameObject> popup = &canvas;
     Bind(stay, [popup] {
         if (popup) popup->setActive(false);
@@ -513,12 +499,12 @@ GameObject& BuildTrainingPopup(UiBuilder& ui, MenuPanelController& home) {
                         "Ride freely against the clock. Take a minute, or watch an advert for five.");
     GameObject& canvas = card.transform().parent()->parent()->gameObject();
     Button& one = ui.button("TrainingOneMinute", card.transform(), "1 MINUTE", {270, 70}, ButtonStyle::Primary);
-    Place(one.gameObject(), {0.5f, 0}, {1, 0}, {-10, 34});
+    UiBuilder::place(one.gameObject(), {0.5f, 0}, {1, 0}, {-10, 34});
     Button& five = ui.button("TrainingFiveMinutes", card.transform(), "5 MINUTES", {270, 70}, ButtonStyle::Success,
                              Icon::Play);
-    Place(five.gameObject(), {0.5f, 0}, {0, 0}, {10, 34});
+    UiBuilder::place(five.gameObject(), {0.5f, 0}, {0, 0}, {10, 34});
     Button& close = ui.button("TrainingClose", card.transform(), "", {52, 52}, ButtonStyle::Secondary, Icon::Close);
-    Place(close.gameObject(), {1, 1}, {0.5f, 0.5f}, {-12, -12});
+    UiBuilder::place(close.gameObject(), {1, 1}, {0.5f, 0.5f}, {-12, -12});
     engine::Ref<MenuPanelController> h = &home;
     Bind(one, [h] {
         if (h) h->TrainingTime(1);
