@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/bicycle/BicycleController.h"
 #include "game/camera/FinishCamera.h"
@@ -50,6 +51,25 @@ protected:
 private:
     std::optional<engine::Engine> engine_;
 };
+
+// A gate's post where the flight ends: the camera stays on the rider's side of it, looking at the
+// rider, and the flight itself still takes its second leg.
+TEST_F(Followers, AFinishCameraComesInFrontOfAPostBetweenItAndTheRider) {
+    GameObject& bicycle = GameObject::create("Player");
+    bicycle.transform().setPosition({10, 0, 20});
+    GameObject& post = GameObject::create("GatePost");
+    post.transform().setPosition(Vec3(10, 0, 20) + Vec3(-5, 2, 7) * 0.6f);
+    post.addComponent<engine::BoxCollider>().setSize(Vec3(1.2f, 6, 1.2f));
+    game::FinishCamera& camera = Camera(&bicycle);
+    Frames(400);
+    EXPECT_TRUE(camera.pos1r);
+    const Vec3 at = camera.transform().position();
+    const Vec3 toPost = post.transform().position() - Vec3(10, 0, 20);
+    EXPECT_LT(glm::length(at - Vec3(10, 0, 20)), glm::length(toPost)) << "in front of the post";
+    EXPECT_GT(glm::length(at - Vec3(10, 0, 20)), game::FinishCamera::kClosest - 1e-3f);
+    const Vec3 look = glm::normalize(Vec3(10, 2, 20) - at);
+    EXPECT_GT(glm::dot(camera.transform().forward(), look), 0.999f);
+}
 
 TEST_F(Followers, AFinishCameraWithoutATargetStaysPut) {
     game::FinishCamera& camera = Camera(nullptr);
