@@ -57,6 +57,7 @@ void MapPanelController::onEnable() {
 }
 
 void MapPanelController::start() {
+    swipe.buttonsAreNoSwipes = true;
     const int u = HighestUnlocked();
     if (scrollRect && size_t(CurrentMap()) < contents.size() && contents[size_t(CurrentMap())])
         scrollRect->content = contents[size_t(CurrentMap())]->getComponent<engine::ui::RectTransform>();

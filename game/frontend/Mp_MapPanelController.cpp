@@ -36,7 +36,10 @@ void Mp_MapPanelController::onEnable() {
     currentLevel(HighestUnlocked() - 1);
 }
 
-void Mp_MapPanelController::start() { currentLevel(HighestUnlocked() - 1); }
+void Mp_MapPanelController::start() {
+    swipe.buttonsAreNoSwipes = true;
+    currentLevel(HighestUnlocked() - 1);
+}
 
 void Mp_MapPanelController::update() { swipe.Browse(*this); }
 

@@ -6,8 +6,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
+
+namespace {
+
+bool OnButton(engine::Vec2 screen) {
+    const auto* ui = engine::Engine::current().findService<engine::ui::UiSystem>();
+    const engine::ui::Graphic* hit = ui ? ui->raycast(screen) : nullptr;
+    return hit && hit->gameObject().getComponentInParent<engine::ui::Button>();
+}
+
+}  // namespace
 
 SwipeFlags SwipeReader::Read() {
     SwipeFlags flags;
@@ -20,6 +33,9 @@ SwipeFlags SwipeReader::Read() {
         if (touch.phase == engine::TouchPhase::Began) {
             startPos = at;
             startTime = engine.time().time();
+            startedOnButton = buttonsAreNoSwipes && OnButton(touch.position);
+        } else if (touch.phase == engine::TouchPhase::Ended && startedOnButton) {
+            startedOnButton = false;
         } else if (touch.phase == engine::TouchPhase::Ended) {
             // A touch held too long is no swipe, and this frame reads no keys either.
             if (engine.time().time() - startTime > maxSwipeTime) return flags;

@@ -17,11 +17,15 @@ public:
 
     engine::Vec2 startPos{0};
     float startTime = 0;
+    bool startedOnButton = false;
     bool debugWithArrowKeys = true;
     // A panel may hold swipes to a shorter time, and take a touch that moves less than
     // `minSwipeDistance` (of the screen's width) along its larger movement for a tap.
     float maxSwipeTime = MAX_SWIPE_TIME;
     float minSwipeDistance = 0;
+    // A touch that went down on a button is that button's press, not a swipe as well (a click on
+    // an environment arrow with a little drift would turn the panel twice).
+    bool buttonsAreNoSwipes = false;
 
     // This frame's swipes.
     SwipeFlags Read();

@@ -184,6 +184,12 @@ TEST_F(Menu, OnlyATouchShorterThanSevenTenthsOfASecondSwipes) {
     // A tap that drifts a little more sideways than up or down within the time still swipes.
     touch({640, 300}, {643, 301}, 0.3);
     EXPECT_EQ(GameData::GetCurrentMapIndex(), 1);
+    // The same drift on an arrow is the arrow's click alone: one step, not two.
+    const engine::Vec2 arrow = ScenarioRunner::findObject("MapPanel/MissionCard/NextMap")
+                                   ->getComponent<engine::ui::RectTransform>()
+                                   ->screenCenter();
+    touch(arrow, arrow + engine::Vec2(3, 1), 0.1);
+    EXPECT_EQ(GameData::GetCurrentMapIndex(), 2);
 }
 
 TEST_F(Menu, ALockedEnvironmentCanStillStartItsFirstMission) {
