@@ -131,14 +131,14 @@ Tile BuildTile(UiBuilder& ui, Transform& row, const std::string& name) {
 }
 
 // At the bottom right, beside the tiles, leaving the stage above them free for the model.
-void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built) {
+void BuildHeader(UiBuilder& ui, Transform& panel, const Layout& layout, Built& built) {
     const auto& theme = ui.theme();
-    Image& card = ui.panel(spec.name + "TypeCard", panel, {360, 170});
+    Image& card = ui.panel(layout.name + "TypeCard", panel, {360, 170});
     UiBuilder::place(card.gameObject(), {1, 0}, {1, 0}, {-32, 14});
     Transform& c = card.transform();
-    built.previous = &ui.button(spec.name + "PreviousType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowLeft);
+    built.previous = &ui.button(layout.name + "PreviousType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowLeft);
     UiBuilder::place(built.previous->gameObject(), {0, 0.5f}, {0, 0.5f}, {14, 10});
-    built.next = &ui.button(spec.name + "NextType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowRight);
+    built.next = &ui.button(layout.name + "NextType", c, "", {56, 56}, ButtonStyle::Secondary, Icon::ArrowRight);
     UiBuilder::place(built.next->gameObject(), {1, 0.5f}, {1, 0.5f}, {-14, 10});
     Text& caption = ui.label("TypeCaption", c, "TYPE", theme.fontSizes.small - 4, {200, 24}, TextAlign::MiddleCenter);
     caption.color = theme.colors.primary;
@@ -148,7 +148,7 @@ void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built
     header.bold = true;
     UiBuilder::place(header.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10});
     built.header = &header;
-    const int types = int(spec.typeSizes.size());
+    const int types = int(layout.typeSizes.size());
     for (int k = 0; k < types; ++k) {
         const float x = (float(k) - float(types - 1) * 0.5f) * 24;
         Image& dot = ui.image("Dot" + std::to_string(k), c, {12, 12}, theme.colors.panelLight);
@@ -163,30 +163,30 @@ void BuildHeader(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built
     }
 }
 
-void BuildStrip(UiBuilder& ui, Transform& panel, const Spec& spec, Built& built) {
-    GameObject& strip = ui.node(spec.name + "Tiles", panel, Vec2(0));
+void BuildStrip(UiBuilder& ui, Transform& panel, const Layout& layout, Built& built) {
+    GameObject& strip = ui.node(layout.name + "Tiles", panel, Vec2(0));
     RectTransform& r = UiBuilder::place(strip, {0, 0}, {0, 0}, {24, 14});
     r.sizeDelta = {5 * 160 + 4 * kTileGap, 170};
     int index = 0;
-    for (size_t type = 0; type < spec.typeSizes.size(); ++type) {
+    for (size_t type = 0; type < layout.typeSizes.size(); ++type) {
         GameObject& row = ui.node("Type_" + std::to_string(type), strip.transform(), Vec2(0));
         UiBuilder::rect(row).stretchToParent();
-        auto& layout = row.addComponent<engine::ui::HorizontalLayoutGroup>();
-        layout.spacing = kTileGap;
-        layout.childAlignment = TextAlign::MiddleLeft;
-        for (int k = 0; k < spec.typeSizes[type]; ++k, ++index)
-            built.tiles.push_back(BuildTile(ui, row.transform(), spec.name + "Tile_" + std::to_string(index)));
+        auto& rowLayout = row.addComponent<engine::ui::HorizontalLayoutGroup>();
+        rowLayout.spacing = kTileGap;
+        rowLayout.childAlignment = TextAlign::MiddleLeft;
+        for (int k = 0; k < layout.typeSizes[type]; ++k, ++index)
+            built.tiles.push_back(BuildTile(ui, row.transform(), layout.name + "Tile_" + std::to_string(index)));
         row.setActive(type == 0);
         built.typeRows.push_back(&row);
     }
 }
 
-void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
+void BuildBars(UiBuilder& ui, Transform& c, const Layout& layout, Built& built) {
     const auto& theme = ui.theme();
     const Color fills[] = {theme.colors.primary, theme.colors.accent, theme.colors.success};
     for (int k = 0; k < 3; ++k) {
         const float y = -148 - float(k) * 40;
-        Text& caption = ui.label("Rating" + std::to_string(k), c, spec.ratings[size_t(k)], theme.fontSizes.small,
+        Text& caption = ui.label("Rating" + std::to_string(k), c, layout.ratings[size_t(k)], theme.fontSizes.small,
                                  {120, 30});
         caption.color = theme.colors.textDim;
         caption.bold = true;
@@ -210,9 +210,9 @@ void BuildBars(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     }
 }
 
-void BuildStatButton(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
+void BuildStatButton(UiBuilder& ui, Transform& c, const Layout& layout, Built& built) {
     const auto& theme = ui.theme();
-    Button& stat = ui.button(spec.name + "StatButton", c, "", {spec.withTry ? 300.0f : 404.0f, 62});
+    Button& stat = ui.button(layout.name + "StatButton", c, "", {layout.withTry ? 300.0f : 404.0f, 62});
     UiBuilder::place(stat.gameObject(), {0, 0}, {0, 0}, {24, 84});
     built.statButton = &stat;
     Transform& s = stat.transform();
@@ -239,11 +239,11 @@ void BuildStatButton(UiBuilder& ui, Transform& c, const Spec& spec, Built& built
     equipped.gameObject().setActive(false);
 }
 
-void BuildActions(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
+void BuildActions(UiBuilder& ui, Transform& c, const Layout& layout, Built& built) {
     const auto& theme = ui.theme();
-    BuildStatButton(ui, c, spec, built);
-    Button& advert = ui.button(spec.name + "WatchAds", c, "", {100, 62}, ButtonStyle::Success);
-    UiBuilder::place(advert.gameObject(), {0, 0}, {0, 0}, {spec.withTry ? 336.0f : 440.0f, 84});
+    BuildStatButton(ui, c, layout, built);
+    Button& advert = ui.button(layout.name + "WatchAds", c, "", {100, 62}, ButtonStyle::Success);
+    UiBuilder::place(advert.gameObject(), {0, 0}, {0, 0}, {layout.withTry ? 336.0f : 440.0f, 84});
     UiBuilder::place(ui.icon("Play", advert.transform(), Icon::Play, 26).gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                      {-26, 0});
     Text& count = ui.label("Count", advert.transform(), "0/0", theme.fontSizes.small + 2, {60, 40});
@@ -251,15 +251,16 @@ void BuildActions(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
     UiBuilder::place(count.gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {-10, 0});
     built.advert = &advert;
     built.advertCount = &count;
-    if (spec.withTry) {
-        Button& tryButton = ui.button(spec.name + "Try", c, "TRY", {100, 62}, ButtonStyle::Secondary);
+    if (layout.withTry) {
+        Button& tryButton = ui.button(layout.name + "Try", c, "TRY", {100, 62}, ButtonStyle::Secondary);
         UiBuilder::place(tryButton.gameObject(), {0, 0}, {0, 0}, {448, 84});
         built.tryButton = &tryButton;
     }
-    Button& secondary = ui.button(spec.name + "Secondary", c, spec.secondaryCaption, {250, 54}, ButtonStyle::Secondary);
+    Button& secondary = ui.button(layout.name + "Secondary", c, layout.secondaryCaption, {250, 54},
+                                  ButtonStyle::Secondary);
     UiBuilder::place(secondary.gameObject(), {0, 0}, {0, 0}, {24, 18});
     built.secondary = &secondary;
-    Button& next = ui.button(spec.name + "Continue", c, spec.continueCaption, {250, 54}, ButtonStyle::Primary);
+    Button& next = ui.button(layout.name + "Continue", c, layout.continueCaption, {250, 54}, ButtonStyle::Primary);
     UiBuilder::place(next.gameObject(), {1, 0}, {1, 0}, {-24, 18});
     built.continueButton = &next;
     for (Button* b : {&secondary, &next}) {
@@ -270,17 +271,17 @@ void BuildActions(UiBuilder& ui, Transform& c, const Spec& spec, Built& built) {
 
 }  // namespace
 
-Built Build(UiBuilder& ui, Transform& canvas, const Spec& spec) {
+Built Build(UiBuilder& ui, Transform& canvas, const Layout& layout) {
     const auto& theme = ui.theme();
     Built built;
-    GameObject& panel = ui.node(spec.name, canvas, Vec2(0));
+    GameObject& panel = ui.node(layout.name, canvas, Vec2(0));
     UiBuilder::rect(panel).stretchToParent();
     panel.setActive(false);
     built.panel = &panel;
-    BuildHeader(ui, panel.transform(), spec, built);
-    BuildStrip(ui, panel.transform(), spec, built);
+    BuildHeader(ui, panel.transform(), layout, built);
+    BuildStrip(ui, panel.transform(), layout, built);
 
-    Image& card = ui.panel(spec.name + "StatCard", panel.transform(), {kStatWidth, kStatHeight});
+    Image& card = ui.panel(layout.name + "StatCard", panel.transform(), {kStatWidth, kStatHeight});
     UiBuilder::place(card.gameObject(), {1, 1}, {1, 1}, {-32, -(kBarHeight + 12)});
     Transform& c = card.transform();
     Text& name = ui.label("ItemName", c, "", theme.fontSizes.heading, {512, 50});
@@ -291,8 +292,8 @@ Built Build(UiBuilder& ui, Transform& canvas, const Spec& spec) {
     description.color = theme.colors.textDim;
     UiBuilder::place(description.gameObject(), {0, 1}, {0, 1}, {24, -68});
     built.description = &description;
-    BuildBars(ui, c, spec, built);
-    BuildActions(ui, c, spec, built);
+    BuildBars(ui, c, layout, built);
+    BuildActions(ui, c, layout, built);
     return built;
 }
 

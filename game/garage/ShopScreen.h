@@ -20,7 +20,8 @@ class UiBuilder;
 
 namespace game::ShopScreen {
 
-struct Spec {
+// What one shop panel shows: its name, its types and ratings, and its bottom row.
+struct Layout {
     std::string name;                    // the panel's object name, which prefixes its parts
     std::vector<int> typeSizes;          // tiles per type
     std::array<std::string, 3> ratings;  // the bars' captions
@@ -67,7 +68,7 @@ struct Built {
 };
 
 // Builds the panel, hidden, under `canvas`.
-Built Build(engine::ui::UiBuilder& ui, engine::Transform& canvas, const Spec& spec);
+Built Build(engine::ui::UiBuilder& ui, engine::Transform& canvas, const Layout& layout);
 
 struct Popup {
     engine::GameObject* canvas = nullptr;  // hidden until shown

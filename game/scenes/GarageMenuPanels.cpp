@@ -83,8 +83,9 @@ GaragePanelController& BuildGarage(UiBuilder& ui, const MenuScene::Extension& me
                                    MenuBackKey* back, Button*& upgradesButton) {
     const BicycleCatalog* catalog = menu.context.bicycles();
     const int count = catalog ? catalog->count() : 0;
-    ShopScreen::Spec spec{"GaragePanel", {5, 5, 5, 3}, {"SPEED", "GRIP", "JUMP"}, true, "UPGRADES", "CHOOSE A TRACK"};
-    const ShopScreen::Built shop = ShopScreen::Build(ui, menu.canvas, spec);
+    ShopScreen::Layout layout{"GaragePanel", {5, 5, 5, 3}, {"SPEED", "GRIP", "JUMP"},
+                              true,          "UPGRADES",   "CHOOSE A TRACK"};
+    const ShopScreen::Built shop = ShopScreen::Build(ui, menu.canvas, layout);
     auto& garage = shop.panel->addComponent<GaragePanelController>();
     TakeTiles(garage, shop, garage.BicycleItems, garage.BicycleGemText);
     for (GameObject* row : shop.typeRows) garage.BicycleTypePanel.emplace_back(row);
@@ -188,8 +189,9 @@ GaragePanelController& BuildGarage(UiBuilder& ui, const MenuScene::Extension& me
 
 void BuildRiders(UiBuilder& ui, const MenuScene::Extension& menu, const GarageContent& content, MenuBackKey* back) {
     const RiderCatalog& catalog = RiderCatalog::Shared();
-    ShopScreen::Spec spec{"RiderPanel", {4, 4, 2}, {"STAMINA", "POWER", "SKILL"}, false, "BACK HOME", "CHOOSE A TRACK"};
-    const ShopScreen::Built shop = ShopScreen::Build(ui, menu.canvas, spec);
+    ShopScreen::Layout layout{"RiderPanel", {4, 4, 2},   {"STAMINA", "POWER", "SKILL"},
+                              false,        "BACK HOME", "CHOOSE A TRACK"};
+    const ShopScreen::Built shop = ShopScreen::Build(ui, menu.canvas, layout);
     auto& riders = shop.panel->addComponent<CharacterPanel>();
     TakeTiles(riders, shop, riders.CharacterItems, riders.CharacterGemText);
     for (GameObject* row : shop.typeRows) riders.CharacterTypePanel.emplace_back(row);
